@@ -1,0 +1,22 @@
+#pragma once
+// The program-information dialog: the emblem, the product name, the version line and one button.
+
+#include <QDialog>
+
+class QFrame;
+class QLabel;
+class QPushButton;
+
+class TAboutBox : public QDialog {
+public:
+    explicit TAboutBox(QWidget *parent = nullptr);
+
+    QFrame *Panel1;
+    QLabel *ProgramIcon;
+    QFrame *Bevel1;
+    QLabel *Label3;
+    QLabel *Comments;
+    QPushButton *OKButton;
+
+    void OKButtonClick();
+};

@@ -1,0 +1,30 @@
+// Program entry: the main window, then the two board dialogs and the information dialog, all
+// created once; the program ends when the main window is closed.
+
+#include <QApplication>
+
+#include "aboutbox.h"
+#include "boards/doski.h"
+#include "boards/doski1.h"
+#include "form1.h"
+#include "messageboxes.h"
+#include "windowplace.h"
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    WidgetMessageBoxes boxes;
+    SetMessages(&boxes);
+
+    TForm1 form1;
+    TDoski doski(&form1);
+    TDoski1 doski1(&form1);
+    TAboutBox aboutBox(&form1);
+    form1.SetDialogs(&doski, &doski1, &aboutBox);
+
+    form1.show();
+    CenterOnScreen(&form1);
+    const int code = app.exec();
+    SetMessages(nullptr);
+    return code;
+}

@@ -1,0 +1,93 @@
+#include "doski.h"
+
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "boardinputs.h"
+#include "boardparts.h"
+#include "common/errors.h"
+#include "common/floatops.h"
+
+using namespace BoardParts;
+
+TDoski::TDoski(QWidget *parent) : QDialog(parent)
+{
+    setUpDialog(this, "Doski", QStringLiteral("Doski"), 395, 273);
+    Label1 = caption(this, "Label1", QStringLiteral("Ширина доски в верхней пласти, см:"), 24, 12,
+                     227, 13);
+    Label2 = caption(this, "Label2", QStringLiteral("Ширина доски в нижней пласти, см:"), 28, 42,
+                     223, 13);
+    Label3 = caption(this, "Label3", QStringLiteral("Толщина, см:"), 163, 75, 88, 13);
+    Label4 = caption(this, "Label4", QStringLiteral("Длина, см:"), 179, 109, 73, 13);
+    E5 = resultField(this, 264, 184);
+    Label5 = resultCaption(this, QStringLiteral("Объём необрезной доски, м.куб.:"), 8, 186, 254, 16);
+    BitBtn1 = okButton(this, 160, 224);
+    Label6 = caption(this, "Label6", QStringLiteral("Количество, шт:"), 149, 141, 103, 13);
+    E1 = inputField(this, "E1", Label1->text(), 264, 8, 89, 21);
+    E2 = inputField(this, "E2", Label2->text(), 264, 40, 89, 21);
+    E3 = inputField(this, "E3", Label3->text(), 266, 72, 87, 21);
+    E4 = inputField(this, "E4", Label4->text(), 266, 104, 87, 21);
+    EC = inputField(this, "EC", Label6->text(), 266, 136, 87, 21);
+    Label1->setBuddy(E1);
+    Label2->setBuddy(E2);
+    Label3->setBuddy(E3);
+    Label4->setBuddy(E4);
+    Label6->setBuddy(EC);
+
+    setTabOrder(BitBtn1, E1);
+    setTabOrder(E1, E2);
+    setTabOrder(E2, E3);
+    setTabOrder(E3, E4);
+    setTabOrder(E4, EC);
+    BitBtn1->setFocus();
+
+    for (QLineEdit *field : {E1, E2, E3, E4, EC})
+        connect(field, &QLineEdit::textChanged, this, [this] { BitBtn1Click(); });
+    connect(BitBtn1, &QPushButton::clicked, this, [this] {
+        setResult(QDialog::Accepted);
+        BitBtn1Click();
+        accept();
+    });
+}
+
+bool TDoski::InputsValid()
+{
+    using namespace BoardInputs;
+    return readDimension(E1, upperWidth_) && readDimension(E2, lowerWidth_) &&
+           readDimension(E3, thickness_) && readDimension(E4, length_) && readCount(EC, count_);
+}
+
+void TDoski::BitBtn1Click()
+{
+    RunAction([this] {
+        if (!InputsValid()) {
+            BoardInputs::showNoVolume(E5);
+            return;
+        }
+        long double v = CheckedAdd(upperWidth_, lowerWidth_);
+        v = CheckedDiv(v, 2);
+        v = CheckedMul(v, thickness_);
+        v = CheckedMul(v, length_);
+        v = CheckedMul(v, count_);
+        v = CheckedDiv(v, 1000000);
+        BoardInputs::showVolume(E5, v);
+    });
+}
+
+void TDoski::keyPressEvent(QKeyEvent *event)
+{
+    // The dialog has no cancel button: Escape does nothing.
+    if (event->key() == Qt::Key_Escape) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void TDoski::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    centerOnScreen(this);
+}

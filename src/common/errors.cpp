@@ -1,0 +1,15 @@
+#include "errors.h"
+
+#include "messages.h"
+
+QString ErrorReportText(const QString &text)
+{
+    if (!text.isEmpty() && text.back().unicode() <= u'.')
+        return text;
+    return text + u'.';
+}
+
+void ShowErrorReport(const QString &text)
+{
+    Messages().error(ErrorReportText(text));
+}

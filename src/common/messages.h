@@ -1,0 +1,29 @@
+#pragma once
+// Every message box of the program goes through this one interface. The windows install the
+// implementation that shows real boxes; tests install one that records the texts and answers the
+// confirmations, so no test ever runs a real modal loop.
+
+#include <QString>
+
+class MessageBoxes {
+public:
+    virtual ~MessageBoxes() = default;
+    /// The program's own message: OK button, the application title as caption, no icon.
+    virtual void plain(const QString &text) = 0;
+    /// The standard error report: error icon, OK, the application title as caption.
+    virtual void error(const QString &text) = 0;
+    /// The toolkit's warning dialog: caption "Warning", button "OK".
+    virtual void warning(const QString &text) = 0;
+    /// The toolkit's confirmation box: caption "Confirm", "&Yes" (default) and "&No"; Escape is No.
+    virtual bool confirm(const QString &text) = 0;
+    /// A plain box with a caption of its own, OK only, no icon.
+    virtual void captioned(const QString &caption, const QString &text) = 0;
+};
+
+/// The boxes in force. Before anything is installed, messages go to a sink that drops them.
+MessageBoxes &Messages();
+/// Installs the boxes to use; nullptr goes back to the sink. Returns the previous one.
+MessageBoxes *SetMessages(MessageBoxes *boxes);
+
+/// The application title: the executable's file name without its extension.
+QString ApplicationTitle();

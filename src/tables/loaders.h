@@ -1,0 +1,26 @@
+#pragma once
+// The pick-list loaders: they fill the hidden source lists of the main window from the table
+// files. Each empties its list, reads its file from the top once and is done; nothing is kept.
+//
+// A table that cannot be opened is reported ("Файл <path> не найден !") and ends the current
+// user action silently (ActionAborted) with the list left empty. A diameter key that is not an
+// integer is reported once per load ("Ошибка в файле <path> !"); the load goes on and so does
+// the action. Neither ends the program: the lot the user has entered stays on screen.
+
+#include <QString>
+
+#include "textlist.h"
+
+/// Every line of the species list, in file order; the selection index is set to 1. A file that
+/// cannot be read raises an Error that names it.
+void LoadSpeciesList(TextList &species);
+
+/// The header cells of the table ("нет" for an empty one).
+void LoadLengthList(const QString &path, TextList &lengths);
+
+/// The keys of every line after the header, unchanged, each checked to be an integer.
+void LoadDiameterList(const QString &path, TextList &diameters);
+
+/// The cells of the first line whose key equals the diameter text, or of the last line when no
+/// key does.
+void LoadCategoryRow(const QString &path, const QString &diameter, TextList &lengths);

@@ -1,0 +1,26 @@
+#include "tablerow.h"
+
+std::array<QString, MaxRowCells> RowCells;
+
+int SplitTableRow(const QString &line)
+{
+    const qsizetype keyEnd = line.indexOf(u'\t');
+    QStringView rest = keyEnd < 0 ? QStringView() : QStringView(line).mid(keyEnd + 1);
+    int cell = 0;
+    do {
+        const qsizetype tab = rest.indexOf(u'\t');
+        const QStringView field = tab < 0 ? rest : rest.left(tab);
+        RowCells[cell] = field.isEmpty() ? NoValue : field.left(CellLength).toString();
+        rest = tab < 0 ? QStringView() : rest.mid(tab + 1);
+        ++cell;
+    } while (!rest.isEmpty() && cell < MaxRowCells);
+    return cell - 1;
+}
+
+QString RowKey(const QString &line)
+{
+    const qsizetype tab = line.indexOf(u'\t');
+    return (tab < 0 ? QStringView(line) : QStringView(line).left(tab))
+        .left(MaxFieldLength)
+        .toString();
+}
