@@ -1,1 +1,230 @@
-int main(){return 0;}
+// The board volume dialogs, driven by typing into their real fields offscreen.
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QtTest>
+
+#include "boards/doski.h"
+#include "boards/doski1.h"
+#include "recordingboxes.h"
+
+namespace {
+
+// Replaces the field's text by typing, one character at a time, as a user does.
+void typeInto(QLineEdit *field, const QString &text)
+{
+    field->setFocus();
+    field->selectAll();
+    QTest::keyClick(field, Qt::Key_Backspace);
+    QTest::keyClicks(field, text);
+    QCOMPARE(field->text(), text);
+}
+
+} // namespace
+
+class TestBoards : public QObject {
+    Q_OBJECT
+private slots:
+    void unedged_data();
+    void unedged();
+    void edged_data();
+    void edged();
+    void floatingPointFaults_data();
+    void floatingPointFaults();
+    void dialogsLookAndOrder();
+    void firstOpeningAndPersistence();
+    void okAndEscape();
+};
+
+void TestBoards::unedged_data()
+{
+    QTest::addColumn<QStringList>("inputs"); // E1, E2, E3, E4, EC
+    QTest::addColumn<QString>("volume");
+    QTest::newRow("all ones retyped") << QStringList{"1", "1", "1", "1", "1"} << "  0.000001";
+    QTest::newRow("boards of the example") << QStringList{"20", "16", "2.5", "600", "10"}
+                                           << "  0.270000";
+    QTest::newRow("negative width") << QStringList{"-20", "16", "2.5", "600", "10"}
+                                    << " -0.030000";
+    QTest::newRow("one zero width still counts") << QStringList{"0.0", "1", "1", "1", "1"}
+                                                 << "  0.000001";
+    QTest::newRow("zero written 00") << QStringList{"1", "1", "00", "1", "1"} << "  0.000000";
+    QTest::newRow("zero written +0") << QStringList{"1", "1", "+0", "1", "1"} << "  0.000000";
+    QTest::newRow("zero written as a lone point") << QStringList{"1", "1", ".", "1", "1"}
+                                                  << "  0.000000";
+    QTest::newRow("the text 0 is refused") << QStringList{"1", "1", "1", "0", "1"} << "0";
+    QTest::newRow("comma is refused") << QStringList{"1,5", "1", "1", "1", "1"} << "0";
+    QTest::newRow("trailing blank is refused") << QStringList{"1", "1 ", "1", "1", "1"} << "0";
+    QTest::newRow("leading blanks pass") << QStringList{"  20", "16", "2.5", "600", "10"}
+                                         << "  0.270000";
+    QTest::newRow("exponent form") << QStringList{"2.5e1", "25", "1", "1", "1"} << "  0.000025";
+    QTest::newRow("count must be whole") << QStringList{"1", "1", "1", "1", "2.5"} << "0";
+    QTest::newRow("hexadecimal count") << QStringList{"1", "1", "1", "1", "$A"} << "  0.000010";
+    QTest::newRow("0x count") << QStringList{"1", "1", "1", "1", "0x2"} << "  0.000002";
+    QTest::newRow("lone minus") << QStringList{"-", "1", "1", "1", "1"} << "0";
+    QTest::newRow("a refused field stops the checks") << QStringList{"x", "1e400", "1", "1", "1"}
+                                                      << "0";
+}
+
+void TestBoards::unedged()
+{
+    QFETCH(QStringList, inputs);
+    QFETCH(QString, volume);
+    RecordingBoxes boxes;
+    TDoski dialog;
+    dialog.show();
+    const QList<QLineEdit *> fields{dialog.E1, dialog.E2, dialog.E3, dialog.E4, dialog.EC};
+    for (int i = 0; i < fields.size(); ++i)
+        typeInto(fields[i], inputs[i]);
+    QCOMPARE(dialog.E5->text(), volume);
+    QVERIFY(boxes.boxes.isEmpty());
+}
+
+void TestBoards::edged_data()
+{
+    QTest::addColumn<QStringList>("inputs"); // E1, E3, E4, EC
+    QTest::addColumn<QString>("volume");
+    QTest::newRow("all ones retyped") << QStringList{"1", "1", "1", "1"} << "  0.000001";
+    QTest::newRow("beams of the example") << QStringList{"15", "5", "400", "3"} << "  0.090000";
+    QTest::newRow("half a millionth rounds up") << QStringList{"1", "1", "0.5", "1"} << "  0.000001";
+    QTest::newRow("two and a half millionths") << QStringList{"1", "1", "2.5", "1"} << "  0.000003";
+    QTest::newRow("wider than ten characters") << QStringList{"100", "100", "1234567.8", "1"}
+                                               << "12345.678000";
+    QTest::newRow("the text 0 is refused") << QStringList{"0", "1", "1", "1"} << "0";
+    QTest::newRow("negative count") << QStringList{"10", "10", "10", "-1"} << " -0.001000";
+}
+
+void TestBoards::edged()
+{
+    QFETCH(QStringList, inputs);
+    QFETCH(QString, volume);
+    RecordingBoxes boxes;
+    TDoski1 dialog;
+    dialog.show();
+    const QList<QLineEdit *> fields{dialog.E1, dialog.E3, dialog.E4, dialog.EC};
+    for (int i = 0; i < fields.size(); ++i)
+        typeInto(fields[i], inputs[i]);
+    QCOMPARE(dialog.E5->text(), volume);
+    QVERIFY(boxes.boxes.isEmpty());
+}
+
+void TestBoards::floatingPointFaults_data()
+{
+    QTest::addColumn<bool>("unedged");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("volume"); // empty: E5 keeps its text and the error is reported
+    QTest::addColumn<QString>("error");
+    const QString overflow = QStringLiteral("Floating point overflow.");
+    const QString invalid = QStringLiteral("Invalid floating point operation.");
+    QTest::newRow("field beyond the double range") << false << "E1" << "1e400" << "" << overflow;
+    QTest::newRow("volume beyond the double range") << false << "E4" << "1e308" << "" << overflow;
+    QTest::newRow("plus infinity") << false << "E1" << "1e5120" << "      +Inf" << "";
+    QTest::newRow("minus infinity") << true << "E2" << "-1e5120" << "      -Inf" << "";
+    QTest::newRow("infinity times zero") << false << "E3" << "0.0" << "" << invalid;
+    QTest::newRow("opposite infinities") << true << "E2" << "-1e5120" << "" << invalid;
+}
+
+void TestBoards::floatingPointFaults()
+{
+    QFETCH(bool, unedged);
+    QFETCH(QString, field);
+    QFETCH(QString, text);
+    QFETCH(QString, volume);
+    QFETCH(QString, error);
+    RecordingBoxes boxes;
+    TDoski doski;
+    TDoski1 doski1;
+    QDialog *dialog = unedged ? static_cast<QDialog *>(&doski) : &doski1;
+    QLineEdit *e5 = unedged ? doski.E5 : doski1.E5;
+    dialog->show();
+    // Infinity in the first width, for the cases that combine it with something.
+    if (error == QStringLiteral("Invalid floating point operation."))
+        dialog->findChild<QLineEdit *>(QStringLiteral("E1"))->setText(QStringLiteral("1e5120"));
+    else
+        dialog->findChild<QLineEdit *>(QStringLiteral("E1"))->setText(QStringLiteral("1e300"));
+    const QString before = e5->text();
+    boxes.clear();
+
+    dialog->findChild<QLineEdit *>(field)->setText(text);
+    if (error.isEmpty()) {
+        QCOMPARE(e5->text(), volume);
+        QVERIFY(boxes.boxes.isEmpty());
+    } else {
+        QCOMPARE(e5->text(), before);
+        QCOMPARE(boxes.texts(), QStringList{"error:" + error});
+        QVERIFY(dialog->isVisible());
+    }
+}
+
+void TestBoards::dialogsLookAndOrder()
+{
+    TDoski doski;
+    QCOMPARE(doski.windowTitle(), QStringLiteral("Doski"));
+    QCOMPARE(doski.size(), QSize(395, 273));
+    QCOMPARE(doski.E1->geometry(), QRect(264, 8, 89, 21));
+    QCOMPARE(doski.EC->geometry(), QRect(266, 136, 87, 21));
+    QCOMPARE(doski.E5->geometry(), QRect(264, 184, 121, 21));
+    QCOMPARE(doski.BitBtn1->geometry(), QRect(160, 224, 75, 25));
+    QCOMPARE(doski.Label5->text(), QStringLiteral("Объём необрезной доски, м.куб.:"));
+    QVERIFY(doski.Label5->font().bold() && doski.Label5->font().italic());
+    QCOMPARE(doski.Label5->font().pixelSize(), 13);
+    QVERIFY(doski.Label1->font().italic());
+    QVERIFY(doski.E5->isReadOnly());
+    QVERIFY(doski.BitBtn1->isDefault());
+    QVERIFY(!doski.BitBtn1->icon().isNull());
+
+    TDoski1 doski1;
+    QCOMPARE(doski1.windowTitle(), QStringLiteral("Doski1"));
+    QCOMPARE(doski1.size(), QSize(395, 194));
+    QCOMPARE(doski1.E4->geometry(), QRect(306, 16, 87, 21));
+    QCOMPARE(doski1.Label5->text(), QStringLiteral("Объём материала, м.куб.:"));
+    QVERIFY(!doski1.findChild<QLineEdit *>(QStringLiteral("E2")));
+
+    // Tab order: OK, then the inputs; the result field is skipped.
+    doski.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&doski));
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(doski.BitBtn1));
+    QStringList order;
+    for (int i = 0; i < 6; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        order.append(QApplication::focusWidget()->objectName());
+    }
+    QCOMPARE(order, (QStringList{"E1", "E2", "E3", "E4", "EC", "BitBtn1"}));
+}
+
+void TestBoards::firstOpeningAndPersistence()
+{
+    TDoski1 dialog;
+    dialog.show();
+    QCOMPARE(dialog.E1->text(), QStringLiteral("1"));
+    QCOMPARE(dialog.E5->text(), QStringLiteral("0")); // creation computes nothing
+    typeInto(dialog.E1, QStringLiteral("15"));
+    typeInto(dialog.E3, QStringLiteral("5"));
+    typeInto(dialog.E4, QStringLiteral("400"));
+    typeInto(dialog.EC, QStringLiteral("3"));
+    dialog.close(); // the title bar's close button
+    QVERIFY(!dialog.isVisible());
+    dialog.show();
+    QCOMPARE(dialog.E1->text(), QStringLiteral("15"));
+    QCOMPARE(dialog.EC->text(), QStringLiteral("3"));
+    QCOMPARE(dialog.E5->text(), QStringLiteral("  0.090000"));
+}
+
+void TestBoards::okAndEscape()
+{
+    TDoski dialog;
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QTest::keyClick(dialog.E1, Qt::Key_Escape);
+    QVERIFY(dialog.isVisible());
+
+    typeInto(dialog.E4, QStringLiteral("600"));
+    QTest::keyClick(dialog.E4, Qt::Key_Return); // Enter in a field presses OK
+    QVERIFY(!dialog.isVisible());
+    QCOMPARE(dialog.result(), int(QDialog::Accepted));
+    QCOMPARE(dialog.E5->text(), QStringLiteral("  0.000600"));
+}
+
+QTEST_MAIN(TestBoards)
+#include "tst_boards.moc"

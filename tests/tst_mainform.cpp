@@ -1,1 +1,269 @@
-int main(){return 0;}
+// The main window at start-up: its layout, menu, hidden controls, the lists FormCreate fills,
+// the information dialog, the board commands and "Выход". Runs offscreen with a tab/ fixture
+// beside the test executable.
+
+#include <clocale>
+
+#include <QAction>
+#include <QApplication>
+#include <QFrame>
+#include <QHeaderView>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTimer>
+#include <QToolButton>
+#include <QtTest>
+
+#include "app/aboutbox.h"
+#include "app/form1.h"
+#include "app/stringgrid.h"
+#include "boards/doski.h"
+#include "boards/doski1.h"
+#include "common/tablestate.h"
+#include "recordingboxes.h"
+#include "tablefixture.h"
+
+class TestMainForm : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+
+    void layout_data();
+    void layout();
+    void windowAndGrids();
+    void menu();
+    void formCreateFillsTheLists();
+    void missingSpeciesList();
+    void aboutBox();
+    void boardCommandsShowTheDialogsModally();
+    void exitClosesWithoutAQuestion();
+
+private:
+    QString speciesPath() const { return QCoreApplication::applicationDirPath() + "/tab/porods.tab"; }
+};
+
+void TestMainForm::initTestCase()
+{
+    // Regional settings with a comma must not reach the program's numbers.
+    QVERIFY2(std::setlocale(LC_ALL, "ru_RU.UTF-8"), "the ru_RU.UTF-8 locale is not installed");
+}
+
+void TestMainForm::init()
+{
+    WriteTableFile(speciesPath(), QStringLiteral("Сосна\r\nЕль\r\nБерёза\r\n"));
+    ResetTableState();
+}
+
+void TestMainForm::layout_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QRect>("geometry");
+    QTest::newRow("delete button") << "SpeedButton2" << QRect(8, 0, 25, 25);
+    QTest::newRow("insert button") << "SpeedButton1" << QRect(32, 0, 25, 25);
+    QTest::newRow("export button") << "btnExport1" << QRect(56, 0, 25, 25);
+    QTest::newRow("item grid") << "SGrid" << QRect(8, 24, 481, 201);
+    QTest::newRow("pick list") << "WorkLB" << QRect(496, 0, 137, 393);
+    QTest::newRow("totals grid") << "SGridItogs" << QRect(8, 232, 481, 129);
+    QTest::newRow("total line") << "ST1" << QRect(8, 368, 481, 24);
+}
+
+void TestMainForm::layout()
+{
+    QFETCH(QString, name);
+    QFETCH(QRect, geometry);
+    TForm1 form;
+    auto *control = form.findChild<QWidget *>(name);
+    QVERIFY(control);
+    QCOMPARE(control->geometry(), geometry);
+    QVERIFY(control->isHidden()); // only the menu bar is there before a material is chosen
+}
+
+void TestMainForm::windowAndGrids()
+{
+    RecordingBoxes boxes;
+    TForm1 form;
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QCOMPARE(form.windowTitle(), QStringLiteral("Дербаль v. 2.0"));
+    QCOMPARE(form.centralWidget()->size(), QSize(640, 402));
+    QCOMPARE(form.minimumSize(), form.maximumSize()); // the border cannot be dragged
+    QVERIFY(form.Label1->text().isEmpty());
+    QCOMPARE(form.Label1->pos(), QPoint(91, 4));
+    QCOMPARE(form.Label1->font().pixelSize(), 13);
+    QCOMPARE(form.ST1->font().pixelSize(), 16);
+    QVERIFY(boxes.boxes.isEmpty());
+
+    for (QToolButton *b : {form.SpeedButton1, form.SpeedButton2, form.btnExport1}) {
+        QCOMPARE(b->focusPolicy(), Qt::NoFocus);
+        QVERIFY(!b->toolTip().isEmpty());
+        QCOMPARE(b->accessibleName(), b->toolTip());
+    }
+    QCOMPARE(form.SpeedButton2->toolTip(), QStringLiteral("Удалить текущую строку"));
+    QCOMPARE(form.SpeedButton1->toolTip(), QStringLiteral("Вставить новую строку"));
+    QCOMPARE(form.btnExport1->toolTip(), QStringLiteral("Экспорт в Excel"));
+    QVERIFY(!form.SpeedButton2->isEnabled());
+
+    const int widths[] = {77, 63, 77, 58, 96, 100};
+    for (int c = 0; c < 6; ++c)
+        QCOMPARE(form.SGrid->columnWidth(c), widths[c]);
+    QCOMPARE(form.SGridItogs->columnWidth(0), 243);
+    QCOMPARE(form.SGridItogs->columnWidth(1), 142);
+    QCOMPARE(form.SGrid->verticalHeader()->defaultSectionSize(), 18);
+    QCOMPARE(form.SGrid->editTriggers(), QAbstractItemView::NoEditTriggers);
+    QCOMPARE(form.SGrid->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+    QCOMPARE(form.SGridItogs->focusPolicy(), Qt::ClickFocus); // not a tab stop
+    QCOMPARE(form.SGrid->accessibleName(), QStringLiteral("Таблица лесоматериалов"));
+    QCOMPARE(form.WorkLB->accessibleName(), QStringLiteral("Список выбора"));
+
+    // Tab goes from the grid to the pick list.
+    form.SGrid->show();
+    form.WorkLB->show();
+    form.SGrid->setFocus();
+    QTest::keyClick(form.SGrid, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(form.WorkLB));
+}
+
+void TestMainForm::menu()
+{
+    TForm1 form;
+    QStringList bar;
+    for (QAction *a : form.MainMenu1->actions())
+        bar.append(a->text());
+    QCOMPARE(bar, (QStringList{"&? ", "&Материал", "&Таблица", "Выход"}));
+    QVERIFY(!form.N12->menu()); // "Выход" is a command in the bar itself
+
+    QStringList materials;
+    for (QAction *a : form.N1->actions())
+        materials.append(a->objectName() + u'=' + a->text());
+    QCOMPARE(materials, (QStringList{"N16=&Хлысты", "N2=&Круглые лесоматериалы", "N5=&Жерди",
+                                     "N8=&Мелкотоварная  древесина", "N3=&Технологические дрова",
+                                     "N6=&Необрезная доска",
+                                     "N7=&Обрезная доска и острокантный брус"}));
+    QCOMPARE(form.N11->text(), QStringLiteral("О программе..."));
+
+    QVERIFY(!form.N13->menuAction()->isVisible());
+    QCOMPARE(form.N14->text(), QStringLiteral("&Вставить ещё одну строку"));
+    QCOMPARE(form.N14->shortcut(), QKeySequence(Qt::SHIFT | Qt::Key_Insert));
+    QVERIFY(form.N14->isEnabled());
+    QCOMPARE(form.N15->text(), QStringLiteral("&Удалить текущую строку"));
+    QCOMPARE(form.N15->shortcut(), QKeySequence(Qt::SHIFT | Qt::Key_Delete));
+    QVERIFY(!form.N15->isEnabled());
+}
+
+void TestMainForm::formCreateFillsTheLists()
+{
+    TForm1 form;
+    QCOMPARE(std::localeconv()->decimal_point, QByteArray("."));
+
+    QCOMPARE(form.SGrid->rowCount(), 1);
+    QStringList headings;
+    for (int c = 0; c < 6; ++c)
+        headings.append(form.SGrid->cell(c, 0));
+    QCOMPARE(headings, (QStringList{"Порода", "Длина, м.", "Диаметр, см.", "Кол-во, ед.",
+                                    "Объём ед., м.куб.", "Объём всех, м.куб."}));
+
+    QCOMPARE(form.LBPorods.items, (QStringList{"Сосна", "Ель", "Берёза"}));
+    QCOMPARE(form.LBPorods.itemIndex, 1);
+    QCOMPARE(form.WorkLB->count(), 3);
+    QCOMPARE(form.WorkLB->item(2)->text(), QStringLiteral("Берёза"));
+    QCOMPARE(form.LBNum.count(), 100);
+    QCOMPARE(form.LBNum.at(0), QStringLiteral("     1"));
+    QCOMPARE(form.LBNum.at(9), QStringLiteral("    10"));
+    QCOMPARE(form.LBNum.at(99), QStringLiteral("   100"));
+    QVERIFY(!form.ReturnFocusToGrid);
+
+    QVERIFY(CurrentTablePath.text().isEmpty());
+    QVERIFY(!WhipsMode);
+    QCOMPARE(CategoryNumber, 0);
+}
+
+void TestMainForm::missingSpeciesList()
+{
+    QFile::remove(speciesPath());
+    RecordingBoxes boxes;
+    TForm1 form;
+    QCOMPARE(boxes.boxes.size(), 1);
+    QCOMPARE(boxes.boxes[0].kind, QStringLiteral("error"));
+    QCOMPARE(boxes.boxes[0].text, QStringLiteral("Не найден файл \"%1\"").arg(speciesPath()));
+    // The later steps are skipped, and the window still opens.
+    QCOMPARE(form.WorkLB->count(), 0);
+    QCOMPARE(form.LBNum.count(), 0);
+    QCOMPARE(form.SGrid->rowCount(), 1);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+}
+
+void TestMainForm::aboutBox()
+{
+    TAboutBox about;
+    QCOMPARE(about.windowTitle(), QStringLiteral("О программе"));
+    QCOMPARE(about.size(), QSize(384, 243));
+    QCOMPARE(about.Panel1->geometry(), QRect(8, 16, 369, 193));
+    QCOMPARE(about.ProgramIcon->geometry(), QRect(8, 8, 200, 78));
+    QVERIFY(!about.ProgramIcon->pixmap().isNull());
+    QCOMPARE(about.Label3->text(), QStringLiteral("Дербаль"));
+    QVERIFY(about.Label3->font().bold());
+    QCOMPARE(about.Label3->font().pixelSize(), 16);
+    QCOMPARE(about.Comments->text(), QStringLiteral("Version 2.0, 2009."));
+    QCOMPARE(about.Comments->pos(), QPoint(136, 136));
+    QCOMPARE(about.OKButton->text(), QStringLiteral("Уже прочитали"));
+    QCOMPARE(about.OKButton->geometry(), QRect(143, 212, 106, 25));
+    QVERIFY(about.OKButton->isDefault());
+
+    // The only texts the dialog shows.
+    QStringList texts;
+    for (QLabel *label : about.findChildren<QLabel *>())
+        if (!label->text().isEmpty())
+            texts.append(label->text());
+    texts.sort();
+    QCOMPARE(texts, (QStringList{"Version 2.0, 2009.", "Дербаль"}));
+
+    about.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&about));
+    QTest::keyClick(&about, Qt::Key_Return);
+    QVERIFY(!about.isVisible());
+    QCOMPARE(about.result(), int(QDialog::Accepted));
+}
+
+void TestMainForm::boardCommandsShowTheDialogsModally()
+{
+    TForm1 form;
+    TDoski doski(&form);
+    TDoski1 doski1(&form);
+    TAboutBox about(&form);
+    form.SetDialogs(&doski, &doski1, &about);
+    form.show();
+
+    struct Case {
+        QAction *action;
+        QDialog *dialog;
+    };
+    for (const Case &c : {Case{form.N6, &doski}, Case{form.N7, &doski1}, Case{form.N11, &about}}) {
+        bool wasModal = false;
+        QTimer::singleShot(0, c.dialog, [&] {
+            wasModal = c.dialog->isVisible() && c.dialog->isModal();
+            c.dialog->close();
+        });
+        c.action->trigger();
+        QVERIFY2(wasModal, qPrintable(c.dialog->objectName()));
+        QVERIFY(!c.dialog->isVisible());
+    }
+}
+
+void TestMainForm::exitClosesWithoutAQuestion()
+{
+    RecordingBoxes boxes;
+    TForm1 form;
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    form.N12->trigger();
+    QVERIFY(!form.isVisible());
+    QVERIFY(boxes.boxes.isEmpty());
+}
+
+QTEST_MAIN(TestMainForm)
+#include "tst_mainform.moc"

@@ -12,6 +12,7 @@ StringGrid::StringGrid(int cols, QWidget *parent) : QTableWidget(0, cols, parent
     horizontalHeader()->setSectionsClickable(false);
     setShowGrid(true);
     setWordWrap(false);
+    setTabKeyNavigation(false); // Tab moves on to the next control
     for (int c = 0; c < cols; ++c)
         setHorizontalHeaderItem(c, new QTableWidgetItem());
 }

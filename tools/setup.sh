@@ -1,0 +1,40 @@
+#!/usr/bin/env bash
+# Makes a Debian 12 machine ready to build Дербаль ("run") or to build and test it ("test").
+# As root it installs whatever is missing with apt-get; otherwise it prints what to install.
+set -euo pipefail
+
+purpose=${1:-run}
+packages=(build-essential cmake qt6-base-dev fonts-dejavu-core)
+if [ "$purpose" = test ]; then
+    packages+=(locales)
+fi
+
+missing=()
+for p in "${packages[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+done
+
+if [ ${#missing[@]} -gt 0 ]; then
+    if [ "$(id -u)" -eq 0 ]; then
+        echo "Installing: ${missing[*]}"
+        apt-get update -qq
+        DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
+    else
+        echo "Missing Debian packages. Install them as root, then run this command again:"
+        echo "    apt-get install -y --no-install-recommends ${missing[*]}"
+        exit 1
+    fi
+fi
+
+# The tests check that numbers do not follow a locale whose decimal separator is a comma.
+if [ "$purpose" = test ] && ! locale -a 2>/dev/null | grep -qix 'ru_RU.utf8'; then
+    if [ "$(id -u)" -eq 0 ]; then
+        sed -i 's/^# *\(ru_RU.UTF-8 UTF-8\)/\1/' /etc/locale.gen
+        grep -q '^ru_RU.UTF-8 UTF-8' /etc/locale.gen || echo 'ru_RU.UTF-8 UTF-8' >> /etc/locale.gen
+        locale-gen >/dev/null
+    else
+        echo "The tests need the ru_RU.UTF-8 locale. As root:"
+        echo "    sed -i 's/^# *ru_RU.UTF-8/ru_RU.UTF-8/' /etc/locale.gen && locale-gen"
+        exit 1
+    fi
+fi
