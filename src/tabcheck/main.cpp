@@ -1,0 +1,36 @@
+// derbal-tabcheck: checks a directory of table files before Дербаль is given it.
+// Usage: derbal-tabcheck [DIRECTORY]   (default: tab/ beside this program)
+// Prints one line per finding; the exit status is 1 when any fault was found, 2 on wrong usage.
+
+#include <cstdio>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+
+#include "tables/tablecheck.h"
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    const QStringList args = QCoreApplication::arguments().mid(1);
+    if (args.size() > 1 || (args.size() == 1 && args[0].startsWith(u'-'))) {
+        std::fputs("usage: derbal-tabcheck [DIRECTORY]\n", stderr);
+        return 2;
+    }
+    const QString directory =
+        args.isEmpty() ? QCoreApplication::applicationDirPath() + QStringLiteral("/tab") : args[0];
+    if (!QFileInfo(directory).isDir()) {
+        std::fprintf(stderr, "%s: нет такого каталога\n", qUtf8Printable(directory));
+        return 2;
+    }
+    int faults = 0;
+    int warnings = 0;
+    for (const TableFinding &finding : CheckTableDirectory(directory)) {
+        std::printf("%s\n", qUtf8Printable(FindingText(finding)));
+        (finding.fault ? faults : warnings)++;
+    }
+    std::printf("%s: ошибок %d, предупреждений %d\n", qUtf8Printable(QDir(directory).absolutePath()),
+                faults, warnings);
+    return faults > 0 ? 1 : 0;
+}
