@@ -19,6 +19,7 @@
 
 #include "app/aboutbox.h"
 #include "app/form1.h"
+#include "app/picklist.h"
 #include "app/stringgrid.h"
 #include "boards/doski.h"
 #include "boards/doski1.h"

@@ -4,7 +4,7 @@
 set -euo pipefail
 
 purpose=${1:-run}
-packages=(build-essential cmake qt6-base-dev fonts-dejavu-core)
+packages=(build-essential cmake qt6-base-dev fonts-dejavu-core fonts-liberation2)
 if [ "$purpose" = test ]; then
     packages+=(locales)
 fi

@@ -7,7 +7,6 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLayout>
-#include <QListWidget>
 #include <QMenuBar>
 #include <QToolButton>
 
@@ -15,11 +14,16 @@
 #include "boards/doski.h"
 #include "boards/doski1.h"
 #include "common/errors.h"
+#include "common/messages.h"
 #include "common/numtext.h"
+#include "common/tablestate.h"
+#include "picklist.h"
 #include "pictures.h"
 #include "stringgrid.h"
 #include "tables/loaders.h"
+#include "tables/lookup.h"
 #include "tables/tablepaths.h"
+#include "tables/totals.h"
 #include "windowplace.h"
 
 namespace {
@@ -56,6 +60,7 @@ TForm1::TForm1(QWidget *parent) : QMainWindow(parent)
     setFont(DialogFont(11));
     createMenu();
     createControls();
+    connectHandlers();
     FormCreate();
 }
 
@@ -97,11 +102,6 @@ void TForm1::createMenu()
 
     N12 = MainMenu1->addAction(QStringLiteral("Выход"));
     N12->setObjectName(QStringLiteral("N12"));
-
-    connect(N11, &QAction::triggered, this, [this] { N11Click(); });
-    connect(N12, &QAction::triggered, this, [this] { N12Click(); });
-    connect(N6, &QAction::triggered, this, [this] { N6Click(); });
-    connect(N7, &QAction::triggered, this, [this] { N7Click(); });
 }
 
 void TForm1::createControls()
@@ -137,7 +137,7 @@ void TForm1::createControls()
     SGrid->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     SGrid->setFocusPolicy(Qt::StrongFocus);
 
-    WorkLB = new QListWidget(client);
+    WorkLB = new PickList(client);
     WorkLB->setObjectName(QStringLiteral("WorkLB"));
     WorkLB->setAccessibleName(QStringLiteral("Список выбора"));
     WorkLB->setGeometry(496, 0, 137, 393);
@@ -173,6 +173,31 @@ void TForm1::createControls()
     setTabOrder(SGrid, WorkLB);
 }
 
+void TForm1::connectHandlers()
+{
+    connect(N11, &QAction::triggered, this, [this] { N11Click(); });
+    connect(N12, &QAction::triggered, this, [this] { N12Click(); });
+    connect(N16, &QAction::triggered, this, [this] { N16Click(); });
+    connect(N2, &QAction::triggered, this, [this] { N2Click(); });
+    connect(N5, &QAction::triggered, this, [this] { N5Click(); });
+    connect(N8, &QAction::triggered, this, [this] { N8Click(); });
+    connect(N3, &QAction::triggered, this, [this] { N3Click(); });
+    connect(N6, &QAction::triggered, this, [this] { N6Click(); });
+    connect(N7, &QAction::triggered, this, [this] { N7Click(); });
+    connect(N14, &QAction::triggered, this, [this] { N14Click(); });
+    connect(N15, &QAction::triggered, this, [this] { N15Click(); });
+    connect(SpeedButton1, &QToolButton::clicked, this, [this] { N14Click(); });
+    connect(SpeedButton2, &QToolButton::clicked, this, [this] { N15Click(); });
+
+    SGrid->onSelectCell = [this](int col, int row) { SGridSelectCell(col, row); };
+    SGrid->onKeyDown = [this](int key) { SGridKeyDown(key); };
+    SGridItogs->onEnter = [this] { SGridItogsEnter(); };
+    WorkLB->onPick = [this] { WorkLBDblClick(); };
+    WorkLB->onKeyPress = [this](QChar key) { WorkLBKeyPress(key); };
+    WorkLB->onMouseDown = [this] { WorkLBMouseDown(); };
+    WorkLB->onMouseUp = [this] { WorkLBMouseUp(); };
+}
+
 void TForm1::FormCreate()
 {
     RunAction([this] {
@@ -186,8 +211,7 @@ void TForm1::FormCreate()
         SetupItemGridHeader();
         LBNum.clear();
         LoadSpeciesList(LBPorods);
-        WorkLB->clear();
-        WorkLB->addItems(LBPorods.items);
+        WorkLB->setItems(LBPorods.items);
         ReturnFocusToGrid = false;
         for (int n = 1; n <= 100; ++n)
             LBNum.append(FormatInteger(n, 6));
@@ -232,4 +256,272 @@ void TForm1::N7Click()
         Doski1->exec();
     } catch (...) {
     }
+}
+
+// ---- Materials ----
+
+void TForm1::N16Click()
+{
+    chooseMaterial(true, QString(), QStringLiteral("Хлысты:"));
+}
+
+void TForm1::N2Click()
+{
+    chooseMaterial(false, RoundTimberTablePath, QStringLiteral("Круглые лесоматериалы:"));
+}
+
+void TForm1::N5Click()
+{
+    chooseMaterial(false, PolesTablePath, QStringLiteral("Жерди:"));
+}
+
+void TForm1::N8Click()
+{
+    chooseMaterial(false, SmallWoodTablePath, QStringLiteral("Мелкотоварная древесина:"));
+}
+
+void TForm1::N3Click()
+{
+    chooseMaterial(false, FirewoodTablePath, QStringLiteral("Технологические дрова:"));
+}
+
+void TForm1::chooseMaterial(bool whips, const QString &tablePath, const QString &caption)
+{
+    RunAction([&] {
+        const QString rememberedPath = CurrentTablePath;
+        const bool rememberedWhips = WhipsMode;
+        WhipsMode = whips;
+        if (!whips)
+            CurrentTablePath = tablePath;
+        if (!StartNewTable()) {
+            CurrentTablePath = rememberedPath;
+            WhipsMode = rememberedWhips;
+            return;
+        }
+        if (whips)
+            InitWhipsTable();
+        Label1->setText(caption);
+        Label1->adjustSize();
+    });
+}
+
+bool TForm1::StartNewTable()
+{
+    N13->menuAction()->setVisible(true);
+    if (SGrid->rowCount() > 2 && !Messages().confirm(QStringLiteral("Удалить таблицу?")))
+        return false;
+
+    // Each move of the current cell runs the cell selection for its new cell.
+    SGrid->setRowCount(2);
+    SGrid->setRow(1);
+    SGrid->setCol(0);
+    for (QWidget *w : std::initializer_list<QWidget *>{WorkLB, SGrid, SpeedButton1, SpeedButton2,
+                                                        SGridItogs, ST1, btnExport1})
+        w->show();
+    if (WhipsMode)
+        return true;
+
+    LoadLengthList(CurrentTablePath, LBLens);
+    LoadDiameterList(CurrentTablePath, LBDiams);
+    SGrid->setCell(0, 1, LBPorods.at(0));
+    SGrid->setCell(1, 1, LBLens.at(0));
+    SGrid->setCell(2, 1, LBDiams.at(0));
+    SGrid->setCell(3, 1, LBNum.at(0));
+    LookupRowVolume(CurrentTablePath, *SGrid);
+    RecalcTotals();
+    return true;
+}
+
+void TForm1::InitWhipsTable()
+{
+    // The species number comes from the selection of the species list, which loading sets to 1.
+    const int n = LBPorods.itemIndex;
+    LoadDiameterList(CategoryTablePath(n), LBDiams);
+    LoadCategoryRow(CategoryTablePath(n), LBDiams.at(0), LBLens);
+    CurrentTablePath = VolumeTablePath(n);
+    SGrid->setCell(0, 1, LBPorods.at(0));
+    SGrid->setCell(1, 1, LBLens.at(0));
+    SGrid->setCell(2, 1, LBDiams.at(0));
+    SGrid->setCell(3, 1, LBNum.at(0));
+    HasCategoryTable = true;
+    CategoryNumber = 1;
+    LookupRowVolume(CurrentTablePath, *SGrid);
+    RecalcTotals();
+}
+
+void TForm1::RecalcTotals()
+{
+    ST1->setText(::RecalcTotals(*SGrid, *SGridItogs, LBPorods.items));
+}
+
+// ---- The item grid and the pick list ----
+
+int TForm1::SpeciesIndexOf(const QString &name) const
+{
+    const qsizetype index = LBPorods.items.lastIndexOf(name);
+    return index < 0 ? 0 : static_cast<int>(index);
+}
+
+int TForm1::CurrentRowSpeciesIndex() const
+{
+    return SpeciesIndexOf(SGrid->cell(0, SGrid->row()));
+}
+
+void TForm1::loadWhipsSpecies(int n, const std::optional<QString> &diameter)
+{
+    HasCategoryTable = n <= 10;
+    if (HasCategoryTable) {
+        LoadDiameterList(CategoryTablePath(n), LBDiams);
+        LoadCategoryRow(CategoryTablePath(n), diameter.value_or(LBDiams.at(0)), LBLens);
+    } else {
+        LoadDiameterList(VolumeTablePath(n), LBDiams);
+        LoadLengthList(VolumeTablePath(n), LBLens);
+    }
+    CurrentTablePath = VolumeTablePath(n);
+}
+
+void TForm1::SGridSelectCell(int col, int row)
+{
+    if (WhipsMode) {
+        const int n = SpeciesIndexOf(SGrid->cell(0, row)) + 1;
+        loadWhipsSpecies(n, SGrid->cell(2, row));
+        // The category number follows the row: the position of its length among the lengths
+        // of its diameter's categories.
+        if (HasCategoryTable) {
+            const qsizetype k = LBLens.items.indexOf(SGrid->cell(1, row));
+            if (k >= 0)
+                CategoryNumber = static_cast<uint8_t>(k + 1);
+        }
+    }
+    const TextList *lists[] = {&LBPorods, &LBLens, &LBDiams, &LBNum};
+    if (col >= 0 && col <= 3) {
+        WorkLB->setItems(lists[col]->items);
+        WorkLB->show();
+    } else {
+        WorkLB->hide();
+    }
+}
+
+void TForm1::WorkLBDblClick()
+{
+    RunAction([this] { pick(); });
+}
+
+void TForm1::pick()
+{
+    const int c = SGrid->col();
+    const int r = SGrid->row();
+    const int i = WorkLB->currentRow();
+    if (r < 1 || i < 0)
+        return;
+    const QString t = WorkLB->item(i)->text();
+
+    if (WhipsMode) {
+        if (c == 2 && HasCategoryTable) {
+            CategoryNumber = 1;
+            LoadCategoryRow(CategoryTablePath(CurrentRowSpeciesIndex() + 1), t, LBLens);
+            SGrid->setCell(1, r, LBLens.at(0));
+        }
+        if (c == 1 && HasCategoryTable)
+            CategoryNumber = static_cast<uint8_t>(i + 1);
+        if (c == 0) {
+            loadWhipsSpecies(i + 1, std::nullopt);
+            SGrid->setCell(1, r, LBLens.at(0));
+            SGrid->setCell(2, r, LBDiams.at(0));
+            SGrid->setCell(3, r, LBNum.at(0));
+            CategoryNumber = 1;
+        }
+    }
+    SGrid->setCell(c, r, t);
+    LookupRowVolume(CurrentTablePath, *SGrid);
+    RecalcTotals();
+    if (ReturnFocusToGrid) {
+        SGrid->setFocus();
+        ReturnFocusToGrid = false;
+    }
+}
+
+void TForm1::WorkLBKeyPress(QChar key)
+{
+    // Enter writes the selected item again and returns to the grid; with nothing selected it
+    // does nothing.
+    if (key.unicode() != 13 || WorkLB->currentRow() < 0)
+        return;
+    ReturnFocusToGrid = true;
+    WorkLBDblClick();
+}
+
+void TForm1::WorkLBMouseDown()
+{
+    ReturnFocusToGrid = true;
+}
+
+void TForm1::WorkLBMouseUp()
+{
+    ReturnFocusToGrid = false;
+}
+
+void TForm1::SGridKeyDown(int key)
+{
+    if (key == Qt::Key_Down && SGrid->row() == SGrid->rowCount() - 1)
+        insertRow();
+}
+
+void TForm1::SGridItogsEnter()
+{
+    SGrid->setFocus();
+}
+
+void TForm1::N14Click()
+{
+    RunAction([this] { insertRow(); });
+}
+
+void TForm1::N15Click()
+{
+    RunAction([this] { deleteRow(); });
+}
+
+void TForm1::insertRow()
+{
+    // Before the first material there is no table to grow.
+    if (!N13->menuAction()->isVisible())
+        return;
+    const int last = SGrid->rowCount() - 1;
+    SGrid->setRowCount(last + 2);
+    for (int c = 0; c < SGrid->colCount(); ++c)
+        SGrid->setCell(c, last + 1, SGrid->cell(c, last));
+    N15->setEnabled(true);
+    SpeedButton2->setEnabled(true);
+    RecalcTotals();
+}
+
+void TForm1::deleteRow()
+{
+    const int rows = SGrid->rowCount();
+    if (!N13->menuAction()->isVisible() || rows <= 2)
+        return;
+    const int current = SGrid->row();
+    for (int k = current; k < rows - 1; ++k)
+        for (int c = 0; c < SGrid->colCount(); ++c)
+            SGrid->setCell(c, k, SGrid->cell(c, k + 1));
+
+    // Dropping the last row moves the current cell up and selects it; should that selection
+    // fail, the row is gone all the same and the totals must not count it.
+    std::exception_ptr selectionError;
+    try {
+        SGrid->setRowCount(rows - 1);
+    } catch (...) {
+        selectionError = std::current_exception();
+    }
+    if (SGrid->rowCount() == 2) {
+        N15->setEnabled(false);
+        SpeedButton2->setEnabled(false);
+    }
+    RecalcTotals();
+    if (selectionError)
+        std::rethrow_exception(selectionError);
+    // The row below took the current cell's place: the lists must follow its species.
+    if (current < rows - 1)
+        SGridSelectCell(SGrid->col(), SGrid->row());
 }

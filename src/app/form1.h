@@ -4,15 +4,17 @@
 // handler runs its work through RunAction, so an error ends the handler with a message box and
 // never reaches the event loop.
 
+#include <optional>
+
 #include <QMainWindow>
 
 #include "tables/textlist.h"
 
 class QAction;
 class QLabel;
-class QListWidget;
 class QMenu;
 class QToolButton;
+class PickList;
 class StringGrid;
 class TAboutBox;
 class TDoski;
@@ -41,7 +43,7 @@ public:
     QToolButton *btnExport1;
     QLabel *Label1;
     StringGrid *SGrid;
-    QListWidget *WorkLB;
+    PickList *WorkLB;
     StringGrid *SGridItogs;
     QLabel *ST1;
 
@@ -57,14 +59,43 @@ public:
     void FormCreate();
     void N11Click();
     void N12Click();
+    void N16Click();
+    void N2Click();
+    void N5Click();
+    void N8Click();
+    void N3Click();
     void N6Click();
     void N7Click();
+    void N14Click();
+    void N15Click();
+    void SGridSelectCell(int col, int row);
+    void SGridKeyDown(int key);
+    void SGridItogsEnter();
+    void WorkLBDblClick();
+    void WorkLBKeyPress(QChar key);
+    void WorkLBMouseDown();
+    void WorkLBMouseUp();
 
+    // The table
     void SetupItemGridHeader();
+    bool StartNewTable();
+    void InitWhipsTable();
+    void RecalcTotals();
+    int SpeciesIndexOf(const QString &name) const;
+    int CurrentRowSpeciesIndex() const;
 
 private:
     void createMenu();
     void createControls();
+    void connectHandlers();
+    /// One material command: whips, or a single-table material with its table and caption.
+    void chooseMaterial(bool whips, const QString &tablePath, const QString &caption);
+    /// Whips: loads the lists of species number n and makes its volume table current; the
+    /// category lengths are those of the diameter, or of the species' first diameter.
+    void loadWhipsSpecies(int n, const std::optional<QString> &diameter);
+    void insertRow();
+    void deleteRow();
+    void pick();
 
     TDoski *Doski = nullptr;
     TDoski1 *Doski1 = nullptr;

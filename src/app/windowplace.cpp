@@ -6,7 +6,10 @@
 
 QFont DialogFont(int pixelSize)
 {
+    // Metrics close to the classic dialog font, so that the headings fit their columns.
     QFont font = QApplication::font();
+    font.setFamilies({QStringLiteral("Liberation Sans"), QStringLiteral("Arial"),
+                      QStringLiteral("DejaVu Sans")});
     font.setStyleHint(QFont::SansSerif);
     font.setPixelSize(pixelSize);
     return font;

@@ -12,7 +12,10 @@ namespace {
 
 QFont boardFont(int pixelSize, bool bold, bool italic)
 {
-    QFont font(QStringLiteral("MS Sans Serif"));
+    // "MS Sans Serif" where there is one; otherwise a face of similar metrics.
+    QFont font;
+    font.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"),
+                      QStringLiteral("Arial"), QStringLiteral("DejaVu Sans")});
     font.setStyleHint(QFont::SansSerif);
     font.setPixelSize(pixelSize);
     font.setBold(bold);

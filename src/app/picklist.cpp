@@ -1,0 +1,96 @@
+#include "picklist.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+
+#include "common/errors.h"
+
+PickList::PickList(QWidget *parent) : QListWidget(parent)
+{
+    setSelectionMode(QAbstractItemView::SingleSelection);
+}
+
+void PickList::setItems(const QStringList &items)
+{
+    const QSignalBlocker quiet(this);
+    clear();
+    addItems(items);
+    setCurrentRow(-1);
+    clearSelection();
+    prefix_.clear();
+}
+
+void PickList::pick()
+{
+    if (onPick)
+        onPick();
+}
+
+void PickList::mousePressEvent(QMouseEvent *event)
+{
+    if (onMouseDown)
+        onMouseDown();
+    QListWidget::mousePressEvent(event);
+    // The press selects the item under the mouse, which is a pick even when it was selected.
+    if (itemAt(event->position().toPoint()) && currentRow() >= 0)
+        pick();
+}
+
+void PickList::mouseReleaseEvent(QMouseEvent *event)
+{
+    QListWidget::mouseReleaseEvent(event);
+    if (onMouseUp)
+        onMouseUp();
+}
+
+void PickList::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    QListWidget::mouseDoubleClickEvent(event);
+    if (itemAt(event->position().toPoint()) && currentRow() >= 0)
+        pick();
+}
+
+bool PickList::typeAhead(const QString &text, qint64 msSinceLastKey)
+{
+    if (msSinceLastKey < 0 || msSinceLastKey >= TypeAheadPauseMs)
+        prefix_.clear();
+    prefix_ += text;
+    for (int i = 0; i < count(); ++i) {
+        if (item(i)->text().startsWith(prefix_, Qt::CaseInsensitive)) {
+            if (i == currentRow())
+                return false;
+            setCurrentRow(i);
+            return true;
+        }
+    }
+    return false;
+}
+
+void PickList::keyPressEvent(QKeyEvent *event)
+{
+    const int key = event->key();
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+        if (onKeyPress)
+            onKeyPress(QChar(13));
+        event->accept();
+        return;
+    }
+    const QString text = event->text();
+    const bool typed = !text.isEmpty() && text[0].isPrint() &&
+                       !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+    if (typed) {
+        if (onKeyPress)
+            onKeyPress(text[0]);
+        const qint64 since = sinceKey_.isValid() ? sinceKey_.restart() : -1;
+        if (!sinceKey_.isValid())
+            sinceKey_.start();
+        if (typeAhead(text, since))
+            pick();
+        event->accept();
+        return;
+    }
+    const int before = currentRow();
+    QListWidget::keyPressEvent(event);
+    if (currentRow() != before && currentRow() >= 0)
+        pick();
+}

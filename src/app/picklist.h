@@ -1,0 +1,42 @@
+#pragma once
+// The pick list beside the item grid. It tells the main window about the user's picks: a
+// changed selection by mouse, arrow keys or typing, a double-click, Enter, and the mouse button
+// going down and up. Replacing its items by code tells nothing.
+
+#include <functional>
+
+#include <QElapsedTimer>
+#include <QListWidget>
+
+class PickList : public QListWidget {
+public:
+    explicit PickList(QWidget *parent = nullptr);
+
+    /// Replaces the items; the fresh list has no item selected.
+    void setItems(const QStringList &items);
+
+    /// Pause after which typing starts a new prefix.
+    static constexpr int TypeAheadPauseMs = 500;
+
+    std::function<void()> onPick;           ///< the selection changed by the user, or a double-click
+    std::function<void(QChar)> onKeyPress;  ///< a character typed; Enter comes as character 13
+    std::function<void()> onMouseDown;
+    std::function<void()> onMouseUp;
+
+    /// Selects the first item that begins with the text typed so far (a pause of 500 ms or more
+    /// starts a new prefix); returns whether the selection changed.
+    bool typeAhead(const QString &text, qint64 msSinceLastKey);
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void keyboardSearch(const QString &) override {} // typing is handled by typeAhead
+
+private:
+    void pick();
+
+    QString prefix_;
+    QElapsedTimer sinceKey_;
+};
