@@ -20,6 +20,18 @@ void PickList::setItems(const QStringList &items)
     prefix_.clear();
 }
 
+void PickList::focusInEvent(QFocusEvent *event)
+{
+    // Qt makes the first item current when a list without one gets the focus; here a list
+    // without a selection stays so until the user picks.
+    const bool none = currentRow() < 0;
+    QListWidget::focusInEvent(event);
+    if (none && currentRow() >= 0) {
+        const QSignalBlocker quiet(this);
+        setCurrentRow(-1);
+    }
+}
+
 void PickList::pick()
 {
     if (onPick)

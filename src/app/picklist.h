@@ -33,6 +33,7 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void keyboardSearch(const QString &) override {} // typing is handled by typeAhead
+    void focusInEvent(QFocusEvent *event) override;
 
 private:
     void pick();

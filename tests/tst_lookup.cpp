@@ -1,0 +1,239 @@
+// The look-up of a row's volume and the species totals, on a grid held in memory and small
+// table fixtures.
+
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "common/errors.h"
+#include "common/tablestate.h"
+#include "common/textgrid.h"
+#include "tablefixture.h"
+#include "tables/lookup.h"
+#include "tables/tablerow.h"
+#include "tables/totals.h"
+
+namespace {
+
+// An item grid with one data row, current, holding the given length, diameter and count.
+MemoryGrid itemRow(const QString &length, const QString &diameter, const QString &count)
+{
+    MemoryGrid grid(6, 2);
+    grid.setRow(1);
+    grid.setCell(0, 1, QStringLiteral("Сосна"));
+    grid.setCell(1, 1, length);
+    grid.setCell(2, 1, diameter);
+    grid.setCell(3, 1, count);
+    grid.setCell(4, 1, QStringLiteral("old unit"));
+    grid.setCell(5, 1, QStringLiteral("old total"));
+    return grid;
+}
+
+QStringList linesOf(const TextGrid &totals)
+{
+    QStringList lines;
+    for (int r = 0; r < totals.rowCount(); ++r)
+        lines.append(totals.cell(0, r) + u'|' + totals.cell(1, r));
+    return lines;
+}
+
+} // namespace
+
+class TestLookup : public QObject {
+    Q_OBJECT
+private slots:
+    void init() { ResetTableState(); }
+
+    void lookup_data();
+    void lookup();
+    void categoryNumberReplacesTheLength();
+    void cellThatIsNotANumber();
+    void tableThatCannotBeRead();
+
+    void totals_data();
+    void totals();
+    void grandTotalLongerThanItsField();
+
+private:
+    QString table(const QString &content)
+    {
+        const QString path = dir_.filePath(QStringLiteral("v.tab"));
+        WriteTableFile(path, content);
+        return path;
+    }
+    QTemporaryDir dir_;
+};
+
+void TestLookup::lookup_data()
+{
+    QTest::addColumn<QString>("content");
+    QTest::addColumn<QString>("length");
+    QTest::addColumn<QString>("diameter");
+    QTest::addColumn<QString>("count");
+    QTest::addColumn<QString>("unit");
+    QTest::addColumn<QString>("total");
+
+    const QString t = QStringLiteral("Д\t4.0\t5.0\t6.0\r\n20\t0.19\t0.24\t0.3\r\n24\t0.12\t\t0.4\r\n"
+                                     "26\t0.33\r\n");
+    const QString no = NoValue;
+    QTest::newRow("unit times count") << t << "4.0" << "24" << "     3" << "0.12" << "      0.3600";
+    QTest::newRow("cell as the table writes it") << t << "6.0" << "20" << "     1" << "0.3"
+                                                 << "      0.3000";
+    QTest::newRow("empty count reads as zero") << t << "4.0" << "24" << "" << "0.12"
+                                               << "      0.0000";
+    QTest::newRow("length not in the header") << t << "7.0" << "24" << "     1" << no << no;
+    QTest::newRow("row longer than the header does not help")
+        << "Д\t4.0\r\n24\t0.1\t0.2\r\n" << "0.2" << "24" << "     1" << no << no;
+    QTest::newRow("no such diameter") << t << "4.0" << "99" << "     1" << no << no;
+    QTest::newRow("header alone") << "Д\t4.0\r\n" << "4.0" << "24" << "     1" << no << no;
+    QTest::newRow("empty cell") << t << "5.0" << "24" << "     1" << no << no;
+    QTest::newRow("short row") << t << "6.0" << "26" << "     1" << no << no;
+    QTest::newRow("first of two equal keys") << "Д\t4.0\r\n24\t0.1\r\n24\t0.2\r\n" << "4.0" << "24"
+                                             << "     2" << "0.1" << "      0.2000";
+    QTest::newRow("keys equal in their first 10 characters")
+        << "Д\t4.0\r\n12345678901\t0.5\r\n" << "4.0" << "12345678909" << "     1" << "0.5"
+        << "      0.5000";
+    QTest::newRow("lengths equal in their first 10 characters")
+        << "Д\t4.0 метра!!\r\n24\t0.5\r\n" << "4.0 метра!?" << "24" << "     1" << "0.5"
+        << "      0.5000";
+    QTest::newRow("empty key before the row ends the search")
+        << "Д\t4.0\r\n20\t0.1\r\n\t0.2\r\n24\t0.3\r\n" << "4.0" << "24" << "     1" << no << no;
+    QTest::newRow("Ctrl-Z ends the data") << "Д\t4.0\r\n20\t0.1\r\n\x1a" "24\t0.3\r\n" << "4.0"
+                                          << "24" << "     1" << no << no;
+    QTest::newRow("a cell that reads нет") << "Д\t4.0\r\n24\tнет\r\n" << "4.0" << "24" << "     1"
+                                          << no << no;
+    QTest::newRow("total wider than 12 characters")
+        << "Д\t4.0\r\n24\t123456789\r\n" << "4.0" << "24" << "   100" << "123456789"
+        << "12345678900.0000";
+}
+
+void TestLookup::lookup()
+{
+    QFETCH(QString, content);
+    QFETCH(QString, length);
+    QFETCH(QString, diameter);
+    QFETCH(QString, count);
+    QFETCH(QString, unit);
+    QFETCH(QString, total);
+    MemoryGrid grid = itemRow(length, diameter, count);
+    LookupRowVolume(table(content), grid);
+    QCOMPARE(grid.cell(4, 1), unit);
+    QCOMPARE(grid.cell(5, 1), total);
+    QCOMPARE(grid.cell(1, 1), length); // nothing else changes
+}
+
+void TestLookup::categoryNumberReplacesTheLength()
+{
+    const QString path = table(QStringLiteral("Д\t1\t2\t3\r\n24\t0.4\t0.35\t0.3\r\n"));
+    MemoryGrid grid = itemRow(QStringLiteral("27"), QStringLiteral("24"), QStringLiteral("     2"));
+    WhipsMode = true;
+    HasCategoryTable = true;
+    CategoryNumber = 2;
+    LookupRowVolume(path, grid);
+    QCOMPARE(grid.cell(4, 1), QStringLiteral("0.35"));
+    QCOMPARE(grid.cell(5, 1), QStringLiteral("      0.7000"));
+
+    // Without a category table (species 11–14) the length cell is the key again.
+    HasCategoryTable = false;
+    LookupRowVolume(path, grid);
+    QCOMPARE(grid.cell(4, 1), NoValue);
+}
+
+void TestLookup::cellThatIsNotANumber()
+{
+    MemoryGrid grid = itemRow(QStringLiteral("4.0"), QStringLiteral("24"), QStringLiteral("     1"));
+    try {
+        LookupRowVolume(table(QStringLiteral("Д\t4.0\r\n24\t0,12\r\n")), grid);
+        QFAIL("a comma in the table must be reported");
+    } catch (const Error &e) {
+        QCOMPARE(e.text(), QStringLiteral("'0,12' is not a valid floating point value"));
+    }
+    QCOMPARE(grid.cell(4, 1), QStringLiteral("0,12"));
+    QCOMPARE(grid.cell(5, 1), QStringLiteral("old total"));
+}
+
+void TestLookup::tableThatCannotBeRead()
+{
+    for (const QString &path : {dir_.filePath(QStringLiteral("missing.tab")), QString()}) {
+        MemoryGrid grid = itemRow(QStringLiteral("4.0"), QStringLiteral("24"), QStringLiteral("1"));
+        try {
+            LookupRowVolume(path, grid);
+            QFAIL("an unreadable table must be reported");
+        } catch (const Error &e) {
+            QVERIFY(!e.text().isEmpty());
+        }
+        QCOMPARE(grid.cell(4, 1), QStringLiteral("old unit"));
+        QCOMPARE(grid.cell(5, 1), QStringLiteral("old total"));
+    }
+}
+
+void TestLookup::totals_data()
+{
+    QTest::addColumn<QStringList>("species");
+    QTest::addColumn<QStringList>("rows"); // "species|row volume"
+    QTest::addColumn<QStringList>("lines");
+    QTest::addColumn<QString>("status");
+
+    const QString heading = QStringLiteral("Порода:|Общий объем, м.куб.");
+    QTest::newRow("lines in the order of the species list")
+        << QStringList{"Сосна", "Ель", "Берёза"}
+        << QStringList{"Берёза|      0.2000", "Ель|      0.1000", "Берёза|      0.0500"}
+        << QStringList{heading, "Ель|      0.1000", "Берёза|      0.2500"}
+        << "Итого по всем породам:     0.3500 м.куб.";
+    QTest::newRow("rounded after every addition")
+        << QStringList{"Сосна"} << QStringList{"Сосна|      0.1234", "Сосна|      0.0001"}
+        << QStringList{heading, "Сосна|      0.1235"} << "Итого по всем породам:     0.1235 м.куб.";
+    QTest::newRow("species line from its own 4-decimal text")
+        << QStringList{"Сосна"} << QStringList{"Сосна|0.00004", "Сосна|0.00004"}
+        << QStringList{heading, "Сосна|      0.0000"} << "Итого по всем породам:     0.0001 м.куб.";
+    QTest::newRow("нет counts as zero but makes a line")
+        << QStringList{"Сосна", "Ель"} << QStringList{"Ель|нет", "Сосна|      0.5000"}
+        << QStringList{heading, "Сосна|      0.5000", "Ель|      0.0000"}
+        << "Итого по всем породам:     0.5000 м.куб.";
+    QTest::newRow("species named twice is summed twice")
+        << QStringList{"Сосна", "Сосна"} << QStringList{"Сосна|      0.5000"}
+        << QStringList{heading, "Сосна|      1.0000"} << "Итого по всем породам:     1.0000 м.куб.";
+    QTest::newRow("species named twice, apart")
+        << QStringList{"Сосна", "Ель", "Сосна"}
+        << QStringList{"Сосна|      0.5000", "Ель|      0.1000"}
+        << QStringList{heading, "Сосна|      0.5000", "Ель|      0.1000", "Сосна|      0.5000"}
+        << "Итого по всем породам:     1.1000 м.куб.";
+    QTest::newRow("no species line at all")
+        << QStringList{"Сосна"} << QStringList{"Дуб|      0.5000"} << QStringList{heading}
+        << "Итого по всем породам:     0.0000 м.куб.";
+    QTest::newRow("empty species list") << QStringList{} << QStringList{"Сосна|      0.5000"}
+                                        << QStringList{heading}
+                                        << "Итого по всем породам:     0.0000 м.куб.";
+}
+
+void TestLookup::totals()
+{
+    QFETCH(QStringList, species);
+    QFETCH(QStringList, rows);
+    QFETCH(QStringList, lines);
+    QFETCH(QString, status);
+    MemoryGrid items(6, rows.size() + 1);
+    for (int r = 0; r < rows.size(); ++r) {
+        const QStringList parts = rows[r].split(u'|');
+        items.setCell(0, r + 1, parts[0]);
+        items.setCell(5, r + 1, parts[1]);
+    }
+    MemoryGrid totals(2, 5); // stale lines from an earlier rebuild go
+    totals.setCell(0, 3, QStringLiteral("stale"));
+    GrandTotal = 99;
+    QCOMPARE(RecalcTotals(items, totals, species), status);
+    QCOMPARE(linesOf(totals), lines);
+}
+
+void TestLookup::grandTotalLongerThanItsField()
+{
+    MemoryGrid items(6, 2);
+    items.setCell(0, 1, QStringLiteral("Сосна"));
+    items.setCell(5, 1, QStringLiteral("123456789.1234"));
+    MemoryGrid totals(2);
+    QCOMPARE(RecalcTotals(items, totals, {QStringLiteral("Сосна")}),
+             QStringLiteral("Итого по всем породам: 123456789.1234 м.куб."));
+    QCOMPARE(GrandTotal, 123456789.1234);
+}
+
+QTEST_GUILESS_MAIN(TestLookup)
+#include "tst_lookup.moc"

@@ -1,0 +1,488 @@
+// The working table through the real main window, offscreen: material commands, picks by mouse
+// and keyboard, whips with and without category tables, inserting and deleting rows, missing
+// tables. The tables are small fixtures written beside the test executable.
+
+#include <QAction>
+#include <QLabel>
+#include <QMenu>
+#include <QToolButton>
+#include <QtTest>
+
+#include "app/form1.h"
+#include "app/picklist.h"
+#include "app/stringgrid.h"
+#include "common/tablestate.h"
+#include "recordingboxes.h"
+#include "tablefixture.h"
+#include "tables/tablepaths.h"
+
+namespace {
+
+const QStringList Species{"Сосна", "Ель", "Лиственница", "Кедр", "Пихта", "Дуб",
+                          "Берёза", "Бук", "Осина", "Липа", "Ясень", "Клён"};
+
+QString tabDir()
+{
+    return QCoreApplication::applicationDirPath() + QStringLiteral("/tab/");
+}
+
+} // namespace
+
+class TestWorkingTable : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void materialStartsATable_data();
+    void materialStartsATable();
+    void pickByMouseReturnsToTheGrid();
+    void pickByArrowsStaysInTheList();
+    void enterWithoutSelectionDoesNothing();
+    void typeAheadPrefixAndPause();
+    void columnsWithoutPickList();
+    void gridCannotBeTypedInto();
+    void dragAndShiftClickMoveNothing();
+    void downOnTheLastRowAppendsACopy();
+    void insertAndDelete();
+    void declinedResetChangesNothing();
+    void acceptedResetKeepsOneRow();
+    void whipsCategorySpecies();
+    void whipsSpeciesWithoutCategories();
+    void categoryNumberFollowsTheRow();
+    void deleteReselectsTheRowThatMovesUp();
+    void missingMaterialTable();
+    void failedSelectionKeepsTheCell();
+    void totalsGridHandsTheFocusBack();
+
+private:
+    void clickCell(int col, int row, Qt::KeyboardModifiers mods = Qt::NoModifier);
+    void clickItem(const QString &text);
+    QStringList row(int r) const;
+
+    std::unique_ptr<RecordingBoxes> boxes_;
+    std::unique_ptr<TForm1> form_;
+};
+
+void TestWorkingTable::init()
+{
+    QDir(tabDir()).removeRecursively();
+    WriteTableFile(tabDir() + "porods.tab", Species.join("\r\n") + "\r\n");
+    WriteTableFile(tabDir() + "vkrug.tab", "Д\t4.0\t5.0\r\n20\t0.19\t0.24\r\n24\t0.26\t0.33\r\n");
+    WriteTableFile(tabDir() + "sr.tab", "Д\t1\t2\t3\r\n20\t22\t20\t18\r\n24\t25\t23\t21\r\n");
+    WriteTableFile(tabDir() + "sv.tab", "Д\t1\t2\t3\r\n20\t0.30\t0.27\t0.24\r\n24\t0.45\t0.41\t0.37\r\n");
+    WriteTableFile(tabDir() + "er.tab", "Д\t1\t2\r\n16\t19\t17\r\n18\t20\t18\r\n");
+    WriteTableFile(tabDir() + "ev.tab", "Д\t1\t2\r\n16\t0.16\t0.14\r\n18\t0.21\t0.19\r\n");
+    WriteTableFile(tabDir() + "av.tab", "Д\t10\t12\r\n12\t0.05\t0.06\r\n14\t0.07\t0.08\r\n");
+    ResetTableState();
+    boxes_ = std::make_unique<RecordingBoxes>();
+    form_ = std::make_unique<TForm1>();
+    form_->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
+    QVERIFY(boxes_->boxes.isEmpty());
+}
+
+void TestWorkingTable::cleanup()
+{
+    form_.reset();
+    boxes_.reset();
+}
+
+void TestWorkingTable::clickCell(int col, int row, Qt::KeyboardModifiers mods)
+{
+    StringGrid *grid = form_->SGrid;
+    const QRect rect = grid->visualRect(grid->model()->index(row - 1, col));
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, mods, rect.center());
+}
+
+void TestWorkingTable::clickItem(const QString &text)
+{
+    PickList *list = form_->WorkLB;
+    const auto found = list->findItems(text, Qt::MatchExactly);
+    QVERIFY2(!found.isEmpty(), qPrintable(text));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(found[0]).center());
+}
+
+QStringList TestWorkingTable::row(int r) const
+{
+    QStringList cells;
+    for (int c = 0; c < 6; ++c)
+        cells.append(form_->SGrid->cell(c, r));
+    return cells;
+}
+
+void TestWorkingTable::materialStartsATable_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("caption");
+    QTest::newRow("roundwood") << "N2" << "Круглые лесоматериалы:";
+    QTest::newRow("poles") << "N5" << "Жерди:";
+    QTest::newRow("small-size wood, one blank") << "N8" << "Мелкотоварная древесина:";
+    QTest::newRow("technological firewood") << "N3" << "Технологические дрова:";
+}
+
+void TestWorkingTable::materialStartsATable()
+{
+    QFETCH(QString, command);
+    QFETCH(QString, caption);
+    // Every single-table material reads its own file; here they all hold the roundwood table.
+    for (const char *file : {"vgerd.tab", "vmelk.tab", "td.tab"})
+        QFile::copy(tabDir() + "vkrug.tab", tabDir() + file);
+    form_->findChild<QAction *>(command)->trigger();
+
+    QCOMPARE(form_->Label1->text(), caption);
+    QCOMPARE(form_->SGrid->rowCount(), 2);
+    QCOMPARE(row(1), (QStringList{"Сосна", "4.0", "20", "     1", "0.19", "      0.1900"}));
+    QCOMPARE(form_->SGridItogs->cell(0, 1), QStringLiteral("Сосна"));
+    QCOMPARE(form_->SGridItogs->cell(1, 1), QStringLiteral("      0.1900"));
+    QCOMPARE(form_->ST1->text(), QStringLiteral("Итого по всем породам:     0.1900 м.куб."));
+    QVERIFY(!WhipsMode);
+    QVERIFY(CurrentTablePath.text().endsWith(command == "N2" ? "vkrug.tab" : command == "N5" ? "vgerd.tab"
+                                             : command == "N8" ? "vmelk.tab" : "td.tab"));
+    for (QWidget *w : {static_cast<QWidget *>(form_->SGrid), static_cast<QWidget *>(form_->WorkLB),
+                       static_cast<QWidget *>(form_->SGridItogs), static_cast<QWidget *>(form_->ST1),
+                       static_cast<QWidget *>(form_->SpeedButton1),
+                       static_cast<QWidget *>(form_->btnExport1)})
+        QVERIFY(w->isVisible());
+    QVERIFY(form_->N13->menuAction()->isVisible());
+    QCOMPARE(form_->SGrid->col(), 0);
+    QCOMPARE(form_->SGrid->row(), 1);
+    QCOMPARE(form_->WorkLB->count(), Species.size());
+    QCOMPARE(form_->WorkLB->currentRow(), -1);
+    QVERIFY(boxes_->boxes.isEmpty()); // the first command asks nothing
+}
+
+void TestWorkingTable::pickByMouseReturnsToTheGrid()
+{
+    form_->N2->trigger();
+    clickCell(2, 1);
+    QCOMPARE(form_->WorkLB->count(), 2); // the diameters
+    clickItem(QStringLiteral("24"));
+    QCOMPARE(row(1), (QStringList{"Сосна", "4.0", "24", "     1", "0.26", "      0.2600"}));
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(form_->SGrid));
+    QVERIFY(!form_->ReturnFocusToGrid);
+
+    clickCell(3, 1);
+    clickItem(QStringLiteral("     5"));
+    QCOMPARE(row(1).mid(3), (QStringList{"     5", "0.26", "      1.3000"}));
+    QCOMPARE(form_->ST1->text(), QStringLiteral("Итого по всем породам:     1.3000 м.куб."));
+
+    // Outside whips a species pick changes only the species.
+    clickCell(0, 1);
+    clickItem(QStringLiteral("Ель"));
+    QCOMPARE(row(1), (QStringList{"Ель", "4.0", "24", "     5", "0.26", "      1.3000"}));
+    QCOMPARE(form_->SGridItogs->cell(0, 1), QStringLiteral("Ель"));
+}
+
+void TestWorkingTable::pickByArrowsStaysInTheList()
+{
+    form_->N2->trigger();
+    clickCell(3, 1);
+    form_->WorkLB->setFocus();
+    QTest::keyClick(form_->WorkLB, Qt::Key_Down); // the first item
+    QTest::keyClick(form_->WorkLB, Qt::Key_Down);
+    QTest::keyClick(form_->WorkLB, Qt::Key_Down);
+    QCOMPARE(form_->SGrid->cell(3, 1), QStringLiteral("     3"));
+    QCOMPARE(form_->SGrid->cell(5, 1), QStringLiteral("      0.5700"));
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(form_->WorkLB));
+
+    QTest::keyClick(form_->WorkLB, Qt::Key_Return);
+    QCOMPARE(form_->SGrid->cell(3, 1), QStringLiteral("     3"));
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(form_->SGrid));
+}
+
+void TestWorkingTable::enterWithoutSelectionDoesNothing()
+{
+    form_->N2->trigger();
+    clickCell(1, 1);
+    form_->WorkLB->setFocus();
+    QTest::keyClick(form_->WorkLB, Qt::Key_Return);
+    QCOMPARE(row(1), (QStringList{"Сосна", "4.0", "20", "     1", "0.19", "      0.1900"}));
+    QVERIFY(!form_->ReturnFocusToGrid);
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(form_->WorkLB));
+}
+
+void TestWorkingTable::typeAheadPrefixAndPause()
+{
+    PickList list;
+    list.setItems({"Берёза", "Бук", "Ель", "Ясень"});
+    QVERIFY(list.typeAhead("Б", -1));
+    QCOMPARE(list.currentRow(), 0);
+    QVERIFY(list.typeAhead("у", 100)); // within the pause: the prefix grows to "Бу"
+    QCOMPARE(list.currentRow(), 1);
+    QVERIFY(list.typeAhead("е", 499) == false); // "Буе" matches nothing: no change
+    QVERIFY(list.typeAhead("я", 500));          // a pause of 500 ms starts a new prefix
+    QCOMPARE(list.currentRow(), 3);
+
+    // Typed into the real list, each change of the selection is a pick.
+    form_->N2->trigger();
+    form_->WorkLB->setFocus();
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QStringLiteral("Я"));
+    QApplication::sendEvent(form_->WorkLB, &press);
+    QCOMPARE(form_->SGrid->cell(0, 1), QStringLiteral("Ясень"));
+}
+
+void TestWorkingTable::columnsWithoutPickList()
+{
+    form_->N2->trigger();
+    clickCell(4, 1);
+    QVERIFY(!form_->WorkLB->isVisible());
+    QCOMPARE(form_->SGrid->col(), 4);
+    clickCell(5, 1);
+    QVERIFY(!form_->WorkLB->isVisible());
+    clickCell(1, 1);
+    QVERIFY(form_->WorkLB->isVisible());
+    QCOMPARE(form_->WorkLB->item(1)->text(), QStringLiteral("5.0"));
+    QCOMPARE(form_->WorkLB->currentRow(), -1);
+}
+
+void TestWorkingTable::gridCannotBeTypedInto()
+{
+    form_->N2->trigger();
+    form_->SGrid->setFocus();
+    QTest::keyClicks(form_->SGrid, QStringLiteral("77"));
+    QTest::keyClick(form_->SGrid, Qt::Key_F2);
+    QTest::keyClicks(form_->SGrid, QStringLiteral("77"));
+    QCOMPARE(form_->SGrid->cell(0, 1), QStringLiteral("Сосна"));
+}
+
+void TestWorkingTable::dragAndShiftClickMoveNothing()
+{
+    form_->N2->trigger();
+    form_->N14->trigger();
+    QCOMPARE(form_->SGrid->rowCount(), 3);
+    clickCell(2, 2, Qt::ShiftModifier);
+    QCOMPARE(form_->SGrid->row(), 1);
+    QCOMPARE(form_->SGrid->col(), 0);
+    StringGrid *grid = form_->SGrid;
+    const QPoint from = grid->visualRect(grid->model()->index(0, 0)).center();
+    const QPoint to = grid->visualRect(grid->model()->index(1, 3)).center();
+    QTest::mousePress(grid->viewport(), Qt::LeftButton, {}, from);
+    QMouseEvent move(QEvent::MouseMove, to, grid->viewport()->mapToGlobal(to), Qt::NoButton,
+                     Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(grid->viewport(), &move);
+    QTest::mouseRelease(grid->viewport(), Qt::LeftButton, {}, to);
+    QCOMPARE(grid->row(), 1);
+    QCOMPARE(grid->col(), 0);
+}
+
+void TestWorkingTable::downOnTheLastRowAppendsACopy()
+{
+    form_->N2->trigger();
+    clickCell(3, 1);
+    clickItem(QStringLiteral("     2"));
+    form_->SGrid->setFocus();
+    QTest::keyClick(form_->SGrid, Qt::Key_Down);
+    QCOMPARE(form_->SGrid->rowCount(), 3);
+    QCOMPARE(row(2), row(1));
+    QCOMPARE(form_->SGrid->row(), 2);
+    QCOMPARE(form_->SGrid->col(), 3);
+    QVERIFY(form_->WorkLB->isVisible());
+    QCOMPARE(form_->SGridItogs->cell(1, 1), QStringLiteral("      0.7600"));
+    QVERIFY(form_->N15->isEnabled());
+    QVERIFY(form_->SpeedButton2->isEnabled());
+}
+
+void TestWorkingTable::insertAndDelete()
+{
+    form_->N2->trigger();
+    form_->N15->trigger(); // the only data row: nothing happens
+    QCOMPARE(form_->SGrid->rowCount(), 2);
+
+    // Three rows with counts 1, 2, 3; the insert copies the last row wherever the cursor is.
+    form_->SpeedButton1->click();
+    form_->SGrid->setRow(2);
+    form_->SGrid->setCol(3);
+    clickItem(QStringLiteral("     2"));
+    form_->SGrid->setRow(1);
+    form_->N14->trigger();
+    QCOMPARE(form_->SGrid->rowCount(), 4);
+    QCOMPARE(form_->SGrid->row(), 1);
+    QCOMPARE(form_->SGrid->cell(3, 3), QStringLiteral("     2"));
+    form_->SGrid->setRow(3);
+    clickItem(QStringLiteral("     3"));
+    QCOMPARE(form_->ST1->text(), QStringLiteral("Итого по всем породам:     1.1400 м.куб."));
+
+    // Deleting row 2 of 3 moves row 3 up; the cursor stays.
+    form_->SGrid->setRow(2);
+    form_->N15->trigger();
+    QCOMPARE(form_->SGrid->rowCount(), 3);
+    QCOMPARE(form_->SGrid->cell(3, 2), QStringLiteral("     3"));
+    QCOMPARE(form_->SGrid->row(), 2);
+    QCOMPARE(form_->ST1->text(), QStringLiteral("Итого по всем породам:     0.7600 м.куб."));
+
+    // Deleting the last row moves the cursor up; one row left disables the command.
+    form_->SpeedButton2->click();
+    QCOMPARE(form_->SGrid->rowCount(), 2);
+    QCOMPARE(form_->SGrid->row(), 1);
+    QVERIFY(!form_->N15->isEnabled());
+    QVERIFY(!form_->SpeedButton2->isEnabled());
+    QCOMPARE(form_->ST1->text(), QStringLiteral("Итого по всем породам:     0.1900 м.куб."));
+    form_->N14->trigger();
+    QVERIFY(form_->N15->isEnabled());
+}
+
+void TestWorkingTable::declinedResetChangesNothing()
+{
+    form_->N2->trigger();
+    form_->N14->trigger();
+    const QStringList before = row(2);
+    const QString path = CurrentTablePath;
+    boxes_->answers = {false};
+    form_->N16->trigger();
+    QCOMPARE(boxes_->texts(), QStringList{"confirm:Удалить таблицу?"});
+    QCOMPARE(form_->SGrid->rowCount(), 3);
+    QCOMPARE(row(2), before);
+    QCOMPARE(form_->Label1->text(), QStringLiteral("Круглые лесоматериалы:"));
+    QVERIFY(!WhipsMode);
+    QCOMPARE(CurrentTablePath.text(), path);
+    // The table still works in its mode.
+    clickCell(2, 2);
+    clickItem(QStringLiteral("24"));
+    QCOMPARE(form_->SGrid->cell(5, 2), QStringLiteral("      0.2600"));
+}
+
+void TestWorkingTable::acceptedResetKeepsOneRow()
+{
+    form_->N2->trigger();
+    form_->N14->trigger();
+    form_->N14->trigger();
+    boxes_->answers = {true};
+    form_->N2->trigger();
+    QCOMPARE(form_->SGrid->rowCount(), 2);
+    QCOMPARE(row(1), (QStringList{"Сосна", "4.0", "20", "     1", "0.19", "      0.1900"}));
+    QVERIFY(form_->N15->isEnabled()); // the reset leaves the delete command as it was
+    form_->N15->trigger();
+    QCOMPARE(form_->SGrid->rowCount(), 2);
+}
+
+void TestWorkingTable::whipsCategorySpecies()
+{
+    form_->N16->trigger();
+    QCOMPARE(form_->Label1->text(), QStringLiteral("Хлысты:"));
+    QVERIFY(WhipsMode && HasCategoryTable);
+    QCOMPARE(CategoryNumber, 1);
+    QCOMPARE(row(1), (QStringList{"Сосна", "22", "20", "     1", "0.30", "      0.3000"}));
+
+    clickCell(1, 1);
+    QCOMPARE(form_->WorkLB->count(), 3); // the category lengths of diameter 20
+    clickItem(QStringLiteral("20"));
+    QCOMPARE(CategoryNumber, 2);
+    QCOMPARE(row(1).mid(1), (QStringList{"20", "20", "     1", "0.27", "      0.2700"}));
+
+    // Another diameter reloads the lengths and goes back to category 1.
+    clickCell(2, 1);
+    clickItem(QStringLiteral("24"));
+    QCOMPARE(CategoryNumber, 1);
+    QCOMPARE(row(1).mid(1), (QStringList{"25", "24", "     1", "0.45", "      0.4500"}));
+
+    // Another species resets the row to its first lengths, diameter and count.
+    clickCell(0, 1);
+    clickItem(QStringLiteral("Ель"));
+    QCOMPARE(row(1), (QStringList{"Ель", "19", "16", "     1", "0.16", "      0.1600"}));
+    QVERIFY(CurrentTablePath.text().endsWith("ev.tab"));
+    clickItem(QStringLiteral("Ель"));
+    QCOMPARE(row(1), (QStringList{"Ель", "19", "16", "     1", "0.16", "      0.1600"}));
+}
+
+void TestWorkingTable::whipsSpeciesWithoutCategories()
+{
+    form_->N16->trigger();
+    clickCell(0, 1);
+    clickItem(QStringLiteral("Ясень")); // species 11
+    QVERIFY(!HasCategoryTable);
+    QCOMPARE(row(1), (QStringList{"Ясень", "10", "12", "     1", "0.05", "      0.0500"}));
+    clickCell(1, 1);
+    QCOMPARE(form_->WorkLB->count(), 2);
+    clickItem(QStringLiteral("12"));
+    QCOMPARE(row(1).mid(4), (QStringList{"0.06", "      0.0600"}));
+
+    // A row of another species reloads the lists before the pick list is filled.
+    form_->N14->trigger();
+    form_->SGrid->setCell(0, 2, QStringLiteral("Сосна"));
+    form_->SGrid->setCell(1, 2, QStringLiteral("22"));
+    form_->SGrid->setCell(2, 2, QStringLiteral("20"));
+    clickCell(1, 2);
+    QVERIFY(HasCategoryTable);
+    QCOMPARE(form_->WorkLB->item(0)->text(), QStringLiteral("22"));
+    // A name not in the list counts as species 1.
+    form_->SGrid->setCell(0, 2, QStringLiteral("Баобаб"));
+    clickCell(2, 2);
+    QVERIFY(CurrentTablePath.text().endsWith("sv.tab"));
+}
+
+void TestWorkingTable::categoryNumberFollowsTheRow()
+{
+    form_->N16->trigger();
+    clickCell(1, 1);
+    clickItem(QStringLiteral("20")); // row 1: category 2
+    form_->N14->trigger();
+    clickCell(1, 2);
+    clickItem(QStringLiteral("22")); // row 2: category 1
+    QCOMPARE(CategoryNumber, 1);
+
+    // Back in row 1, a count pick is looked up with row 1's category, not the last one picked.
+    clickCell(3, 1);
+    QCOMPARE(CategoryNumber, 2);
+    clickItem(QStringLiteral("     3"));
+    QCOMPARE(row(1).mid(4), (QStringList{"0.27", "      0.8100"}));
+}
+
+void TestWorkingTable::deleteReselectsTheRowThatMovesUp()
+{
+    form_->N16->trigger();
+    form_->N14->trigger();
+    clickCell(0, 2);
+    clickItem(QStringLiteral("Ясень"));
+    clickCell(3, 1);
+    form_->N15->trigger(); // row 1 (Сосна) goes; Ясень takes its place
+    QCOMPARE(form_->SGrid->cell(0, 1), QStringLiteral("Ясень"));
+    QVERIFY(!HasCategoryTable);
+    QVERIFY(CurrentTablePath.text().endsWith("av.tab"));
+    clickItem(QStringLiteral("     2"));
+    QCOMPARE(row(1).mid(3), (QStringList{"     2", "0.05", "      0.1000"}));
+}
+
+void TestWorkingTable::missingMaterialTable()
+{
+    form_->N2->trigger();
+    form_->N5->trigger(); // poles: vgerd.tab is not there
+    const QString path = tabDir() + "vgerd.tab";
+    QCOMPARE(boxes_->texts(), QStringList{"plain:Файл " + path + " не найден !"});
+    QCOMPARE(form_->Label1->text(), QStringLiteral("Круглые лесоматериалы:"));
+    QCOMPARE(CurrentTablePath.text(), path);
+    QCOMPARE(form_->SGrid->rowCount(), 2);
+    QVERIFY(form_->SGrid->isVisible());
+    QVERIFY(form_->isVisible()); // the program goes on
+}
+
+void TestWorkingTable::failedSelectionKeepsTheCell()
+{
+    form_->N16->trigger();
+    form_->N14->trigger();
+    form_->SGrid->setCell(0, 2, QStringLiteral("Лиственница")); // lr.tab is missing
+    boxes_->clear();
+    clickCell(2, 2);
+    QCOMPARE(boxes_->texts(), (QStringList{"plain:Не найден файл: " + tabDir() + "lr.tab",
+                                           "plain:Файл  не найден !"}));
+    QCOMPARE(form_->SGrid->row(), 1);
+    QCOMPARE(form_->SGrid->col(), 0);
+
+    // A species pick whose tables are missing ends after the messages; the row keeps its texts.
+    boxes_->clear();
+    clickCell(0, 1);
+    clickItem(QStringLiteral("Кедр"));
+    QCOMPARE(boxes_->boxes.size(), 2);
+    QCOMPARE(form_->SGrid->cell(0, 1), QStringLiteral("Сосна"));
+}
+
+void TestWorkingTable::totalsGridHandsTheFocusBack()
+{
+    form_->N2->trigger();
+    const QRect r = form_->SGridItogs->visualRect(form_->SGridItogs->model()->index(0, 0));
+    QTest::mouseClick(form_->SGridItogs->viewport(), Qt::LeftButton, {}, r.center());
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(form_->SGrid));
+}
+
+QTEST_MAIN(TestWorkingTable)
+#include "tst_workingtable.moc"
