@@ -351,7 +351,13 @@ void TForm1::InitWhipsTable()
 
 void TForm1::RecalcTotals()
 {
-    ST1->setText(::RecalcTotals(*SGrid, *SGridItogs, LBPorods.items));
+    // The lines are summed in memory and shown once, not redrawn at every addition.
+    MemoryGrid totals(2);
+    ST1->setText(::RecalcTotals(*SGrid, totals, LBPorods.items));
+    SGridItogs->setRowCount(totals.rowCount());
+    for (int r = 0; r < totals.rowCount(); ++r)
+        for (int c = 0; c < 2; ++c)
+            SGridItogs->setCell(c, r, totals.cell(c, r));
 }
 
 // ---- The item grid and the pick list ----

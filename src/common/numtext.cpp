@@ -51,6 +51,18 @@ long double composeValue(const std::string &digits, long long exp10, bool &outOf
     const auto first = digits.find_first_not_of('0');
     if (first == std::string::npos)
         return 0;
+    // Up to 19 digits and a power of ten that extended holds exactly: one correctly rounded
+    // operation gives the same value as the general conversion below, much sooner.
+    const std::size_t significant = digits.size() - first;
+    if (significant <= 19 && exp10 >= -27 && exp10 <= 27) {
+        unsigned long long m = 0;
+        for (std::size_t i = first; i < digits.size(); ++i)
+            m = m * 10 + static_cast<unsigned>(digits[i] - '0');
+        long double power = 1;
+        for (long long i = 0; i < (exp10 < 0 ? -exp10 : exp10); ++i)
+            power *= 10;
+        return exp10 < 0 ? static_cast<long double>(m) / power : static_cast<long double>(m) * power;
+    }
     std::string text = digits.substr(first) + 'e' + std::to_string(exp10);
     long double value = 0;
     const auto result = std::from_chars(text.data(), text.data() + text.size(), value);

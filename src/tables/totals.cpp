@@ -32,19 +32,33 @@ void AddToSpeciesTotal(TextGrid &totals, const QString &species, const QString &
     totals.setCell(1, last, FormatFixed(StoreDouble(CheckedAdd(lineValue, rowVolume)), 12, 4));
 }
 
-void SumSpeciesRows(const TextGrid &items, TextGrid &totals, const QString &species)
+SpeciesRows ReadSpeciesRows(const TextGrid &items)
 {
-    for (int r = 1; r < items.rowCount(); ++r)
-        if (items.cell(SpeciesCol, r) == species)
-            AddToSpeciesTotal(totals, species, items.cell(RowVolumeCol, r));
+    SpeciesRows rows;
+    rows.species.reserve(items.rowCount());
+    rows.volumes.reserve(items.rowCount());
+    for (int r = 1; r < items.rowCount(); ++r) {
+        rows.species.append(items.cell(SpeciesCol, r));
+        rows.volumes.append(items.cell(RowVolumeCol, r));
+    }
+    return rows;
+}
+
+void SumSpeciesRows(const SpeciesRows &rows, TextGrid &totals, const QString &species)
+{
+    for (qsizetype r = 0; r < rows.species.size(); ++r)
+        if (rows.species[r] == species)
+            AddToSpeciesTotal(totals, species, rows.volumes[r]);
 }
 
 QString RecalcTotals(const TextGrid &items, TextGrid &totals, const QStringList &species)
 {
     GrandTotal = 0;
     SetupTotalsGridHeader(totals);
+    // The item grid is read once; each species then walks the copy of its two columns.
+    const SpeciesRows rows = ReadSpeciesRows(items);
     for (const QString &name : species)
-        SumSpeciesRows(items, totals, name);
+        SumSpeciesRows(rows, totals, name);
     return GrandTotalLine();
 }
 

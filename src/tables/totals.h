@@ -18,8 +18,15 @@ void SetupTotalsGridHeader(TextGrid &totals);
 /// species') and to GrandTotal.
 void AddToSpeciesTotal(TextGrid &totals, const QString &species, const QString &volumeText);
 
-/// Adds every row of the item grid whose species cell equals the name.
-void SumSpeciesRows(const TextGrid &items, TextGrid &totals, const QString &species);
+/// The two columns of the item grid that the totals read: species and row volume, rows 1….
+struct SpeciesRows {
+    QStringList species;
+    QStringList volumes;
+};
+SpeciesRows ReadSpeciesRows(const TextGrid &items);
+
+/// Adds every row whose species equals the name.
+void SumSpeciesRows(const SpeciesRows &rows, TextGrid &totals, const QString &species);
 
 /// Rebuilds the totals grid and GrandTotal from the item grid; returns the grand-total line.
 QString RecalcTotals(const TextGrid &items, TextGrid &totals, const QStringList &species);
