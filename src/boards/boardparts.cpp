@@ -114,6 +114,15 @@ QPushButton *okButton(QDialog *dialog, int left, int top)
     return button;
 }
 
+void attachCaption(QLabel *caption, QLineEdit *field)
+{
+    caption->setBuddy(field);
+    const QRect box = caption->geometry();
+    const int limit = field->x() - 6;
+    if (box.top() < field->geometry().bottom() && box.bottom() > field->y() && box.right() > limit)
+        caption->move(box.left() - (box.right() - limit), box.top());
+}
+
 void centerOnScreen(QDialog *dialog)
 {
     const QScreen *screen = dialog->screen() ? dialog->screen() : QApplication::primaryScreen();

@@ -32,6 +32,9 @@ QLineEdit *resultField(QDialog *dialog, int left, int top);
 /// The default OK button with the check mark.
 QPushButton *okButton(QDialog *dialog, int left, int top);
 
+/// Makes the caption the field's buddy and keeps its text clear of the field.
+void attachCaption(QLabel *caption, QLineEdit *field);
+
 /// Moves the dialog to the centre of its screen.
 void centerOnScreen(QDialog *dialog);
 

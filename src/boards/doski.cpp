@@ -30,11 +30,11 @@ TDoski::TDoski(QWidget *parent) : QDialog(parent)
     E3 = inputField(this, "E3", Label3->text(), 266, 72, 87, 21);
     E4 = inputField(this, "E4", Label4->text(), 266, 104, 87, 21);
     EC = inputField(this, "EC", Label6->text(), 266, 136, 87, 21);
-    Label1->setBuddy(E1);
-    Label2->setBuddy(E2);
-    Label3->setBuddy(E3);
-    Label4->setBuddy(E4);
-    Label6->setBuddy(EC);
+    attachCaption(Label1, E1);
+    attachCaption(Label2, E2);
+    attachCaption(Label3, E3);
+    attachCaption(Label4, E4);
+    attachCaption(Label6, EC);
 
     setTabOrder(BitBtn1, E1);
     setTabOrder(E1, E2);

@@ -26,10 +26,10 @@ TDoski1::TDoski1(QWidget *parent) : QDialog(parent)
     E3 = inputField(this, "E3", Label3->text(), 106, 56, 87, 21);
     E4 = inputField(this, "E4", Label4->text(), 306, 16, 87, 21);
     EC = inputField(this, "EC", Label6->text(), 306, 56, 87, 21);
-    Label1->setBuddy(E1);
-    Label3->setBuddy(E3);
-    Label4->setBuddy(E4);
-    Label6->setBuddy(EC);
+    attachCaption(Label1, E1);
+    attachCaption(Label3, E3);
+    attachCaption(Label4, E4);
+    attachCaption(Label6, EC);
 
     setTabOrder(BitBtn1, E1);
     setTabOrder(E1, E3);
