@@ -19,6 +19,8 @@
 #include "common/tablestate.h"
 #include "picklist.h"
 #include "pictures.h"
+#include "report/office.h"
+#include "report/report.h"
 #include "stringgrid.h"
 #include "tables/loaders.h"
 #include "tables/lookup.h"
@@ -188,6 +190,7 @@ void TForm1::connectHandlers()
     connect(N15, &QAction::triggered, this, [this] { N15Click(); });
     connect(SpeedButton1, &QToolButton::clicked, this, [this] { N14Click(); });
     connect(SpeedButton2, &QToolButton::clicked, this, [this] { N15Click(); });
+    connect(btnExport1, &QToolButton::clicked, this, [this] { btnExportClick(); });
 
     SGrid->onSelectCell = [this](int col, int row) { SGridSelectCell(col, row); };
     SGrid->onKeyDown = [this](int key) { SGridKeyDown(key); };
@@ -476,6 +479,14 @@ void TForm1::SGridKeyDown(int key)
 void TForm1::SGridItogsEnter()
 {
     SGrid->setFocus();
+}
+
+void TForm1::btnExportClick()
+{
+    RunAction([this] {
+        ExportReport(*SGrid, [] { return StartOffice(DefaultOfficeOptions()); },
+                     ReportTemplatePath(QCoreApplication::applicationDirPath()));
+    });
 }
 
 void TForm1::N14Click()

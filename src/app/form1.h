@@ -66,6 +66,7 @@ public:
     void N3Click();
     void N6Click();
     void N7Click();
+    void btnExportClick();
     void N14Click();
     void N15Click();
     void SGridSelectCell(int col, int row);

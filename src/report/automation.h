@@ -1,0 +1,93 @@
+#pragma once
+// The spreadsheet application as the report sees it: an application that can be shown, can stop
+// repainting and opens workbooks, and a worksheet with the cell, row, sort and format operations
+// the report is built with. Rows and columns count from 1, as in the sheet. Every error the
+// application reports comes back as an Error with the application's own text.
+//
+// Ranges are blocks: the cell at (row, col) widened to rows × cols.
+
+#include <memory>
+
+#include <QString>
+
+struct CellBlock {
+    int row = 1;
+    int col = 1;
+    int rows = 1;
+    int cols = 1;
+    /// The block of that size from this block's top-left cell.
+    CellBlock resize(int r, int c) const { return {row, col, r, c}; }
+};
+
+/// What a cell holds: nothing, a number or a text.
+struct CellValue {
+    enum Kind { Empty, Number, Text };
+    Kind kind = Empty;
+    double number = 0;
+    QString text;
+
+    static CellValue empty() { return {}; }
+    static CellValue ofNumber(double n) { return {Number, n, {}}; }
+    static CellValue ofText(const QString &t) { return {Text, 0, t}; }
+    bool operator==(const CellValue &other) const = default;
+};
+
+// Values of the spreadsheet's object model that the report passes.
+namespace Xl {
+constexpr int EdgeLeft = 7, EdgeTop = 8, EdgeBottom = 9, EdgeRight = 10;
+constexpr int InsideVertical = 11, InsideHorizontal = 12;
+constexpr int Continuous = 1;
+constexpr int Thin = 2;
+constexpr int ColorIndexAutomatic = -4105;
+constexpr int Center = -4108;
+constexpr int Solid = 1;
+} // namespace Xl
+
+/// One key of a sort: a column of the sorted block (1 = its first), ascending or not.
+struct SortKey {
+    int column = 1;
+    bool ascending = true;
+};
+
+class Worksheet {
+public:
+    virtual ~Worksheet() = default;
+    virtual void setName(const QString &name) = 0;
+    /// Removes the sheet row; the rows below move up.
+    virtual void deleteRow(int row) = 0;
+    /// Inserts an empty sheet row there; that row and all below move down.
+    virtual void insertRow(int row) = 0;
+    virtual void setValue(int row, int col, const CellValue &value) = 0;
+    virtual CellValue value(int row, int col) = 0;
+    /// Reorders the rows of the block by up to three keys, without a header row, ignoring case.
+    virtual void sortRows(const CellBlock &block, const QList<SortKey> &keys) = 0;
+    virtual void setBold(const CellBlock &block, bool bold) = 0;
+    virtual void setFontSize(const CellBlock &block, int points) = 0;
+    virtual void setHorizontalAlignment(const CellBlock &block, int alignment) = 0;
+    virtual void setVerticalAlignment(const CellBlock &block, int alignment) = 0;
+    virtual void setInteriorColorIndex(const CellBlock &block, int colorIndex) = 0;
+    virtual void setInteriorPattern(const CellBlock &block, int pattern) = 0;
+    /// Height of the block's rows, in points.
+    virtual void setRowHeight(const CellBlock &block, int points) = 0;
+    virtual void setBorderLineStyle(const CellBlock &block, int borderIndex, int lineStyle) = 0;
+    virtual void setBorderWeight(const CellBlock &block, int borderIndex, int weight) = 0;
+    virtual void setBorderColorIndex(const CellBlock &block, int borderIndex, int colorIndex) = 0;
+    virtual int columnCount(const CellBlock &block) = 0;
+    virtual int rowCount(const CellBlock &block) = 0;
+};
+
+class Workbook {
+public:
+    virtual ~Workbook() = default;
+    /// The worksheet at the 1-based index.
+    virtual std::unique_ptr<Worksheet> worksheet(int index) = 0;
+};
+
+class SpreadsheetApplication {
+public:
+    virtual ~SpreadsheetApplication() = default;
+    virtual void setVisible(bool visible) = 0;
+    virtual void setScreenUpdating(bool on) = 0;
+    /// Opens a new workbook based on the file: the file itself is never the one being edited.
+    virtual std::shared_ptr<Workbook> openWorkbook(const QString &path) = 0;
+};

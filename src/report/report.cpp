@@ -1,0 +1,120 @@
+#include "report.h"
+
+#include "borders.h"
+#include "cellvalues.h"
+#include "common/messages.h"
+#include "common/numtext.h"
+#include "common/textgrid.h"
+#include "reportpasses.h"
+#include "tables/tablepaths.h"
+
+namespace {
+
+constexpr int Columns = 6;
+
+// Switches the application's repainting back on however the export ends.
+class ScreenUpdatingOff {
+public:
+    explicit ScreenUpdatingOff(SpreadsheetApplication &app) : app_(app)
+    {
+        app_.setScreenUpdating(false);
+    }
+    ~ScreenUpdatingOff()
+    {
+        if (on_)
+            return;
+        try {
+            app_.setScreenUpdating(true);
+        } catch (...) {
+            // The export's own error is the one the user is told about.
+        }
+    }
+    void switchOn()
+    {
+        app_.setScreenUpdating(true);
+        on_ = true;
+    }
+
+private:
+    SpreadsheetApplication &app_;
+    bool on_ = false;
+};
+
+} // namespace
+
+QString ReportTemplatePath(const QString &executableDirectory)
+{
+    QString dir = executableDirectory;
+    if (!dir.endsWith(u'/'))
+        dir += u'/';
+    return dir + QStringLiteral("шаблон.xls");
+}
+
+void ExportReport(const TextGrid &grid, const ApplicationFactory &createApplication,
+                  const QString &templatePath)
+{
+    std::unique_ptr<SpreadsheetApplication> app;
+    try {
+        app = createApplication();
+    } catch (...) {
+    }
+    if (!app) {
+        Messages().captioned(QStringLiteral("Ошибка экспорта"),
+                             QStringLiteral("Ошибка при вызове Excel"));
+        return;
+    }
+    if (!RegularFileExists(templatePath)) {
+        Messages().warning(QStringLiteral("Не обнаружено шаблона Excel\n\rПуть: ") + templatePath);
+        return;
+    }
+
+    app->setVisible(true);
+    ScreenUpdatingOff screen(*app);
+    const std::shared_ptr<Workbook> workbook = app->openWorkbook(templatePath);
+    workbook->worksheet(1)->setName(QStringLiteral("Отчет"));
+    const std::unique_ptr<Worksheet> sheet = workbook->worksheet(1);
+
+    const int rowCount = grid.rowCount();
+    sheet->deleteRow(HeadingRow);
+    // The table's rows, and two empty ones: the first ends the passes, the second takes the
+    // grand total.
+    for (int k = 0; k < rowCount + 2; ++k)
+        sheet->insertRow(HeadingRow);
+    for (int c = 0; c < Columns; ++c)
+        for (int k = 0; k < rowCount; ++k)
+            sheet->setValue(HeadingRow + k, 1 + c, DataValue(grid.cell(c, k)));
+
+    sheet->sortRows(CellBlock{HeadingRow + 1, 1}.resize(rowCount - 1, Columns),
+                    {{1, true}, {2, true}, {3, true}});
+
+    int insertedRows = 0;
+    const double grandVolume = InsertGroupTotals(*sheet, insertedRows);
+    DrawRangeBorders(*sheet, CellBlock{HeadingRow, 1}.resize(1, Columns), true);
+    DrawRangeBorders(*sheet,
+                     CellBlock{HeadingRow + 1, 1}.resize(rowCount - 1 + insertedRows, Columns),
+                     true);
+
+    QStringList headings;
+    for (int c = 0; c < Columns; ++c)
+        headings.append(grid.cell(c, 0));
+    InsertPageHeadings(*sheet, headings, insertedRows);
+
+    const int totalRow = HeadingRow + rowCount + insertedRows + 1;
+    sheet->setValue(totalRow, 1, CellValue::ofText(QStringLiteral("Всего лесопродукции ")));
+    sheet->setBold({totalRow, 1}, true);
+    sheet->setValue(totalRow, 2,
+                    CellValue::ofText(FormatGeneral(RoundDecimal(grandVolume, 6)) +
+                                      QStringLiteral(" куб.м.")));
+    sheet->setBold({totalRow, 2}, true);
+    sheet->setFontSize({totalRow, 2}, 12);
+    sheet->setRowHeight({totalRow, 2}, 18);
+
+    for (int c = 0; c < Columns; ++c) {
+        const CellBlock cell{HeadingRow, 1 + c};
+        sheet->setInteriorColorIndex(cell, 35);
+        sheet->setInteriorPattern(cell, Xl::Solid);
+        sheet->setVerticalAlignment(cell, Xl::Center);
+        sheet->setHorizontalAlignment(cell, Xl::Center);
+    }
+    screen.switchOn();
+}

@@ -1,0 +1,113 @@
+#include "reportpasses.h"
+
+#include "borders.h"
+#include "cellvalues.h"
+#include "common/floatops.h"
+
+namespace {
+
+constexpr int Columns = 6;
+constexpr int SpeciesCol = 1, LengthCol = 2, CountCol = 4, VolumeCol = 6;
+
+// Sums run with extended intermediates and are stored as doubles, like every sum of the program.
+void addTo(double &sum, double value)
+{
+    sum = StoreDouble(CheckedAdd(sum, value));
+}
+
+void writeCentredX(Worksheet &sheet, int row, int col)
+{
+    sheet.setValue(row, col, CellValue::ofText(QStringLiteral("x")));
+    sheet.setHorizontalAlignment({row, col}, Xl::Center);
+}
+
+} // namespace
+
+double InsertGroupTotals(Worksheet &sheet, int &insertedRows)
+{
+    double lengthCount = 0, lengthVolume = 0, speciesCount = 0, speciesVolume = 0, grand = 0;
+    int i = 1;
+    QString previousSpecies = CellText(sheet.value(HeadingRow + 1, SpeciesCol));
+    QString previousLength = CellText(sheet.value(HeadingRow + 1, LengthCol));
+    for (;;) {
+        const QString species = CellText(sheet.value(HeadingRow + i, SpeciesCol));
+        const QString length = CellText(sheet.value(HeadingRow + i, LengthCol));
+
+        if (length != previousLength || species != previousSpecies) {
+            const int row = HeadingRow + i;
+            sheet.insertRow(row);
+            sheet.setValue(row, 1, CellValue::ofText(QStringLiteral("Итого")));
+            sheet.setValue(row, 2, CellValue::ofText(QStringLiteral("длина ") + previousLength));
+            writeCentredX(sheet, row, 3);
+            sheet.setValue(row, 4, CellValue::ofNumber(lengthCount));
+            writeCentredX(sheet, row, 5);
+            sheet.setValue(row, 6, CellValue::ofNumber(lengthVolume));
+            lengthCount = lengthVolume = 0;
+            for (int c = 1; c <= Columns; ++c)
+                sheet.setBold({row, c}, true);
+            ++i;
+            ++insertedRows;
+        }
+        if (species != previousSpecies) {
+            const int row = HeadingRow + i;
+            sheet.insertRow(row);
+            sheet.setValue(row, 1,
+                           CellValue::ofText((QStringLiteral("Всего ") + previousSpecies).toUpper()));
+            writeCentredX(sheet, row, 2);
+            writeCentredX(sheet, row, 3);
+            sheet.setValue(row, 4, CellValue::ofNumber(speciesCount));
+            writeCentredX(sheet, row, 5);
+            sheet.setValue(row, 6, CellValue::ofNumber(speciesVolume));
+            speciesCount = speciesVolume = lengthCount = lengthVolume = 0;
+            for (int c = 1; c <= Columns; ++c) {
+                sheet.setBold({row, c}, true);
+                sheet.setVerticalAlignment({row, c}, Xl::Center);
+            }
+            DrawRangeBorders(sheet, CellBlock{row, 1}.resize(1, Columns), false);
+            sheet.setRowHeight({row, 1}, 18);
+            ++i;
+            ++insertedRows;
+        }
+
+        // A count or volume that is not a number ("нет") adds nothing, as in the main window.
+        const double count = CellNumber(sheet.value(HeadingRow + i, CountCol));
+        const double volume = CellNumber(sheet.value(HeadingRow + i, VolumeCol));
+        addTo(lengthCount, count);
+        addTo(speciesCount, count);
+        addTo(lengthVolume, volume);
+        addTo(speciesVolume, volume);
+        addTo(grand, volume);
+
+        previousSpecies = species;
+        previousLength = length;
+        ++i;
+        if (previousSpecies.isEmpty())
+            return grand;
+    }
+}
+
+void InsertPageHeadings(Worksheet &sheet, const QStringList &headings, int &insertedRows)
+{
+    int i = 1;
+    for (;;) {
+        const QString text = CellText(sheet.value(HeadingRow + i, SpeciesCol));
+        if (i >= 48 && (i - 48) % 60 == 0) {
+            const int row = HeadingRow + i;
+            sheet.insertRow(row);
+            ++insertedRows;
+            for (int c = 0; c < Columns; ++c) {
+                const CellBlock cell{row, 1 + c};
+                sheet.setValue(row, 1 + c, DataValue(headings.value(c)));
+                sheet.setInteriorColorIndex(cell, 35);
+                sheet.setInteriorPattern(cell, Xl::Solid);
+                sheet.setVerticalAlignment(cell, Xl::Center);
+                sheet.setHorizontalAlignment(cell, Xl::Center);
+            }
+            DrawRangeBorders(sheet, CellBlock{row, 1}.resize(1, Columns), true);
+            ++i;
+        }
+        ++i;
+        if (text.isEmpty())
+            return;
+    }
+}

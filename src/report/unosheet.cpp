@@ -1,0 +1,123 @@
+#include "unosheet.h"
+#include "unotypes.h"
+
+#include <com/sun/star/awt/FontWeight.hpp>
+#include <com/sun/star/beans/XPropertySet.hpp>
+#include <com/sun/star/container/XIndexAccess.hpp>
+#include <com/sun/star/container/XNamed.hpp>
+#include <com/sun/star/frame/XModel.hpp>
+#include <com/sun/star/frame/XStorable.hpp>
+#include <com/sun/star/sheet/XCellRangeAddressable.hpp>
+#include <com/sun/star/sheet/XSheetCellCursor.hpp>
+#include <com/sun/star/sheet/XSpreadsheet.hpp>
+#include <com/sun/star/sheet/XSpreadsheetDocument.hpp>
+#include <com/sun/star/sheet/XUsedAreaCursor.hpp>
+#include <com/sun/star/table/CellHoriJustify.hpp>
+#include <com/sun/star/table/CellVertJustify2.hpp>
+#include <com/sun/star/table/TableBorder2.hpp>
+#include <com/sun/star/table/XColumnRowRange.hpp>
+#include <com/sun/star/util/XCloseable.hpp>
+#include <com/sun/star/util/XModifiable.hpp>
+
+using namespace css;
+
+struct ReportInspector::Private {
+    uno::Reference<sheet::XSpreadsheetDocument> document;
+    uno::Reference<sheet::XSpreadsheet> sheet;
+};
+
+ReportInspector::ReportInspector(const std::shared_ptr<Workbook> &workbook) : d(new Private)
+{
+    UnoCall([&] {
+        d->document = UnoDocumentOf(*workbook);
+        uno::Reference<container::XIndexAccess> sheets(d->document->getSheets(), uno::UNO_QUERY_THROW);
+        d->sheet.set(sheets->getByIndex(0), uno::UNO_QUERY_THROW);
+    });
+}
+
+ReportInspector::~ReportInspector() = default;
+
+QString ReportInspector::sheetName() const
+{
+    return UnoCall([&] {
+        return FromOUString(uno::Reference<container::XNamed>(d->sheet, uno::UNO_QUERY_THROW)->getName());
+    });
+}
+
+CellValue ReportInspector::value(int row, int col) const
+{
+    return UnoCall([&] { return UnoCellValue(d->sheet->getCellByPosition(col - 1, row - 1)); });
+}
+
+CellLook ReportInspector::look(int row, int col) const
+{
+    return UnoCall([&] {
+        uno::Reference<beans::XPropertySet> props(d->sheet->getCellByPosition(col - 1, row - 1),
+                                                  uno::UNO_QUERY_THROW);
+        CellLook look;
+        float weight = 0;
+        props->getPropertyValue("CharWeight") >>= weight;
+        look.bold = weight >= awt::FontWeight::BOLD;
+        float height = 0;
+        props->getPropertyValue("CharHeight") >>= height;
+        look.fontSize = height;
+        table::CellHoriJustify hori = table::CellHoriJustify_STANDARD;
+        props->getPropertyValue("HoriJustify") >>= hori;
+        look.centredHorizontally = hori == table::CellHoriJustify_CENTER;
+        sal_Int32 vert = 0;
+        props->getPropertyValue("VertJustify") >>= vert;
+        look.centredVertically = vert == table::CellVertJustify2::CENTER;
+        bool transparent = true;
+        props->getPropertyValue("IsCellBackgroundTransparent") >>= transparent;
+        sal_Int32 color = -1;
+        props->getPropertyValue("CellBackColor") >>= color;
+        look.backColor = transparent ? -1 : color;
+        table::TableBorder2 border;
+        props->getPropertyValue("TableBorder2") >>= border;
+        look.left = border.LeftLine.LineWidth;
+        look.top = border.TopLine.LineWidth;
+        look.right = border.RightLine.LineWidth;
+        look.bottom = border.BottomLine.LineWidth;
+        return look;
+    });
+}
+
+double ReportInspector::rowHeight(int row) const
+{
+    return UnoCall([&] {
+        uno::Reference<table::XColumnRowRange> range(d->sheet, uno::UNO_QUERY_THROW);
+        uno::Reference<container::XIndexAccess> rows(range->getRows(), uno::UNO_QUERY_THROW);
+        uno::Reference<beans::XPropertySet> props(rows->getByIndex(row - 1), uno::UNO_QUERY_THROW);
+        sal_Int32 height = 0;
+        props->getPropertyValue("Height") >>= height;
+        return std::round(height * 72.0 / 2540.0 * 10) / 10;
+    });
+}
+
+int ReportInspector::lastUsedRow() const
+{
+    return UnoCall([&] {
+        uno::Reference<sheet::XSheetCellCursor> cursor = d->sheet->createCursor();
+        uno::Reference<sheet::XUsedAreaCursor> used(cursor, uno::UNO_QUERY_THROW);
+        used->gotoEndOfUsedArea(false);
+        uno::Reference<sheet::XCellRangeAddressable> address(cursor, uno::UNO_QUERY_THROW);
+        return static_cast<int>(address->getRangeAddress().EndRow) + 1;
+    });
+}
+
+bool ReportInspector::modifiedAndUntitled() const
+{
+    return UnoCall([&] {
+        uno::Reference<util::XModifiable> modifiable(d->document, uno::UNO_QUERY_THROW);
+        uno::Reference<frame::XStorable> storable(d->document, uno::UNO_QUERY_THROW);
+        return modifiable->isModified() && !storable->hasLocation();
+    });
+}
+
+void ReportInspector::close()
+{
+    UnoCall([&] {
+        uno::Reference<util::XModifiable>(d->document, uno::UNO_QUERY_THROW)->setModified(false);
+        uno::Reference<util::XCloseable>(d->document, uno::UNO_QUERY_THROW)->close(true);
+    });
+}

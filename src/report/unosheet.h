@@ -1,0 +1,43 @@
+#pragma once
+// Reading back a report built in the office: what tests and benchmarks need to compare a sheet
+// with what the report should hold. Plain data only; the UNO types stay in the .cpp.
+
+#include <memory>
+
+#include <QString>
+
+#include "automation.h"
+
+/// How a cell looks.
+struct CellLook {
+    bool bold = false;
+    double fontSize = 0;      ///< points
+    bool centredHorizontally = false;
+    bool centredVertically = false;
+    int backColor = -1;       ///< RGB, -1 when transparent
+    int left = 0, top = 0, right = 0, bottom = 0; ///< border line widths, 0 for none
+    bool operator==(const CellLook &) const = default;
+};
+
+class ReportInspector {
+public:
+    /// Inspects a workbook opened by the office's SpreadsheetApplication.
+    explicit ReportInspector(const std::shared_ptr<Workbook> &workbook);
+    ~ReportInspector();
+
+    QString sheetName() const;
+    CellValue value(int row, int col) const;
+    CellLook look(int row, int col) const;
+    /// Row height in points, rounded to a tenth.
+    double rowHeight(int row) const;
+    /// The last row that holds anything.
+    int lastUsedRow() const;
+    /// Whether the document has unsaved changes and no file of its own.
+    bool modifiedAndUntitled() const;
+    /// Closes the document without saving.
+    void close();
+
+private:
+    struct Private;
+    std::unique_ptr<Private> d;
+};

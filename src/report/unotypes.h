@@ -1,0 +1,46 @@
+#pragma once
+// Shared by the UNO side of the report: text conversions, turning the office's exceptions into
+// the program's errors, and the document behind a workbook. Included only in src/report.
+
+#include <QString>
+
+#include <com/sun/star/sheet/XSpreadsheetDocument.hpp>
+#include <com/sun/star/table/XCell.hpp>
+#include <com/sun/star/uno/Exception.hpp>
+#include <com/sun/star/uno/Reference.hxx>
+#include <rtl/ustring.hxx>
+
+#include "automation.h"
+#include "common/errors.h"
+
+namespace css = com::sun::star;
+
+inline rtl::OUString ToOUString(const QString &text)
+{
+    return rtl::OUString(reinterpret_cast<const sal_Unicode *>(text.utf16()),
+                         static_cast<sal_Int32>(text.size()));
+}
+
+inline QString FromOUString(const rtl::OUString &text)
+{
+    return QString(reinterpret_cast<const QChar *>(text.getStr()), text.getLength());
+}
+
+/// Runs calls into the office; an exception it reports becomes an Error with its own text.
+template <class Call> auto UnoCall(Call &&call) -> decltype(call())
+{
+    try {
+        return call();
+    } catch (const css::uno::Exception &e) {
+        QString text = FromOUString(e.Message);
+        if (text.isEmpty())
+            text = QStringLiteral("Ошибка электронной таблицы");
+        throw Error(text);
+    }
+}
+
+/// What a cell holds.
+CellValue UnoCellValue(const css::uno::Reference<css::table::XCell> &cell);
+
+/// The document of a workbook that the office opened.
+css::uno::Reference<css::sheet::XSpreadsheetDocument> UnoDocumentOf(Workbook &workbook);
