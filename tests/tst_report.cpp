@@ -5,6 +5,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "common/errors.h"
 #include "common/textgrid.h"
 #include "recordingboxes.h"
 #include "report/office.h"
@@ -15,6 +16,8 @@ namespace {
 
 const QStringList Headings{"Порода", "Длина, м.", "Диаметр, см.", "Кол-во, ед.",
                            "Объём ед., м.куб.", "Объём всех, м.куб."};
+constexpr int Green = 0xCCFFCC;
+constexpr int Thin = 26;
 
 // An item grid from rows of six texts.
 MemoryGrid gridOf(const QList<QStringList> &items)
@@ -36,6 +39,46 @@ QByteArray fileHash(const QString &path)
     return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
 }
 
+CellValue num(double n)
+{
+    return CellValue::ofNumber(n);
+}
+
+CellValue text(const char *t)
+{
+    return CellValue::ofText(QString::fromUtf8(t));
+}
+
+// A worksheet that passes every call on, and fails on the sort when asked to.
+class FailingSort final : public Worksheet {
+public:
+    explicit FailingSort(std::unique_ptr<Worksheet> sheet) : s(std::move(sheet)) {}
+    void setName(const QString &n) override { s->setName(n); }
+    void deleteRow(int r) override { s->deleteRow(r); }
+    void insertRow(int r) override { s->insertRow(r); }
+    void setValue(int r, int c, const CellValue &v) override { s->setValue(r, c, v); }
+    CellValue value(int r, int c) override { return s->value(r, c); }
+    void sortRows(const CellBlock &, const QList<SortKey> &) override
+    {
+        throw Error(QStringLiteral("сбой сортировки"));
+    }
+    void setBold(const CellBlock &b, bool v) override { s->setBold(b, v); }
+    void setFontSize(const CellBlock &b, int v) override { s->setFontSize(b, v); }
+    void setHorizontalAlignment(const CellBlock &b, int v) override { s->setHorizontalAlignment(b, v); }
+    void setVerticalAlignment(const CellBlock &b, int v) override { s->setVerticalAlignment(b, v); }
+    void setInteriorColorIndex(const CellBlock &b, int v) override { s->setInteriorColorIndex(b, v); }
+    void setInteriorPattern(const CellBlock &b, int v) override { s->setInteriorPattern(b, v); }
+    void setRowHeight(const CellBlock &b, int v) override { s->setRowHeight(b, v); }
+    void setBorderLineStyle(const CellBlock &b, int i, int v) override { s->setBorderLineStyle(b, i, v); }
+    void setBorderWeight(const CellBlock &b, int i, int v) override { s->setBorderWeight(b, i, v); }
+    void setBorderColorIndex(const CellBlock &b, int i, int v) override { s->setBorderColorIndex(b, i, v); }
+    int columnCount(const CellBlock &b) override { return s->columnCount(b); }
+    int rowCount(const CellBlock &b) override { return s->rowCount(b); }
+
+private:
+    std::unique_ptr<Worksheet> s;
+};
+
 } // namespace
 
 class TestReport : public QObject {
@@ -46,10 +89,17 @@ private slots:
     void cleanup();
 
     void oneItem();
+    void groupsOfSpeciesAndLengths();
+    void pageHeadingsEverySixtyRows();
+    void gridTextsAreDataNeverFormulas();
+    void templateStaysUnchanged();
+    void noOffice();
+    void missingTemplate();
+    void errorSwitchesScreenUpdatingBackOn();
 
 private:
     // Exports the grid and keeps the workbook for inspection.
-    ReportInspector &exportGrid(const TextGrid &grid);
+    ReportInspector &exportGrid(const TextGrid &grid, bool failSort = false);
 
     QTemporaryDir dir_;
     OfficeOptions office_;
@@ -80,29 +130,47 @@ void TestReport::cleanup()
     report_.reset();
 }
 
-ReportInspector &TestReport::exportGrid(const TextGrid &grid)
+ReportInspector &TestReport::exportGrid(const TextGrid &grid, bool failSort)
 {
     std::shared_ptr<Workbook> opened;
     // Keeps the workbook the export opens, to read it back afterwards.
-    class Keeping : public SpreadsheetApplication {
+    class Keeping : public SpreadsheetApplication, public Workbook {
     public:
-        Keeping(std::unique_ptr<SpreadsheetApplication> app, std::shared_ptr<Workbook> &opened)
-            : app_(std::move(app)), opened_(opened)
+        Keeping(std::unique_ptr<SpreadsheetApplication> app, std::shared_ptr<Workbook> &opened,
+                bool failSort)
+            : app_(std::move(app)), opened_(opened), failSort_(failSort)
         {
         }
         void setVisible(bool v) override { app_->setVisible(v); }
         void setScreenUpdating(bool on) override { app_->setScreenUpdating(on); }
         std::shared_ptr<Workbook> openWorkbook(const QString &path) override
         {
-            return opened_ = app_->openWorkbook(path);
+            opened_ = app_->openWorkbook(path);
+            return std::shared_ptr<Workbook>(std::shared_ptr<Workbook>(), this);
+        }
+        std::unique_ptr<Worksheet> worksheet(int index) override
+        {
+            if (failSort_)
+                return std::make_unique<FailingSort>(opened_->worksheet(index));
+            return opened_->worksheet(index);
         }
 
     private:
         std::unique_ptr<SpreadsheetApplication> app_;
         std::shared_ptr<Workbook> &opened_;
+        bool failSort_;
     };
-    ExportReport(grid, [&] { return std::make_unique<Keeping>(StartOffice(office_), opened); },
-                 template_);
+    // The workbook is kept for inspection also when the export ends in an error.
+    const auto create = [&] {
+        return std::make_unique<Keeping>(StartOffice(office_), opened, failSort);
+    };
+    try {
+        ExportReport(grid, create, template_);
+    } catch (...) {
+        if (opened)
+            report_ = std::make_unique<ReportInspector>(opened);
+        throw;
+    }
     if (!opened)
         qFatal("the export opened no workbook");
     report_ = std::make_unique<ReportInspector>(opened);
@@ -112,21 +180,199 @@ ReportInspector &TestReport::exportGrid(const TextGrid &grid)
 void TestReport::oneItem()
 {
     RecordingBoxes boxes;
-    const QByteArray before = fileHash(template_);
-    ReportInspector &r = exportGrid(gridOf({{"Сосна", "4.0", "24", "     5", "0.21", "      1.0500"}}));
+    ReportInspector &r =
+        exportGrid(gridOf({{"Сосна", "4.0", "24", "     5", "0.21", "      1.0500"}}));
     QVERIFY(boxes.boxes.isEmpty());
     QCOMPARE(r.sheetName(), QStringLiteral("Отчет"));
-    QCOMPARE(r.value(13, 1), CellValue::ofText("Порода"));
-    QCOMPARE(r.value(14, 1), CellValue::ofText("Сосна"));
-    QCOMPARE(r.value(14, 2), CellValue::ofNumber(4));
-    QCOMPARE(r.value(14, 6), CellValue::ofNumber(1.05));
-    QCOMPARE(r.value(15, 1), CellValue::ofText("Итого"));
-    QCOMPARE(r.value(15, 2), CellValue::ofText("длина 4"));
-    QCOMPARE(r.value(16, 1), CellValue::ofText("ВСЕГО СОСНА"));
-    QCOMPARE(r.value(17, 1), CellValue::empty());
-    QCOMPARE(r.value(18, 1), CellValue::ofText("Всего лесопродукции "));
-    QCOMPARE(r.value(18, 2), CellValue::ofText("1.05 куб.м."));
+    QVERIFY(!r.screenUpdatingOff());
+    QVERIFY(r.modifiedAndUntitled());
+
+    // The template's title block stays; headings in 13, the item in 14, its subtotal in 15, the
+    // species total in 16, row 17 empty, the grand total in 18, the signatures below.
+    QCOMPARE(r.value(1, 1), text("ВЕДОМОСТЬ ОБМЕРА И УЧЁТА ЛЕСОПРОДУКЦИИ"));
+    QCOMPARE(r.value(11, 1), text("Результаты обмера:"));
+    for (int c = 1; c <= 6; ++c)
+        QCOMPARE(r.value(13, c), CellValue::ofText(Headings[c - 1]));
+    QList<CellValue> item{text("Сосна"), num(4), num(24), num(5), num(0.21), num(1.05)};
+    for (int c = 1; c <= 6; ++c)
+        QCOMPARE(r.value(14, c), item[c - 1]);
+    QList<CellValue> subtotal{text("Итого"), text("длина 4"), text("x"), num(5), text("x"), num(1.05)};
+    QList<CellValue> total{text("ВСЕГО СОСНА"), text("x"), text("x"), num(5), text("x"), num(1.05)};
+    for (int c = 1; c <= 6; ++c) {
+        QCOMPARE(r.value(15, c), subtotal[c - 1]);
+        QCOMPARE(r.value(16, c), total[c - 1]);
+        QCOMPARE(r.value(17, c), CellValue::empty());
+    }
+    QCOMPARE(r.value(18, 1), text("Всего лесопродукции "));
+    QCOMPARE(r.value(18, 2), text("1.05 куб.м."));
+    QCOMPARE(r.value(20, 1), text("Сдал:"));
+    QCOMPARE(r.value(22, 1), text("Принял:"));
+
+    // Headings: green, centred, a full grid of thin lines.
+    const CellLook heading = r.look(13, 3);
+    QCOMPARE(heading.backColor, Green);
+    QVERIFY(heading.centredHorizontally && heading.centredVertically);
+    QCOMPARE(heading.left, Thin);
+    QCOMPARE(heading.right, Thin);
+    QCOMPARE(heading.top, Thin);
+    QCOMPARE(heading.bottom, Thin);
+    // Items, subtotal: framed; the subtotal bold with its x centred.
+    QVERIFY(!r.look(14, 1).bold);
+    QCOMPARE(r.look(14, 4).right, Thin);
+    const CellLook x = r.look(15, 3);
+    QVERIFY(x.bold && x.centredHorizontally);
+    QCOMPARE(x.bottom, Thin);
+    // The species total: bold, centred vertically, framed, 18 points high.
+    const CellLook species = r.look(16, 1);
+    QVERIFY(species.bold && species.centredVertically);
+    QCOMPARE(species.left, Thin);
+    QCOMPARE(r.rowHeight(16), 18.0);
+    // The grand total: bold, the sum in 12 points, 18 points high, no frame.
+    QVERIFY(r.look(18, 1).bold);
+    QCOMPARE(r.look(18, 2).fontSize, 12.0);
+    QCOMPARE(r.rowHeight(18), 18.0);
+    QCOMPARE(r.look(18, 2).top, 0);
+    QCOMPARE(species.bottom, Thin); // the frame closes under the table
+}
+
+void TestReport::groupsOfSpeciesAndLengths()
+{
+    // Unsorted, with a species whose last length is the next species' first, and a row
+    // without a volume.
+    ReportInspector &r = exportGrid(gridOf({
+        {"Сосна", "6.0", "24", "     2", "0.3", "      0.6000"},
+        {"Ель", "4.0", "20", "     3", "0.1", "      0.3000"},
+        {"Сосна", "4.0", "26", "     1", "0.26", "      0.2600"},
+        {"Ель", "6.0", "20", "     5", "0.05", "      0.2500"},
+        {"Сосна", "4.0", "24", "     4", "нет", "нет"},
+        {"Ель", "4.0", "22", "     3", "0.15", "      0.4500"},
+    }));
+    const QList<QList<CellValue>> expected{
+        {text("Ель"), num(4), num(20), num(3), num(0.1), num(0.3)},
+        {text("Ель"), num(4), num(22), num(3), num(0.15), num(0.45)},
+        {text("Итого"), text("длина 4"), text("x"), num(6), text("x"), num(0.75)},
+        {text("Ель"), num(6), num(20), num(5), num(0.05), num(0.25)},
+        {text("Итого"), text("длина 6"), text("x"), num(5), text("x"), num(0.25)},
+        {text("ВСЕГО ЕЛЬ"), text("x"), text("x"), num(11), text("x"), num(1)},
+        {text("Сосна"), num(4), num(24), num(4), text("нет"), text("нет")},
+        {text("Сосна"), num(4), num(26), num(1), num(0.26), num(0.26)},
+        {text("Итого"), text("длина 4"), text("x"), num(5), text("x"), num(0.26)},
+        {text("Сосна"), num(6), num(24), num(2), num(0.3), num(0.6)},
+        {text("Итого"), text("длина 6"), text("x"), num(2), text("x"), num(0.6)},
+        {text("ВСЕГО СОСНА"), text("x"), text("x"), num(7), text("x"), num(0.86)},
+    };
+    for (int i = 0; i < expected.size(); ++i)
+        for (int c = 1; c <= 6; ++c) {
+            const CellValue got = r.value(14 + i, c);
+            if (got.kind == CellValue::Number && expected[i][c - 1].kind == CellValue::Number)
+                QVERIFY2(qFuzzyCompare(got.number, expected[i][c - 1].number),
+                         qPrintable(QStringLiteral("row %1 col %2").arg(14 + i).arg(c)));
+            else
+                QCOMPARE(got, expected[i][c - 1]);
+        }
+    QCOMPARE(r.value(26, 1), CellValue::empty());
+    QCOMPARE(r.value(27, 2), text("1.86 куб.м."));
+    QCOMPARE(r.rowHeight(19), 18.0);
+    QCOMPARE(r.rowHeight(25), 18.0);
+}
+
+void TestReport::pageHeadingsEverySixtyRows()
+{
+    // 128 items of one species and length: with their two lines, 130 lines below the headings.
+    QList<QStringList> items;
+    for (int k = 0; k < 128; ++k)
+        items.append({"Берёза", "5.0", QString::number(10 + k % 30), "     1", "0.1", "      0.1000"});
+    ReportInspector &r = exportGrid(gridOf(items));
+    for (int row : {61, 121}) {
+        for (int c = 1; c <= 6; ++c)
+            QCOMPARE(r.value(row, c), CellValue::ofText(Headings[c - 1]));
+        const CellLook look = r.look(row, 2);
+        QCOMPARE(look.backColor, Green);
+        QVERIFY(look.centredHorizontally && look.centredVertically);
+        QCOMPARE(look.left, Thin);
+        QCOMPARE(look.bottom, Thin);
+    }
+    QCOMPARE(r.value(60, 1), text("Берёза"));
+    QCOMPARE(r.value(62, 1), text("Берёза"));
+    QCOMPARE(r.value(144, 1), text("Итого"));
+    QCOMPARE(r.value(145, 1), text("ВСЕГО БЕРЁЗА"));
+    QCOMPARE(r.value(146, 1), CellValue::empty());
+    QCOMPARE(r.value(147, 2), text("12.8 куб.м."));
+    QCOMPARE(r.value(149, 1), text("Сдал:"));
+}
+
+void TestReport::gridTextsAreDataNeverFormulas()
+{
+    ReportInspector &r = exportGrid(gridOf({
+        {"=1+2", "=A1", "@SUM(1)", "  7 ", "0,12", "+.5"},
+    }));
+    QCOMPARE(r.value(14, 1), text("=1+2"));
+    QCOMPARE(r.value(14, 2), text("=A1"));
+    QCOMPARE(r.value(14, 3), text("@SUM(1)"));
+    QCOMPARE(r.value(14, 4), num(7));
+    QCOMPARE(r.value(14, 5), text("0,12"));
+    QCOMPARE(r.value(14, 6), num(0.5));
+    QCOMPARE(r.value(16, 1), text("ВСЕГО =1+2"));
+    QCOMPARE(r.value(18, 2), text("0.5 куб.м."));
+}
+
+void TestReport::templateStaysUnchanged()
+{
+    const QByteArray before = fileHash(template_);
+    ReportInspector &r = exportGrid(gridOf({{"Сосна", "4.0", "24", "     1", "0.21", "0.21"}}));
+    QVERIFY(r.modifiedAndUntitled()); // a new document: "Save" cannot overwrite the template
     QCOMPARE(fileHash(template_), before);
+}
+
+void TestReport::noOffice()
+{
+    RecordingBoxes boxes;
+    // No soffice on the way: the office cannot be started.
+    OfficeOptions elsewhere = office_;
+    elsewhere.pipeName += QStringLiteral("-none");
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", "/nonexistent");
+    ExportReport(gridOf({{"Сосна"}}), [&] { return StartOffice(elsewhere); }, template_);
+    qputenv("PATH", path);
+    QCOMPARE(boxes.texts(), QStringList{"Ошибка экспорта:Ошибка при вызове Excel"});
+}
+
+void TestReport::missingTemplate()
+{
+    RecordingBoxes boxes;
+    bool opened = false;
+    class Watching : public SpreadsheetApplication {
+    public:
+        explicit Watching(bool &opened) : opened_(opened) {}
+        void setVisible(bool) override { opened_ = true; }
+        void setScreenUpdating(bool) override { opened_ = true; }
+        std::shared_ptr<Workbook> openWorkbook(const QString &) override
+        {
+            opened_ = true;
+            return {};
+        }
+
+    private:
+        bool &opened_;
+    };
+    const QString missing = dir_.filePath(QStringLiteral("шаблон.xls"));
+    ExportReport(gridOf({{"Сосна"}}), [&] { return std::make_unique<Watching>(opened); }, missing);
+    QCOMPARE(boxes.texts(),
+             QStringList{"warning:Не обнаружено шаблона Excel\n\rПуть: " + missing});
+    QVERIFY(!opened);
+}
+
+void TestReport::errorSwitchesScreenUpdatingBackOn()
+{
+    try {
+        exportGrid(gridOf({{"Сосна", "4.0", "24", "     1", "0.21", "0.21"}}), true);
+        QFAIL("the failing sort must end the export");
+    } catch (const Error &e) {
+        QCOMPARE(e.text(), QStringLiteral("сбой сортировки"));
+    }
+    QVERIFY(report_);
+    QVERIFY(!report_->screenUpdatingOff());
+    QCOMPARE(report_->value(14, 1), text("Сосна")); // what was done before the error stays
 }
 
 QTEST_GUILESS_MAIN(TestReport)

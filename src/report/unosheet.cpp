@@ -114,6 +114,13 @@ bool ReportInspector::modifiedAndUntitled() const
     });
 }
 
+bool ReportInspector::screenUpdatingOff() const
+{
+    return UnoCall([&] {
+        return uno::Reference<frame::XModel>(d->document, uno::UNO_QUERY_THROW)->hasControllersLocked();
+    });
+}
+
 void ReportInspector::close()
 {
     UnoCall([&] {

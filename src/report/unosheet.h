@@ -34,6 +34,8 @@ public:
     int lastUsedRow() const;
     /// Whether the document has unsaved changes and no file of its own.
     bool modifiedAndUntitled() const;
+    /// Whether repainting of the document is still switched off.
+    bool screenUpdatingOff() const;
     /// Closes the document without saving.
     void close();
 
