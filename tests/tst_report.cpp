@@ -10,7 +10,7 @@
 #include "recordingboxes.h"
 #include "report/office.h"
 #include "report/report.h"
-#include "report/unosheet.h"
+#include "report/reportinspector.h"
 
 namespace {
 

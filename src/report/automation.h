@@ -7,6 +7,9 @@
 // Ranges are blocks: the cell at (row, col) widened to rows × cols.
 
 #include <memory>
+#include <optional>
+
+#include <QList>
 
 #include <QString>
 
@@ -52,6 +55,9 @@ struct SortKey {
 class Worksheet {
 public:
     virtual ~Worksheet() = default;
+    /// Makes everything done so far visible in the office; a sheet that calls the office at
+    /// every operation has nothing to do here.
+    virtual void flush() {}
     virtual void setName(const QString &name) = 0;
     /// Removes the sheet row; the rows below move up.
     virtual void deleteRow(int row) = 0;
@@ -74,6 +80,49 @@ public:
     virtual void setBorderColorIndex(const CellBlock &block, int borderIndex, int colorIndex) = 0;
     virtual int columnCount(const CellBlock &block) = 0;
     virtual int rowCount(const CellBlock &block) = 0;
+};
+
+/// The format properties that can be put on cells.
+enum class FormatProperty {
+    Bold,                ///< 0 or 1
+    FontSize,            ///< points
+    HorizontalAlignment, ///< Xl::Center …
+    VerticalAlignment,
+    InteriorColorIndex,  ///< palette index 1–56
+    InteriorPattern,     ///< Xl::Solid
+};
+
+/// One line of a cell border, as the three border properties leave it; unset parts are
+/// whatever the line had before.
+struct BorderLine {
+    std::optional<int> lineStyle;
+    std::optional<int> weight;
+    std::optional<int> colorIndex;
+    bool isSet() const { return lineStyle || weight || colorIndex; }
+    bool complete() const { return lineStyle && weight && colorIndex; }
+    bool operator==(const BorderLine &) const = default;
+};
+
+/// The four lines of one cell.
+struct CellBorders {
+    BorderLine left, top, right, bottom;
+    bool operator==(const CellBorders &) const = default;
+};
+
+/// A worksheet that also moves data in blocks: many rows, many values or many ranges in one
+/// call into the office.
+class BlockSheet : public Worksheet {
+public:
+    virtual void insertRows(int row, int count) = 0;
+    /// The values of the block, rows × columns; an empty text leaves an empty cell.
+    virtual void setValues(const CellBlock &block, const QList<QList<CellValue>> &values) = 0;
+    virtual QList<QList<CellValue>> values(const CellBlock &block) = 0;
+    /// One format property on all the blocks at once.
+    virtual void setFormat(const QList<CellBlock> &blocks, FormatProperty property, int value) = 0;
+    /// Gives every cell of the block the same complete lines; lines not set are left alone.
+    virtual void setCellBorders(const CellBlock &block, const CellBorders &lines) = 0;
+    /// Lets the office choose the height of the block's rows again.
+    virtual void setOptimalRowHeight(const CellBlock &block) = 0;
 };
 
 class Workbook {

@@ -1,4 +1,4 @@
-#include "unosheet.h"
+#include "reportinspector.h"
 #include "unotypes.h"
 
 #include <com/sun/star/awt/FontWeight.hpp>

@@ -1,0 +1,520 @@
+// The worksheet, workbook and application over UNO: every operation of the report's interface is
+// carried to the office, one call (or one read-modify-write) each; the block operations move many
+// rows, values or ranges at once.
+
+#include "unoapplication.h"
+#include "unotypes.h"
+
+#include <QDir>
+#include <QUrl>
+
+#include <com/sun/star/awt/FontWeight.hpp>
+#include <com/sun/star/beans/PropertyValue.hpp>
+#include <com/sun/star/beans/XPropertySet.hpp>
+#include <com/sun/star/container/XIndexAccess.hpp>
+#include <com/sun/star/container/XNamed.hpp>
+#include <com/sun/star/frame/XModel.hpp>
+#include <com/sun/star/lang/XMultiServiceFactory.hpp>
+#include <com/sun/star/sheet/XCellRangeAddressable.hpp>
+#include <com/sun/star/sheet/XCellRangeData.hpp>
+#include <com/sun/star/sheet/XSheetCellRangeContainer.hpp>
+#include <com/sun/star/sheet/XSpreadsheet.hpp>
+#include <com/sun/star/table/BorderLine2.hpp>
+#include <com/sun/star/table/BorderLineStyle.hpp>
+#include <com/sun/star/table/CellContentType.hpp>
+#include <com/sun/star/table/CellHoriJustify.hpp>
+#include <com/sun/star/table/CellVertJustify2.hpp>
+#include <com/sun/star/table/TableBorder2.hpp>
+#include <com/sun/star/table/TableOrientation.hpp>
+#include <com/sun/star/table/TableSortField.hpp>
+#include <com/sun/star/table/XCellRange.hpp>
+#include <com/sun/star/table/XColumnRowRange.hpp>
+#include <com/sun/star/table/XTableRows.hpp>
+#include <com/sun/star/text/XText.hpp>
+#include <com/sun/star/util/XSortable.hpp>
+
+using namespace css;
+using rtl::OUString;
+
+namespace {
+
+// The classic 56-colour palette that colour indices refer to.
+constexpr sal_Int32 Palette[56] = {
+    0x000000, 0xFFFFFF, 0xFF0000, 0x00FF00, 0x0000FF, 0xFFFF00, 0xFF00FF, 0x00FFFF,
+    0x800000, 0x008000, 0x000080, 0x808000, 0x800080, 0x008080, 0xC0C0C0, 0x808080,
+    0x9999FF, 0x993366, 0xFFFFCC, 0xCCFFFF, 0x660066, 0xFF8080, 0x0066CC, 0xCCCCFF,
+    0x000080, 0xFF00FF, 0xFFFF00, 0x00FFFF, 0x800080, 0x800000, 0x008080, 0x0000FF,
+    0x00CCFF, 0xCCFFFF, 0xCCFFCC, 0xFFFF99, 0x99CCFF, 0xFF99CC, 0xCC99FF, 0xFFCC99,
+    0x3366FF, 0x33CCCC, 0x99CC00, 0xFFCC00, 0xFF9900, 0xFF6600, 0x666699, 0x969696,
+    0x003366, 0x339966, 0x003300, 0x333300, 0x993300, 0x993366, 0x333399, 0x333333};
+
+constexpr sal_Int32 ThinLineWidth = 26; // 1/100 mm; saved as a thin line
+constexpr int XlLeft = -4131, XlRight = -4152, XlTop = -4160, XlBottom = -4107;
+
+[[noreturn]] void unsupported(const char *what, int value)
+{
+    throw Error(QStringLiteral("%1: значение %2 не поддерживается").arg(QLatin1String(what)).arg(value));
+}
+
+sal_Int32 paletteColor(const char *what, int colorIndex)
+{
+    if (colorIndex < 1 || colorIndex > 56)
+        unsupported(what, colorIndex);
+    return Palette[colorIndex - 1];
+}
+
+// A format property in the office's terms.
+std::pair<OUString, uno::Any> officeProperty(FormatProperty property, int value)
+{
+    switch (property) {
+    case FormatProperty::Bold:
+        return {"CharWeight", uno::Any(value ? awt::FontWeight::BOLD : awt::FontWeight::NORMAL)};
+    case FormatProperty::FontSize:
+        return {"CharHeight", uno::Any(static_cast<float>(value))};
+    case FormatProperty::HorizontalAlignment:
+        switch (value) {
+        case Xl::Center: return {"HoriJustify", uno::Any(table::CellHoriJustify_CENTER)};
+        case XlLeft: return {"HoriJustify", uno::Any(table::CellHoriJustify_LEFT)};
+        case XlRight: return {"HoriJustify", uno::Any(table::CellHoriJustify_RIGHT)};
+        default: unsupported("HorizontalAlignment", value);
+        }
+    case FormatProperty::VerticalAlignment:
+        switch (value) {
+        case Xl::Center: return {"VertJustify", uno::Any(sal_Int32(table::CellVertJustify2::CENTER))};
+        case XlTop: return {"VertJustify", uno::Any(sal_Int32(table::CellVertJustify2::TOP))};
+        case XlBottom: return {"VertJustify", uno::Any(sal_Int32(table::CellVertJustify2::BOTTOM))};
+        default: unsupported("VerticalAlignment", value);
+        }
+    case FormatProperty::InteriorColorIndex:
+        return {"CellBackColor", uno::Any(paletteColor("Interior.ColorIndex", value))};
+    case FormatProperty::InteriorPattern:
+        if (value != Xl::Solid)
+            unsupported("Interior.Pattern", value);
+        return {"IsCellBackgroundTransparent", uno::Any(false)};
+    }
+    unsupported("Format", static_cast<int>(property));
+}
+
+// What one border property does to a line.
+void applyLineStyle(table::BorderLine2 &line, int lineStyle)
+{
+    if (lineStyle != Xl::Continuous)
+        unsupported("Border.LineStyle", lineStyle);
+    line.LineStyle = table::BorderLineStyle::SOLID;
+    if (line.LineWidth == 0) {
+        line.LineWidth = ThinLineWidth;
+        line.OuterLineWidth = ThinLineWidth;
+    }
+}
+
+void applyWeight(table::BorderLine2 &line, int weight)
+{
+    if (weight != Xl::Thin)
+        unsupported("Border.Weight", weight);
+    line.LineWidth = ThinLineWidth;
+    line.OuterLineWidth = ThinLineWidth;
+    line.InnerLineWidth = 0;
+    line.LineDistance = 0;
+}
+
+void applyColorIndex(table::BorderLine2 &line, int colorIndex)
+{
+    line.Color = colorIndex == Xl::ColorIndexAutomatic ? 0 : paletteColor("Border.ColorIndex", colorIndex);
+}
+
+// A complete line: all three properties, in the order the border routine puts them.
+table::BorderLine2 completeLine(const BorderLine &wanted)
+{
+    table::BorderLine2 line;
+    applyLineStyle(line, *wanted.lineStyle);
+    applyWeight(line, *wanted.weight);
+    applyColorIndex(line, *wanted.colorIndex);
+    return line;
+}
+
+template <class T> uno::Reference<T> query(const uno::Reference<uno::XInterface> &object)
+{
+    return uno::Reference<T>(object, uno::UNO_QUERY_THROW);
+}
+
+uno::Any toAny(const CellValue &value)
+{
+    switch (value.kind) {
+    case CellValue::Number: return uno::Any(value.number);
+    case CellValue::Text: return uno::Any(ToOUString(value.text));
+    case CellValue::Empty: break;
+    }
+    return uno::Any(OUString());
+}
+
+class UnoWorksheet final : public BlockSheet {
+public:
+    UnoWorksheet(uno::Reference<sheet::XSpreadsheetDocument> document,
+                 uno::Reference<sheet::XSpreadsheet> sheet)
+        : document_(std::move(document)), sheet_(std::move(sheet))
+    {
+    }
+
+    void setName(const QString &name) override
+    {
+        UnoCall([&] { query<container::XNamed>(sheet_)->setName(ToOUString(name)); });
+    }
+    void deleteRow(int row) override
+    {
+        UnoCall([&] { rows()->removeByIndex(row - 1, 1); });
+    }
+    void insertRow(int row) override { insertRows(row, 1); }
+    void setValue(int row, int col, const CellValue &value) override
+    {
+        UnoCall([&] {
+            uno::Reference<table::XCell> cell = sheet_->getCellByPosition(col - 1, row - 1);
+            switch (value.kind) {
+            case CellValue::Number: cell->setValue(value.number); break;
+            // A text goes in as a text: the office never reads it as a formula.
+            case CellValue::Text: query<text::XText>(cell)->setString(ToOUString(value.text)); break;
+            case CellValue::Empty: cell->setFormula(OUString()); break;
+            }
+        });
+    }
+    CellValue value(int row, int col) override
+    {
+        return UnoCall([&] { return UnoCellValue(sheet_->getCellByPosition(col - 1, row - 1)); });
+    }
+    void sortRows(const CellBlock &block, const QList<SortKey> &keys) override
+    {
+        UnoCall([&] {
+            uno::Reference<util::XSortable> sortable = query<util::XSortable>(range(block));
+            std::vector<table::TableSortField> fields;
+            for (const SortKey &key : keys) {
+                table::TableSortField field;
+                field.Field = key.column - 1;
+                field.IsAscending = key.ascending;
+                field.IsCaseSensitive = false;
+                field.FieldType = table::TableSortFieldType_AUTOMATIC;
+                fields.push_back(field);
+            }
+            uno::Sequence<beans::PropertyValue> descriptor = sortable->createSortDescriptor();
+            beans::PropertyValue *p = descriptor.getArray();
+            for (sal_Int32 i = 0; i < descriptor.getLength(); ++i) {
+                if (p[i].Name == "SortFields")
+                    p[i].Value <<= uno::Sequence<table::TableSortField>(
+                        fields.data(), static_cast<sal_Int32>(fields.size()));
+                else if (p[i].Name == "ContainsHeader")
+                    p[i].Value <<= false;
+                else if (p[i].Name == "Orientation")
+                    p[i].Value <<= table::TableOrientation_ROWS;
+                else if (p[i].Name == "IsCaseSensitive")
+                    p[i].Value <<= false;
+            }
+            sortable->sort(descriptor);
+        });
+    }
+    void setBold(const CellBlock &b, bool bold) override { format(b, FormatProperty::Bold, bold); }
+    void setFontSize(const CellBlock &b, int points) override
+    {
+        format(b, FormatProperty::FontSize, points);
+    }
+    void setHorizontalAlignment(const CellBlock &b, int alignment) override
+    {
+        format(b, FormatProperty::HorizontalAlignment, alignment);
+    }
+    void setVerticalAlignment(const CellBlock &b, int alignment) override
+    {
+        format(b, FormatProperty::VerticalAlignment, alignment);
+    }
+    void setInteriorColorIndex(const CellBlock &b, int colorIndex) override
+    {
+        format(b, FormatProperty::InteriorColorIndex, colorIndex);
+    }
+    void setInteriorPattern(const CellBlock &b, int pattern) override
+    {
+        format(b, FormatProperty::InteriorPattern, pattern);
+    }
+    void setRowHeight(const CellBlock &block, int points) override
+    {
+        UnoCall([&] {
+            query<beans::XPropertySet>(query<table::XColumnRowRange>(range(block))->getRows())
+                ->setPropertyValue("Height",
+                                   uno::Any(static_cast<sal_Int32>(points * 2540 / 72.0 + 0.5)));
+        });
+    }
+    void setBorderLineStyle(const CellBlock &block, int borderIndex, int lineStyle) override
+    {
+        changeBorder(block, borderIndex, [&](table::BorderLine2 &l) { applyLineStyle(l, lineStyle); });
+    }
+    void setBorderWeight(const CellBlock &block, int borderIndex, int weight) override
+    {
+        changeBorder(block, borderIndex, [&](table::BorderLine2 &l) { applyWeight(l, weight); });
+    }
+    void setBorderColorIndex(const CellBlock &block, int borderIndex, int colorIndex) override
+    {
+        changeBorder(block, borderIndex, [&](table::BorderLine2 &l) { applyColorIndex(l, colorIndex); });
+    }
+    int columnCount(const CellBlock &block) override
+    {
+        return UnoCall([&] {
+            return static_cast<int>(query<table::XColumnRowRange>(range(block))->getColumns()->getCount());
+        });
+    }
+    int rowCount(const CellBlock &block) override
+    {
+        return UnoCall([&] {
+            return static_cast<int>(query<table::XColumnRowRange>(range(block))->getRows()->getCount());
+        });
+    }
+
+    // ---- Block operations ----
+
+    void insertRows(int row, int count) override
+    {
+        UnoCall([&] { rows()->insertByIndex(row - 1, count); });
+    }
+    void setValues(const CellBlock &block, const QList<QList<CellValue>> &values) override
+    {
+        UnoCall([&] {
+            uno::Sequence<uno::Sequence<uno::Any>> data(block.rows);
+            uno::Sequence<uno::Any> *rowsOut = data.getArray();
+            for (int r = 0; r < block.rows; ++r) {
+                rowsOut[r].realloc(block.cols);
+                uno::Any *cells = rowsOut[r].getArray();
+                for (int c = 0; c < block.cols; ++c)
+                    cells[c] = toAny(values.value(r).value(c));
+            }
+            query<sheet::XCellRangeData>(range(block))->setDataArray(data);
+        });
+    }
+    QList<QList<CellValue>> values(const CellBlock &block) override
+    {
+        return UnoCall([&] {
+            const uno::Sequence<uno::Sequence<uno::Any>> data =
+                query<sheet::XCellRangeData>(range(block))->getDataArray();
+            QList<QList<CellValue>> values;
+            for (const uno::Sequence<uno::Any> &row : data) {
+                QList<CellValue> cells;
+                for (const uno::Any &cell : row) {
+                    double number = 0;
+                    OUString text;
+                    if (cell >>= number)
+                        cells.append(CellValue::ofNumber(number));
+                    else if ((cell >>= text) && !text.isEmpty())
+                        cells.append(CellValue::ofText(FromOUString(text)));
+                    else
+                        cells.append(CellValue::empty());
+                }
+                values.append(cells);
+            }
+            return values;
+        });
+    }
+    void setFormat(const QList<CellBlock> &blocks, FormatProperty property, int value) override
+    {
+        if (blocks.isEmpty())
+            return;
+        UnoCall([&] {
+            const auto [name, any] = officeProperty(property, value);
+            uno::Reference<sheet::XSheetCellRangeContainer> ranges =
+                query<sheet::XSheetCellRangeContainer>(
+                    query<lang::XMultiServiceFactory>(document_)->createInstance(
+                        "com.sun.star.sheet.SheetCellRanges"));
+            uno::Sequence<table::CellRangeAddress> addresses(static_cast<sal_Int32>(blocks.size()));
+            table::CellRangeAddress *a = addresses.getArray();
+            const sal_Int16 sheetIndex = sheetNumber();
+            for (qsizetype i = 0; i < blocks.size(); ++i)
+                a[i] = table::CellRangeAddress(sheetIndex, blocks[i].col - 1, blocks[i].row - 1,
+                                               blocks[i].col + blocks[i].cols - 2,
+                                               blocks[i].row + blocks[i].rows - 2);
+            ranges->addRangeAddresses(addresses, false);
+            query<beans::XPropertySet>(ranges)->setPropertyValue(name, any);
+        });
+    }
+    void setCellBorders(const CellBlock &block, const CellBorders &lines) override
+    {
+        UnoCall([&] {
+            table::TableBorder2 border;
+            auto put = [](const BorderLine &wanted, table::BorderLine2 &line, sal_Bool &valid) {
+                if (!wanted.isSet())
+                    return;
+                line = completeLine(wanted);
+                valid = true;
+            };
+            put(lines.left, border.LeftLine, border.IsLeftLineValid);
+            put(lines.right, border.RightLine, border.IsRightLineValid);
+            put(lines.top, border.TopLine, border.IsTopLineValid);
+            put(lines.bottom, border.BottomLine, border.IsBottomLineValid);
+            // The lines between the cells are the cells' own left and right, top and bottom.
+            if (block.cols > 1)
+                put(lines.left, border.VerticalLine, border.IsVerticalLineValid);
+            if (block.rows > 1)
+                put(lines.top, border.HorizontalLine, border.IsHorizontalLineValid);
+            query<beans::XPropertySet>(range(block))->setPropertyValue("TableBorder2", uno::Any(border));
+        });
+    }
+    void setOptimalRowHeight(const CellBlock &block) override
+    {
+        UnoCall([&] {
+            query<beans::XPropertySet>(query<table::XColumnRowRange>(range(block))->getRows())
+                ->setPropertyValue("OptimalHeight", uno::Any(true));
+        });
+    }
+
+private:
+    uno::Reference<table::XTableRows> rows()
+    {
+        return query<table::XColumnRowRange>(sheet_)->getRows();
+    }
+    uno::Reference<table::XCellRange> range(const CellBlock &b)
+    {
+        return sheet_->getCellRangeByPosition(b.col - 1, b.row - 1, b.col + b.cols - 2,
+                                              b.row + b.rows - 2);
+    }
+    sal_Int16 sheetNumber()
+    {
+        return query<sheet::XCellRangeAddressable>(sheet_)->getRangeAddress().Sheet;
+    }
+    void format(const CellBlock &block, FormatProperty property, int value)
+    {
+        UnoCall([&] {
+            const auto [name, any] = officeProperty(property, value);
+            query<beans::XPropertySet>(range(block))->setPropertyValue(name, any);
+        });
+    }
+    // One edge or inner line of the range, changed alone: the other lines stay as they are.
+    template <class Change> void changeBorder(const CellBlock &block, int borderIndex, Change change)
+    {
+        UnoCall([&] {
+            uno::Reference<beans::XPropertySet> props = query<beans::XPropertySet>(range(block));
+            table::TableBorder2 border;
+            props->getPropertyValue("TableBorder2") >>= border;
+            table::TableBorder2 only;
+            auto take = [&](table::BorderLine2 &line, table::BorderLine2 &out, sal_Bool &valid) {
+                change(line);
+                out = line;
+                valid = true;
+            };
+            switch (borderIndex) {
+            case Xl::EdgeLeft: take(border.LeftLine, only.LeftLine, only.IsLeftLineValid); break;
+            case Xl::EdgeTop: take(border.TopLine, only.TopLine, only.IsTopLineValid); break;
+            case Xl::EdgeBottom: take(border.BottomLine, only.BottomLine, only.IsBottomLineValid); break;
+            case Xl::EdgeRight: take(border.RightLine, only.RightLine, only.IsRightLineValid); break;
+            case Xl::InsideVertical:
+                take(border.VerticalLine, only.VerticalLine, only.IsVerticalLineValid);
+                break;
+            case Xl::InsideHorizontal:
+                take(border.HorizontalLine, only.HorizontalLine, only.IsHorizontalLineValid);
+                break;
+            default: unsupported("Borders", borderIndex);
+            }
+            props->setPropertyValue("TableBorder2", uno::Any(only));
+        });
+    }
+
+    uno::Reference<sheet::XSpreadsheetDocument> document_;
+    uno::Reference<sheet::XSpreadsheet> sheet_;
+};
+
+class UnoWorkbook final : public Workbook {
+public:
+    explicit UnoWorkbook(uno::Reference<sheet::XSpreadsheetDocument> document)
+        : document_(std::move(document))
+    {
+    }
+    std::unique_ptr<Worksheet> worksheet(int index) override
+    {
+        return UnoCall([&] {
+            uno::Reference<container::XIndexAccess> sheets =
+                query<container::XIndexAccess>(document_->getSheets());
+            return std::make_unique<UnoWorksheet>(
+                document_, uno::Reference<sheet::XSpreadsheet>(sheets->getByIndex(index - 1),
+                                                               uno::UNO_QUERY_THROW));
+        });
+    }
+    const uno::Reference<sheet::XSpreadsheetDocument> &document() const { return document_; }
+
+private:
+    uno::Reference<sheet::XSpreadsheetDocument> document_;
+};
+
+class UnoApplication final : public SpreadsheetApplication {
+public:
+    explicit UnoApplication(uno::Reference<frame::XDesktop2> desktop) : desktop_(std::move(desktop))
+    {
+    }
+    ~UnoApplication() override
+    {
+        // A document left locked would never repaint again.
+        try {
+            setScreenUpdating(true);
+        } catch (...) {
+        }
+    }
+    void setVisible(bool visible) override { visible_ = visible; }
+    void setScreenUpdating(bool on) override
+    {
+        updating_ = on;
+        UnoCall([&] {
+            for (Model &model : models_) {
+                if (!on && !model.locked)
+                    model.model->lockControllers();
+                if (on && model.locked)
+                    model.model->unlockControllers();
+                model.locked = !on;
+            }
+        });
+    }
+    std::shared_ptr<Workbook> openWorkbook(const QString &path) override
+    {
+        return UnoCall([&] {
+            const QString url =
+                QUrl::fromLocalFile(QDir(path).absolutePath()).toString(QUrl::FullyEncoded);
+            beans::PropertyValue args[2];
+            args[0].Name = "AsTemplate";
+            args[0].Value <<= true;
+            args[1].Name = "Hidden";
+            args[1].Value <<= !visible_;
+            uno::Reference<lang::XComponent> component = desktop_->loadComponentFromURL(
+                ToOUString(url), "_blank", 0, uno::Sequence<beans::PropertyValue>(args, 2));
+            uno::Reference<sheet::XSpreadsheetDocument> document(component, uno::UNO_QUERY);
+            if (!document.is())
+                throw Error(QStringLiteral("Не удаётся открыть книгу \"%1\"").arg(path));
+            models_.push_back({query<frame::XModel>(document), false});
+            if (!updating_)
+                setScreenUpdating(false);
+            return std::make_shared<UnoWorkbook>(document);
+        });
+    }
+
+private:
+    struct Model {
+        uno::Reference<frame::XModel> model;
+        bool locked;
+    };
+    uno::Reference<frame::XDesktop2> desktop_;
+    std::vector<Model> models_;
+    bool visible_ = false;
+    bool updating_ = true;
+};
+
+} // namespace
+
+std::unique_ptr<SpreadsheetApplication>
+MakeUnoApplication(const uno::Reference<frame::XDesktop2> &desktop)
+{
+    return std::make_unique<UnoApplication>(desktop);
+}
+
+CellValue UnoCellValue(const uno::Reference<table::XCell> &cell)
+{
+    switch (cell->getType()) {
+    case table::CellContentType_EMPTY: return CellValue::empty();
+    case table::CellContentType_VALUE: return CellValue::ofNumber(cell->getValue());
+    default: return CellValue::ofText(FromOUString(query<text::XText>(cell)->getString()));
+    }
+}
+
+uno::Reference<sheet::XSpreadsheetDocument> UnoDocumentOf(Workbook &workbook)
+{
+    auto *uno = dynamic_cast<UnoWorkbook *>(&workbook);
+    if (!uno)
+        throw Error(QStringLiteral("Книга открыта не в LibreOffice"));
+    return uno->document();
+}
