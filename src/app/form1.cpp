@@ -19,6 +19,7 @@
 #include "common/tablestate.h"
 #include "picklist.h"
 #include "pictures.h"
+#include "report/bufferedsheet.h"
 #include "report/office.h"
 #include "report/report.h"
 #include "stringgrid.h"
@@ -484,8 +485,9 @@ void TForm1::SGridItogsEnter()
 void TForm1::btnExportClick()
 {
     RunAction([this] {
-        ExportReport(*SGrid, [] { return StartOffice(DefaultOfficeOptions()); },
-                     ReportTemplatePath(QCoreApplication::applicationDirPath()));
+        ExportReport(
+            *SGrid, [] { return BufferedApplication(StartOffice(DefaultOfficeOptions())); },
+            ReportTemplatePath(QCoreApplication::applicationDirPath()));
     });
 }
 

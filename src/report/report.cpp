@@ -50,6 +50,58 @@ QString ReportTemplatePath(const QString &executableDirectory)
     return dir + QStringLiteral("шаблон.xls");
 }
 
+namespace {
+
+// Steps 7 to 15 of the export: the table, its sort, its lines, its frame, its headings and the
+// grand total, on the report sheet.
+void buildReport(Worksheet &sheet, const TextGrid &grid)
+{
+    const int rowCount = grid.rowCount();
+    sheet.deleteRow(HeadingRow);
+    // The table's rows, and two empty ones: the first ends the passes, the second takes the
+    // grand total.
+    for (int k = 0; k < rowCount + 2; ++k)
+        sheet.insertRow(HeadingRow);
+    for (int c = 0; c < Columns; ++c)
+        for (int k = 0; k < rowCount; ++k)
+            sheet.setValue(HeadingRow + k, 1 + c, DataValue(grid.cell(c, k)));
+
+    sheet.sortRows(CellBlock{HeadingRow + 1, 1}.resize(rowCount - 1, Columns),
+                   {{1, true}, {2, true}, {3, true}});
+
+    int insertedRows = 0;
+    const double grandVolume = InsertGroupTotals(sheet, insertedRows);
+    DrawRangeBorders(sheet, CellBlock{HeadingRow, 1}.resize(1, Columns), true);
+    DrawRangeBorders(sheet,
+                     CellBlock{HeadingRow + 1, 1}.resize(rowCount - 1 + insertedRows, Columns),
+                     true);
+
+    QStringList headings;
+    for (int c = 0; c < Columns; ++c)
+        headings.append(grid.cell(c, 0));
+    InsertPageHeadings(sheet, headings, insertedRows);
+
+    const int totalRow = HeadingRow + rowCount + insertedRows + 1;
+    sheet.setValue(totalRow, 1, CellValue::ofText(QStringLiteral("Всего лесопродукции ")));
+    sheet.setBold({totalRow, 1}, true);
+    sheet.setValue(totalRow, 2,
+                   CellValue::ofText(FormatGeneral(RoundDecimal(grandVolume, 6)) +
+                                     QStringLiteral(" куб.м.")));
+    sheet.setBold({totalRow, 2}, true);
+    sheet.setFontSize({totalRow, 2}, 12);
+    sheet.setRowHeight({totalRow, 2}, 18);
+
+    for (int c = 0; c < Columns; ++c) {
+        const CellBlock cell{HeadingRow, 1 + c};
+        sheet.setInteriorColorIndex(cell, 35);
+        sheet.setInteriorPattern(cell, Xl::Solid);
+        sheet.setVerticalAlignment(cell, Xl::Center);
+        sheet.setHorizontalAlignment(cell, Xl::Center);
+    }
+}
+
+} // namespace
+
 void ExportReport(const TextGrid &grid, const ApplicationFactory &createApplication,
                   const QString &templatePath)
 {
@@ -73,48 +125,16 @@ void ExportReport(const TextGrid &grid, const ApplicationFactory &createApplicat
     const std::shared_ptr<Workbook> workbook = app->openWorkbook(templatePath);
     workbook->worksheet(1)->setName(QStringLiteral("Отчет"));
     const std::unique_ptr<Worksheet> sheet = workbook->worksheet(1);
-
-    const int rowCount = grid.rowCount();
-    sheet->deleteRow(HeadingRow);
-    // The table's rows, and two empty ones: the first ends the passes, the second takes the
-    // grand total.
-    for (int k = 0; k < rowCount + 2; ++k)
-        sheet->insertRow(HeadingRow);
-    for (int c = 0; c < Columns; ++c)
-        for (int k = 0; k < rowCount; ++k)
-            sheet->setValue(HeadingRow + k, 1 + c, DataValue(grid.cell(c, k)));
-
-    sheet->sortRows(CellBlock{HeadingRow + 1, 1}.resize(rowCount - 1, Columns),
-                    {{1, true}, {2, true}, {3, true}});
-
-    int insertedRows = 0;
-    const double grandVolume = InsertGroupTotals(*sheet, insertedRows);
-    DrawRangeBorders(*sheet, CellBlock{HeadingRow, 1}.resize(1, Columns), true);
-    DrawRangeBorders(*sheet,
-                     CellBlock{HeadingRow + 1, 1}.resize(rowCount - 1 + insertedRows, Columns),
-                     true);
-
-    QStringList headings;
-    for (int c = 0; c < Columns; ++c)
-        headings.append(grid.cell(c, 0));
-    InsertPageHeadings(*sheet, headings, insertedRows);
-
-    const int totalRow = HeadingRow + rowCount + insertedRows + 1;
-    sheet->setValue(totalRow, 1, CellValue::ofText(QStringLiteral("Всего лесопродукции ")));
-    sheet->setBold({totalRow, 1}, true);
-    sheet->setValue(totalRow, 2,
-                    CellValue::ofText(FormatGeneral(RoundDecimal(grandVolume, 6)) +
-                                      QStringLiteral(" куб.м.")));
-    sheet->setBold({totalRow, 2}, true);
-    sheet->setFontSize({totalRow, 2}, 12);
-    sheet->setRowHeight({totalRow, 2}, 18);
-
-    for (int c = 0; c < Columns; ++c) {
-        const CellBlock cell{HeadingRow, 1 + c};
-        sheet->setInteriorColorIndex(cell, 35);
-        sheet->setInteriorPattern(cell, Xl::Solid);
-        sheet->setVerticalAlignment(cell, Xl::Center);
-        sheet->setHorizontalAlignment(cell, Xl::Center);
+    try {
+        buildReport(*sheet, grid);
+        sheet->flush();
+    } catch (...) {
+        // What was done before the error stays in the sheet, also what is still buffered.
+        try {
+            sheet->flush();
+        } catch (...) {
+        }
+        throw;
     }
     screen.switchOn();
 }

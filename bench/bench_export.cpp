@@ -1,0 +1,109 @@
+// Benchmark: the report of 100, 1,000 and 10,000 item rows, built once with one office call per
+// operation and once through the write-behind model, against a headless LibreOffice that is
+// already running. Prints seconds and the ratio.
+// Run: build/bin/bench_export
+
+#include <cstdio>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+
+#include "common/messages.h"
+#include "common/textgrid.h"
+#include "report/bufferedsheet.h"
+#include "report/office.h"
+#include "report/report.h"
+#include "report/reportinspector.h"
+
+namespace {
+
+// A lot of several species and lengths in no order, as a forester's grid holds it.
+MemoryGrid lot(int items)
+{
+    const QStringList species{"Сосна", "Ель", "Лиственница", "Берёза", "Осина", "Дуб", "Липа"};
+    const QStringList lengths{"3.0", "4.0", "5.0", "6.0"};
+    MemoryGrid grid(6, items + 1);
+    const QStringList headings{"Порода", "Длина, м.", "Диаметр, см.", "Кол-во, ед.",
+                               "Объём ед., м.куб.", "Объём всех, м.куб."};
+    for (int c = 0; c < 6; ++c)
+        grid.setCell(c, 0, headings[c]);
+    unsigned seed = 2024;
+    for (int r = 1; r <= items; ++r) {
+        seed = seed * 1103515245 + 12345;
+        const unsigned x = seed >> 8;
+        const double unit = 0.01 * (1 + x % 90);
+        const int count = 1 + x % 10;
+        grid.setCell(0, r, species[x % species.size()]);
+        grid.setCell(1, r, lengths[(x / 7) % lengths.size()]);
+        grid.setCell(2, r, QString::number(8 + 2 * ((x / 28) % 25)));
+        grid.setCell(3, r, QString::number(count).rightJustified(6));
+        grid.setCell(4, r, QString::number(unit, 'f', 2));
+        grid.setCell(5, r, QString::number(unit * count, 'f', 4).rightJustified(12));
+    }
+    return grid;
+}
+
+double seconds(const OfficeOptions &office, const QString &templatePath, const TextGrid &grid,
+               bool fast)
+{
+    std::shared_ptr<Workbook> opened;
+    class Keeping : public SpreadsheetApplication {
+    public:
+        Keeping(std::unique_ptr<SpreadsheetApplication> app, std::shared_ptr<Workbook> &opened)
+            : app_(std::move(app)), opened_(opened)
+        {
+        }
+        void setVisible(bool v) override { app_->setVisible(v); }
+        void setScreenUpdating(bool on) override { app_->setScreenUpdating(on); }
+        std::shared_ptr<Workbook> openWorkbook(const QString &path) override
+        {
+            return opened_ = app_->openWorkbook(path);
+        }
+
+    private:
+        std::unique_ptr<SpreadsheetApplication> app_;
+        std::shared_ptr<Workbook> &opened_;
+    };
+    QElapsedTimer timer;
+    timer.start();
+    ExportReport(grid,
+                 [&]() -> std::unique_ptr<SpreadsheetApplication> {
+                     auto app = std::make_unique<Keeping>(StartOffice(office), opened);
+                     if (fast)
+                         return BufferedApplication(std::move(app));
+                     return app;
+                 },
+                 templatePath);
+    const double elapsed = timer.nsecsElapsed() / 1e9;
+    if (opened)
+        ReportInspector(opened).close();
+    return elapsed;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    QTemporaryDir profile;
+    OfficeOptions office;
+    office.pipeName = QStringLiteral("derbal-bench-%1").arg(QCoreApplication::applicationPid());
+    office.headless = true;
+    office.profileDirectory = profile.filePath(QStringLiteral("profile"));
+    office.timeoutMs = 60000;
+    const QString templatePath = ReportTemplatePath(QCoreApplication::applicationDirPath());
+    StartOffice(office);
+    seconds(office, templatePath, lot(10), true); // warm the office up
+
+    std::printf("%8s %12s %12s %8s\n", "rows", "direct, s", "fast, s", "ratio");
+    for (const int rows : {100, 1000, 10000}) {
+        const MemoryGrid grid = lot(rows);
+        const double direct = seconds(office, templatePath, grid, false);
+        const double fast = seconds(office, templatePath, grid, true);
+        std::printf("%8d %12.3f %12.3f %8.1f\n", rows, direct, fast, direct / fast);
+        std::fflush(stdout);
+    }
+    TerminateHeadlessOffice(office);
+    return 0;
+}

@@ -1,0 +1,499 @@
+#include "bufferedsheet.h"
+
+#include <array>
+#include <map>
+
+namespace {
+
+constexpr int MaxColumns = 64;
+constexpr int FormatCount = 6;
+constexpr std::array<FormatProperty, FormatCount> FormatProperties = {
+    FormatProperty::Bold,               FormatProperty::FontSize,
+    FormatProperty::HorizontalAlignment, FormatProperty::VerticalAlignment,
+    FormatProperty::InteriorColorIndex, FormatProperty::InteriorPattern};
+
+// The format of one cell as far as the report sets it; an unset part is what the template's
+// row above the table has, since every row of the region descends from it.
+struct Format {
+    std::array<std::optional<int>, FormatCount> props;
+    CellBorders borders;
+    bool operator==(const Format &) const = default;
+};
+
+// A row height the report put (manual), or the one the office chooses.
+struct Height {
+    bool manual = false;
+    int points = 0;
+    bool operator==(const Height &) const = default;
+};
+
+struct RowState {
+    QList<Format> formats;
+    Height height;
+    bool operator==(const RowState &) const = default;
+};
+
+struct Row {
+    QList<CellValue> values;
+    RowState state;
+};
+
+// What a row inserted below `above` becomes in the office: the same cell formats, and the same
+// height when that height was put by hand.
+RowState inherited(const RowState &above)
+{
+    RowState state = above;
+    if (!above.height.manual)
+        state.height = Height{};
+    return state;
+}
+
+// Cuts the cells that have a key into rectangles of equal keys: runs along each row, merged with
+// the same run of the row above. A key that cannot span columns (or rows) stays one cell wide
+// (or high).
+template <class Key, class KeyOf, class Widens, class Deepens>
+QList<std::pair<Key, CellBlock>> rectangles(int rowCount, int colCount, int top, KeyOf keyOf,
+                                            Widens widens, Deepens deepens)
+{
+    struct Run {
+        int col;
+        int cols;
+        Key key;
+        qsizetype block;
+    };
+    QList<std::pair<Key, CellBlock>> out;
+    QList<Run> above;
+    for (int i = 0; i < rowCount; ++i) {
+        QList<Run> here;
+        for (int c = 0; c < colCount;) {
+            const std::optional<Key> key = keyOf(i, c);
+            if (!key) {
+                ++c;
+                continue;
+            }
+            int end = c + 1;
+            if (widens(*key))
+                while (end < colCount && keyOf(i, end) == key)
+                    ++end;
+            qsizetype block = -1;
+            if (deepens(*key))
+                for (const Run &run : above)
+                    if (run.col == c && run.cols == end - c && run.key == *key)
+                        block = run.block;
+            if (block >= 0) {
+                ++out[block].second.rows;
+            } else {
+                out.append({*key, CellBlock{top + i, c + 1, 1, end - c}});
+                block = out.size() - 1;
+            }
+            here.append({c, end - c, *key, block});
+            c = end;
+        }
+        above = here;
+    }
+    return out;
+}
+
+} // namespace
+
+struct BufferedWorksheet::Model {
+    std::unique_ptr<BlockSheet> office;
+    int top = 0;                 // sheet row of the region's first row; 0 while there is none
+    QList<Row> rows;             // the region as it is to be
+    QList<RowState> officeRows;  // what the office holds for the region rows it already has
+    int cols = 6;
+    bool detached = false;       // the model gave up: every call goes straight to the office
+
+    bool active() const { return !detached && top > 0; }
+    int end() const { return top + static_cast<int>(rows.size()); }
+    bool inRegion(int row) const { return active() && row >= top && row < end(); }
+    bool covers(const CellBlock &b) const
+    {
+        return inRegion(b.row) && inRegion(b.row + b.rows - 1) && b.col >= 1 &&
+               b.col + b.cols - 1 <= MaxColumns;
+    }
+    bool overlaps(const CellBlock &b) const
+    {
+        return active() && b.row < end() && b.row + b.rows > top;
+    }
+
+    RowState baseline() const { return RowState{QList<Format>(cols), Height{}}; }
+    Row blankRow(const RowState &state) const { return Row{QList<CellValue>(cols), state}; }
+
+    void widen(int col)
+    {
+        if (col <= cols)
+            return;
+        cols = col;
+        for (Row &row : rows) {
+            row.values.resize(cols);
+            row.state.formats.resize(cols);
+        }
+        for (RowState &state : officeRows)
+            state.formats.resize(cols);
+    }
+    Format &format(int row, int col) { return rows[row - top].state.formats[col - 1]; }
+
+    // The office is told whatever the model holds and it does not.
+    void flush();
+    // An operation the model does not cover: the office gets it after everything before it.
+    template <class Call> void passOn(const CellBlock &touched, Call call)
+    {
+        const bool stale = overlaps(touched);
+        flush();
+        call();
+        if (stale)
+            detached = true; // the office changed region rows behind the model's back
+    }
+
+    template <class Set> void formatCells(const CellBlock &b, Set set)
+    {
+        widen(b.col + b.cols - 1);
+        for (int r = b.row; r < b.row + b.rows; ++r)
+            for (int c = b.col; c < b.col + b.cols; ++c)
+                set(format(r, c), r, c);
+    }
+    void setProperty(const CellBlock &b, int index, int value)
+    {
+        formatCells(b, [&](Format &f, int, int) { f.props[index] = value; });
+    }
+    // One property of one border of the block, on the lines of the cells it falls on.
+    void setBorder(const CellBlock &b, int borderIndex, std::optional<int> BorderLine::*part,
+                   int value)
+    {
+        const int lastRow = b.row + b.rows - 1;
+        const int lastCol = b.col + b.cols - 1;
+        formatCells(b, [&](Format &f, int r, int c) {
+            auto put = [&](BorderLine &line) { line.*part = value; };
+            switch (borderIndex) {
+            case Xl::EdgeLeft: if (c == b.col) put(f.borders.left); break;
+            case Xl::EdgeRight: if (c == lastCol) put(f.borders.right); break;
+            case Xl::EdgeTop: if (r == b.row) put(f.borders.top); break;
+            case Xl::EdgeBottom: if (r == lastRow) put(f.borders.bottom); break;
+            case Xl::InsideVertical:
+                if (c > b.col)
+                    put(f.borders.left);
+                if (c < lastCol)
+                    put(f.borders.right);
+                break;
+            case Xl::InsideHorizontal:
+                if (r > b.row)
+                    put(f.borders.top);
+                if (r < lastRow)
+                    put(f.borders.bottom);
+                break;
+            }
+        });
+    }
+};
+
+void BufferedWorksheet::Model::flush()
+{
+    if (!active())
+        return;
+    const int count = static_cast<int>(rows.size());
+
+    // New rows go in at the top of the region, below the template's row, and take its look.
+    const int pending = count - static_cast<int>(officeRows.size());
+    if (pending > 0) {
+        office->insertRows(top, pending);
+        officeRows.insert(0, pending, baseline());
+    }
+
+    QList<QList<CellValue>> values;
+    values.reserve(count);
+    for (const Row &row : rows)
+        values.append(row.values);
+    office->setValues(CellBlock{top, 1, count, cols}, values);
+
+    for (int p = 0; p < FormatCount; ++p) {
+        const auto changed = [&](int i, int c) -> std::optional<int> {
+            const std::optional<int> wanted = rows[i].state.formats[c].props[p];
+            return wanted != officeRows[i].formats[c].props[p] ? wanted : std::nullopt;
+        };
+        std::map<int, QList<CellBlock>> byValue;
+        for (const auto &[value, block] : rectangles<int>(count, cols, top, changed,
+                                                          [](int) { return true; },
+                                                          [](int) { return true; }))
+            byValue[value].append(block);
+        for (const auto &[value, blocks] : byValue)
+            office->setFormat(blocks, FormatProperties[p], value);
+    }
+
+    const auto changedBorders = [&](int i, int c) -> std::optional<CellBorders> {
+        const CellBorders &wanted = rows[i].state.formats[c].borders;
+        return wanted != officeRows[i].formats[c].borders ? std::optional(wanted) : std::nullopt;
+    };
+    for (const auto &[lines, block] : rectangles<CellBorders>(
+             count, cols, top, changedBorders,
+             [](const CellBorders &l) { return l.left == l.right; },
+             [](const CellBorders &l) { return l.top == l.bottom; })) {
+        const bool complete = std::ranges::all_of(
+            std::array{lines.left, lines.top, lines.right, lines.bottom},
+            [](const BorderLine &l) { return !l.isSet() || l.complete(); });
+        if (complete) {
+            office->setCellBorders(block, lines);
+            continue;
+        }
+        // Lines with only some of their properties depend on what the cell had: put them one
+        // property at a time, as they were put.
+        const std::pair<int, BorderLine> edges[] = {{Xl::EdgeLeft, lines.left},
+                                                    {Xl::EdgeTop, lines.top},
+                                                    {Xl::EdgeBottom, lines.bottom},
+                                                    {Xl::EdgeRight, lines.right}};
+        for (int r = block.row; r < block.row + block.rows; ++r)
+            for (int c = block.col; c < block.col + block.cols; ++c)
+                for (const auto &[edge, line] : edges) {
+                    if (line.lineStyle)
+                        office->setBorderLineStyle({r, c}, edge, *line.lineStyle);
+                    if (line.weight)
+                        office->setBorderWeight({r, c}, edge, *line.weight);
+                    if (line.colorIndex)
+                        office->setBorderColorIndex({r, c}, edge, *line.colorIndex);
+                }
+    }
+
+    for (int i = 0; i < count;) {
+        const Height wanted = rows[i].state.height;
+        if (wanted == officeRows[i].height) {
+            ++i;
+            continue;
+        }
+        int n = 1;
+        while (i + n < count && rows[i + n].state.height == wanted &&
+               officeRows[i + n].height != wanted)
+            ++n;
+        const CellBlock run{top + i, 1, n, 1};
+        if (wanted.manual)
+            office->setRowHeight(run, wanted.points);
+        else
+            office->setOptimalRowHeight(run);
+        i += n;
+    }
+
+    officeRows.clear();
+    for (const Row &row : rows)
+        officeRows.append(row.state);
+}
+
+BufferedWorksheet::BufferedWorksheet(std::unique_ptr<BlockSheet> office) : m(new Model)
+{
+    m->office = std::move(office);
+}
+
+BufferedWorksheet::~BufferedWorksheet() = default;
+
+void BufferedWorksheet::flush()
+{
+    m->flush();
+}
+
+void BufferedWorksheet::setName(const QString &name)
+{
+    m->office->setName(name);
+}
+
+void BufferedWorksheet::deleteRow(int row)
+{
+    if (!m->active()) {
+        m->office->deleteRow(row);
+        return;
+    }
+    m->passOn(CellBlock{row, 1}, [&] { m->office->deleteRow(row); });
+    if (row < m->top)
+        --m->top;
+}
+
+void BufferedWorksheet::insertRow(int row)
+{
+    if (m->detached) {
+        m->office->insertRow(row);
+        return;
+    }
+    if (m->top == 0) {
+        m->top = row;
+        m->rows.append(m->blankRow(m->baseline()));
+        return;
+    }
+    if (row >= m->top && row <= m->end()) {
+        const int at = row - m->top;
+        const RowState state = at > 0 ? inherited(m->rows[at - 1].state) : m->baseline();
+        m->rows.insert(at, m->blankRow(state));
+        return;
+    }
+    m->flush();
+    m->office->insertRow(row);
+    if (row < m->top)
+        ++m->top;
+}
+
+void BufferedWorksheet::setValue(int row, int col, const CellValue &value)
+{
+    if (m->covers(CellBlock{row, col})) {
+        m->widen(col);
+        m->rows[row - m->top].values[col - 1] = value;
+        return;
+    }
+    m->passOn(CellBlock{row, col}, [&] { m->office->setValue(row, col, value); });
+}
+
+CellValue BufferedWorksheet::value(int row, int col)
+{
+    if (m->covers(CellBlock{row, col}))
+        return m->rows[row - m->top].values.value(col - 1);
+    m->flush();
+    return m->office->value(row, col);
+}
+
+void BufferedWorksheet::sortRows(const CellBlock &block, const QList<SortKey> &keys)
+{
+    // The sort is the office's own: its order of texts and numbers is not ours to imitate. Rows
+    // that all look alike can be sorted there and their values read back.
+    bool alike = m->covers(block);
+    for (int r = block.row; alike && r < block.row + block.rows; ++r)
+        alike = m->rows[r - m->top].state == m->baseline();
+    if (!alike) {
+        m->passOn(block, [&] { m->office->sortRows(block, keys); });
+        return;
+    }
+    m->flush();
+    m->office->sortRows(block, keys);
+    const QList<QList<CellValue>> sorted = m->office->values(block);
+    for (int r = 0; r < block.rows; ++r)
+        for (int c = 0; c < block.cols; ++c)
+            m->rows[block.row + r - m->top].values[block.col + c - 1] = sorted.value(r).value(c);
+}
+
+void BufferedWorksheet::setBold(const CellBlock &block, bool bold)
+{
+    if (m->covers(block))
+        m->setProperty(block, 0, bold ? 1 : 0);
+    else
+        m->passOn(block, [&] { m->office->setBold(block, bold); });
+}
+
+void BufferedWorksheet::setFontSize(const CellBlock &block, int points)
+{
+    if (m->covers(block))
+        m->setProperty(block, 1, points);
+    else
+        m->passOn(block, [&] { m->office->setFontSize(block, points); });
+}
+
+void BufferedWorksheet::setHorizontalAlignment(const CellBlock &block, int alignment)
+{
+    if (m->covers(block))
+        m->setProperty(block, 2, alignment);
+    else
+        m->passOn(block, [&] { m->office->setHorizontalAlignment(block, alignment); });
+}
+
+void BufferedWorksheet::setVerticalAlignment(const CellBlock &block, int alignment)
+{
+    if (m->covers(block))
+        m->setProperty(block, 3, alignment);
+    else
+        m->passOn(block, [&] { m->office->setVerticalAlignment(block, alignment); });
+}
+
+void BufferedWorksheet::setInteriorColorIndex(const CellBlock &block, int colorIndex)
+{
+    if (m->covers(block))
+        m->setProperty(block, 4, colorIndex);
+    else
+        m->passOn(block, [&] { m->office->setInteriorColorIndex(block, colorIndex); });
+}
+
+void BufferedWorksheet::setInteriorPattern(const CellBlock &block, int pattern)
+{
+    if (m->covers(block))
+        m->setProperty(block, 5, pattern);
+    else
+        m->passOn(block, [&] { m->office->setInteriorPattern(block, pattern); });
+}
+
+void BufferedWorksheet::setRowHeight(const CellBlock &block, int points)
+{
+    if (!m->covers(block)) {
+        m->passOn(block, [&] { m->office->setRowHeight(block, points); });
+        return;
+    }
+    for (int r = block.row; r < block.row + block.rows; ++r)
+        m->rows[r - m->top].state.height = Height{true, points};
+}
+
+void BufferedWorksheet::setBorderLineStyle(const CellBlock &block, int borderIndex, int lineStyle)
+{
+    if (m->covers(block))
+        m->setBorder(block, borderIndex, &BorderLine::lineStyle, lineStyle);
+    else
+        m->passOn(block, [&] { m->office->setBorderLineStyle(block, borderIndex, lineStyle); });
+}
+
+void BufferedWorksheet::setBorderWeight(const CellBlock &block, int borderIndex, int weight)
+{
+    if (m->covers(block))
+        m->setBorder(block, borderIndex, &BorderLine::weight, weight);
+    else
+        m->passOn(block, [&] { m->office->setBorderWeight(block, borderIndex, weight); });
+}
+
+void BufferedWorksheet::setBorderColorIndex(const CellBlock &block, int borderIndex, int colorIndex)
+{
+    if (m->covers(block))
+        m->setBorder(block, borderIndex, &BorderLine::colorIndex, colorIndex);
+    else
+        m->passOn(block, [&] { m->office->setBorderColorIndex(block, borderIndex, colorIndex); });
+}
+
+int BufferedWorksheet::columnCount(const CellBlock &block)
+{
+    return block.cols;
+}
+
+int BufferedWorksheet::rowCount(const CellBlock &block)
+{
+    return block.rows;
+}
+
+namespace {
+
+class BufferedWorkbook final : public Workbook {
+public:
+    explicit BufferedWorkbook(std::shared_ptr<Workbook> workbook) : workbook_(std::move(workbook)) {}
+    std::unique_ptr<Worksheet> worksheet(int index) override
+    {
+        std::unique_ptr<Worksheet> sheet = workbook_->worksheet(index);
+        if (auto *blocks = dynamic_cast<BlockSheet *>(sheet.get())) {
+            sheet.release();
+            return std::make_unique<BufferedWorksheet>(std::unique_ptr<BlockSheet>(blocks));
+        }
+        return sheet;
+    }
+    const std::shared_ptr<Workbook> &inner() const { return workbook_; }
+
+private:
+    std::shared_ptr<Workbook> workbook_;
+};
+
+class Buffered final : public SpreadsheetApplication {
+public:
+    explicit Buffered(std::unique_ptr<SpreadsheetApplication> app) : app_(std::move(app)) {}
+    void setVisible(bool visible) override { app_->setVisible(visible); }
+    void setScreenUpdating(bool on) override { app_->setScreenUpdating(on); }
+    std::shared_ptr<Workbook> openWorkbook(const QString &path) override
+    {
+        return std::make_shared<BufferedWorkbook>(app_->openWorkbook(path));
+    }
+
+private:
+    std::unique_ptr<SpreadsheetApplication> app_;
+};
+
+} // namespace
+
+std::unique_ptr<SpreadsheetApplication>
+BufferedApplication(std::unique_ptr<SpreadsheetApplication> application)
+{
+    return std::make_unique<Buffered>(std::move(application));
+}

@@ -1,0 +1,50 @@
+#pragma once
+// The fast way of carrying the report to the office: a write-behind model of the report's rows.
+//
+// The rows the report inserts form a region of the sheet that the model holds in memory: values,
+// cell formats and row heights. Inserts, writes, formats and reads of the region are answered
+// by the model, which copies the row above into an inserted row as the office does. Flushing
+// sends the region in a few block calls: one insert for all new rows, one array of values, one
+// call per format value over all its ranges, one per border rectangle and per run of row
+// heights. What belongs to the application itself, the sort, still runs in the office, after a
+// flush, and its result is read back. Anything the model does not cover goes to the office as
+// it comes, after a flush, so that the sheet ends up as the call-per-operation way leaves it.
+
+#include <memory>
+
+#include "automation.h"
+
+class BufferedWorksheet final : public Worksheet {
+public:
+    explicit BufferedWorksheet(std::unique_ptr<BlockSheet> office);
+    ~BufferedWorksheet() override;
+
+    void flush() override;
+
+    void setName(const QString &name) override;
+    void deleteRow(int row) override;
+    void insertRow(int row) override;
+    void setValue(int row, int col, const CellValue &value) override;
+    CellValue value(int row, int col) override;
+    void sortRows(const CellBlock &block, const QList<SortKey> &keys) override;
+    void setBold(const CellBlock &block, bool bold) override;
+    void setFontSize(const CellBlock &block, int points) override;
+    void setHorizontalAlignment(const CellBlock &block, int alignment) override;
+    void setVerticalAlignment(const CellBlock &block, int alignment) override;
+    void setInteriorColorIndex(const CellBlock &block, int colorIndex) override;
+    void setInteriorPattern(const CellBlock &block, int pattern) override;
+    void setRowHeight(const CellBlock &block, int points) override;
+    void setBorderLineStyle(const CellBlock &block, int borderIndex, int lineStyle) override;
+    void setBorderWeight(const CellBlock &block, int borderIndex, int weight) override;
+    void setBorderColorIndex(const CellBlock &block, int borderIndex, int colorIndex) override;
+    int columnCount(const CellBlock &block) override;
+    int rowCount(const CellBlock &block) override;
+
+private:
+    struct Model;
+    std::unique_ptr<Model> m;
+};
+
+/// An application whose worksheets are buffered wherever the office offers block operations.
+std::unique_ptr<SpreadsheetApplication>
+BufferedApplication(std::unique_ptr<SpreadsheetApplication> application);

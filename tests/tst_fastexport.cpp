@@ -1,0 +1,168 @@
+// The fast way of carrying the report gives the same workbook as one call per operation: both
+// export the same grids into a real headless LibreOffice, and the sheets are compared cell by
+// cell — values and their kinds, bold, size, alignment, fill, the four lines, row heights, the
+// sheet's name and the template's rows below.
+
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "common/textgrid.h"
+#include "recordingboxes.h"
+#include "report/bufferedsheet.h"
+#include "report/office.h"
+#include "report/report.h"
+#include "report/reportinspector.h"
+
+namespace {
+
+const QStringList Headings{"Порода", "Длина, м.", "Диаметр, см.", "Кол-во, ед.",
+                           "Объём ед., м.куб.", "Объём всех, м.куб."};
+
+MemoryGrid gridOf(const QList<QStringList> &items)
+{
+    MemoryGrid grid(6, static_cast<int>(items.size()) + 1);
+    for (int c = 0; c < 6; ++c)
+        grid.setCell(c, 0, Headings[c]);
+    for (int r = 0; r < items.size(); ++r)
+        for (int c = 0; c < 6; ++c)
+            grid.setCell(c, r + 1, items[r].value(c));
+    return grid;
+}
+
+// A lot of many species and lengths, in no order, some rows without a volume.
+QList<QStringList> mixedLot(int count, unsigned seed)
+{
+    const QStringList species{"Сосна", "Ель", "Берёза", "Осина", "Дуб", "Липа", "ольха"};
+    const QStringList lengths{"3.0", "4.0", "4.5", "6.0", "6.5"};
+    QList<QStringList> items;
+    for (int k = 0; k < count; ++k) {
+        seed = seed * 1103515245 + 12345;
+        const unsigned x = seed >> 8;
+        const QString count = QString::number(1 + x % 20).rightJustified(6);
+        const bool none = x % 13 == 0;
+        const QString unit = QString::number(0.01 * (1 + x % 97), 'f', 2);
+        items.append({species[x % species.size()], lengths[(x / 7) % lengths.size()],
+                      QString::number(8 + 2 * ((x / 35) % 20)), count, none ? "нет" : unit,
+                      none ? "нет" : QString::number(unit.toDouble() * (1 + x % 20), 'f', 4)});
+    }
+    return items;
+}
+
+} // namespace
+
+class TestFastExport : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void sameWorkbook_data();
+    void sameWorkbook();
+
+private:
+    std::shared_ptr<Workbook> exportGrid(const TextGrid &grid, bool fast);
+
+    QTemporaryDir dir_;
+    OfficeOptions office_;
+    QString template_;
+};
+
+void TestFastExport::initTestCase()
+{
+    office_.pipeName = QStringLiteral("derbal-test-%1").arg(QCoreApplication::applicationPid());
+    office_.headless = true;
+    office_.profileDirectory = dir_.filePath(QStringLiteral("profile"));
+    office_.timeoutMs = 60000;
+    template_ = ReportTemplatePath(QStringLiteral(DERBAL_TEMPLATE_DIR));
+    QVERIFY(StartOffice(office_));
+}
+
+void TestFastExport::cleanupTestCase()
+{
+    TerminateHeadlessOffice(office_);
+}
+
+std::shared_ptr<Workbook> TestFastExport::exportGrid(const TextGrid &grid, bool fast)
+{
+    std::shared_ptr<Workbook> opened;
+    class Keeping : public SpreadsheetApplication {
+    public:
+        Keeping(std::unique_ptr<SpreadsheetApplication> app, std::shared_ptr<Workbook> &opened)
+            : app_(std::move(app)), opened_(opened)
+        {
+        }
+        void setVisible(bool v) override { app_->setVisible(v); }
+        void setScreenUpdating(bool on) override { app_->setScreenUpdating(on); }
+        std::shared_ptr<Workbook> openWorkbook(const QString &path) override
+        {
+            return opened_ = app_->openWorkbook(path);
+        }
+
+    private:
+        std::unique_ptr<SpreadsheetApplication> app_;
+        std::shared_ptr<Workbook> &opened_;
+    };
+    ExportReport(grid,
+                 [&]() -> std::unique_ptr<SpreadsheetApplication> {
+                     auto keeping = std::make_unique<Keeping>(StartOffice(office_), opened);
+                     if (fast)
+                         return BufferedApplication(std::move(keeping));
+                     return keeping;
+                 },
+                 template_);
+    return opened;
+}
+
+void TestFastExport::sameWorkbook_data()
+{
+    QTest::addColumn<QList<QStringList>>("items");
+    QTest::newRow("one item") << QList<QStringList>{{"Сосна", "4.0", "24", "     5", "0.21", "      1.0500"}};
+    QTest::newRow("species and lengths with нет")
+        << QList<QStringList>{{"Сосна", "6.0", "24", "     2", "0.3", "      0.6000"},
+                              {"Ель", "4.0", "20", "     3", "0.1", "      0.3000"},
+                              {"Сосна", "4.0", "26", "     1", "нет", "нет"},
+                              {"Ель", "6.0", "20", "     5", "0.05", "      0.2500"},
+                              {"", "4.0", "22", "     3", "0.15", "      0.4500"}};
+    QTest::newRow("130 lines, headings at 61 and 121") << mixedLot(110, 7);
+    QTest::newRow("400 items") << mixedLot(400, 12345);
+}
+
+void TestFastExport::sameWorkbook()
+{
+    QFETCH(QList<QStringList>, items);
+    RecordingBoxes boxes;
+    const MemoryGrid grid = gridOf(items);
+    const std::shared_ptr<Workbook> direct = exportGrid(grid, false);
+    const std::shared_ptr<Workbook> fast = exportGrid(grid, true);
+    QVERIFY(direct && fast);
+    QVERIFY(boxes.boxes.isEmpty());
+    ReportInspector a(direct);
+    ReportInspector b(fast);
+    QCOMPARE(b.sheetName(), a.sheetName());
+    QCOMPARE(b.lastUsedRow(), a.lastUsedRow());
+    QVERIFY(!b.screenUpdatingOff());
+    for (int row = 1; row <= a.lastUsedRow() + 2; ++row) {
+        const QByteArray where = QByteArray("row ") + QByteArray::number(row);
+        QVERIFY2(b.rowHeight(row) == a.rowHeight(row),
+                 where + ": height " + QByteArray::number(b.rowHeight(row)) + " instead of " +
+                     QByteArray::number(a.rowHeight(row)));
+        for (int col = 1; col <= 7; ++col) {
+            const QByteArray cell = where + " col " + QByteArray::number(col);
+            const CellValue va = a.value(row, col), vb = b.value(row, col);
+            QVERIFY2(va == vb, cell + ": " + vb.text.toUtf8() + QByteArray::number(vb.number) +
+                                   " instead of " + va.text.toUtf8() + QByteArray::number(va.number));
+            const CellLook la = a.look(row, col), lb = b.look(row, col);
+            QVERIFY2(la.bold == lb.bold, cell + ": bold");
+            QVERIFY2(la.fontSize == lb.fontSize, cell + ": size");
+            QVERIFY2(la.centredHorizontally == lb.centredHorizontally, cell + ": horizontal");
+            QVERIFY2(la.centredVertically == lb.centredVertically, cell + ": vertical");
+            QVERIFY2(la.backColor == lb.backColor, cell + ": fill");
+            QVERIFY2(la.left == lb.left && la.right == lb.right, cell + ": left or right line");
+            QVERIFY2(la.top == lb.top && la.bottom == lb.bottom, cell + ": top or bottom line");
+        }
+    }
+    a.close();
+    b.close();
+}
+
+QTEST_GUILESS_MAIN(TestFastExport)
+#include "tst_fastexport.moc"
