@@ -49,6 +49,9 @@ private slots:
     void cellThatIsNotANumber();
     void tableThatCannotBeRead();
 
+    void shippedTables_data();
+    void shippedTables();
+
     void totals_data();
     void totals();
     void grandTotalLongerThanItsField();
@@ -164,6 +167,34 @@ void TestLookup::tableThatCannotBeRead()
         QCOMPARE(grid.cell(4, 1), QStringLiteral("old unit"));
         QCOMPARE(grid.cell(5, 1), QStringLiteral("old total"));
     }
+}
+
+void TestLookup::shippedTables_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("length"); // a category number for the whips tables of species 1–10
+    QTest::addColumn<QString>("diameter");
+    QTest::addColumn<QString>("unit");
+    QTest::newRow("roundwood 24 cm, 4 m") << "vkrug.tab" << "4.0" << "24" << "0.21";
+    QTest::newRow("roundwood 120 cm, 9.5 m") << "vkrug.tab" << "9.5" << "120" << "13.67";
+    QTest::newRow("roundwood 3 cm, 1 m: none in the standard") << "vkrug.tab" << "1.0" << "3"
+                                                               << NoValue;
+    QTest::newRow("poles 3 cm, 3 m") << "vgerd.tab" << "3.0" << "3" << "0.0045";
+    QTest::newRow("poles are not cut 1 m long") << "vgerd.tab" << "1.0" << "3" << NoValue;
+    QTest::newRow("firewood 60 cm, 6 m") << "td.tab" << "6.0" << "60" << "2.05";
+    QTest::newRow("small-size wood ends at 13 cm") << "vmelk.tab" << "4.0" << "14" << NoValue;
+    // Pine, 24 cm, category 4 is 21 m long: the model gives 0.449 m³.
+    QTest::newRow("whips pine 24 cm, category 4") << "sv.tab" << "4" << "24" << "0.450";
+}
+
+void TestLookup::shippedTables()
+{
+    QFETCH(QString, file);
+    QFETCH(QString, length);
+    QFETCH(QString, diameter);
+    QFETCH(QString, unit);
+    const QString path = QStringLiteral(DERBAL_SHIPPED_TABLES "/") + file;
+    QCOMPARE(FindUnitVolume(path, length, diameter), unit);
 }
 
 void TestLookup::totals_data()
