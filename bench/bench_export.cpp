@@ -15,6 +15,7 @@
 #include "report/office.h"
 #include "report/report.h"
 #include "report/reportinspector.h"
+#include "reportfixture.h"
 
 namespace {
 
@@ -24,10 +25,8 @@ MemoryGrid lot(int items)
     const QStringList species{"Сосна", "Ель", "Лиственница", "Берёза", "Осина", "Дуб", "Липа"};
     const QStringList lengths{"3.0", "4.0", "5.0", "6.0"};
     MemoryGrid grid(6, items + 1);
-    const QStringList headings{"Порода", "Длина, м.", "Диаметр, см.", "Кол-во, ед.",
-                               "Объём ед., м.куб.", "Объём всех, м.куб."};
     for (int c = 0; c < 6; ++c)
-        grid.setCell(c, 0, headings[c]);
+        grid.setCell(c, 0, ReportHeadings[c]);
     unsigned seed = 2024;
     for (int r = 1; r <= items; ++r) {
         seed = seed * 1103515245 + 12345;
@@ -48,28 +47,11 @@ double seconds(const OfficeOptions &office, const QString &templatePath, const T
                bool fast)
 {
     std::shared_ptr<Workbook> opened;
-    class Keeping : public SpreadsheetApplication {
-    public:
-        Keeping(std::unique_ptr<SpreadsheetApplication> app, std::shared_ptr<Workbook> &opened)
-            : app_(std::move(app)), opened_(opened)
-        {
-        }
-        void setVisible(bool v) override { app_->setVisible(v); }
-        void setScreenUpdating(bool on) override { app_->setScreenUpdating(on); }
-        std::shared_ptr<Workbook> openWorkbook(const QString &path) override
-        {
-            return opened_ = app_->openWorkbook(path);
-        }
-
-    private:
-        std::unique_ptr<SpreadsheetApplication> app_;
-        std::shared_ptr<Workbook> &opened_;
-    };
     QElapsedTimer timer;
     timer.start();
     ExportReport(grid,
                  [&]() -> std::unique_ptr<SpreadsheetApplication> {
-                     auto app = std::make_unique<Keeping>(StartOffice(office), opened);
+                     auto app = std::make_unique<KeepingApplication>(StartOffice(office), opened);
                      if (fast)
                          return BufferedApplication(std::move(app));
                      return app;
@@ -87,11 +69,7 @@ int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
     QTemporaryDir profile;
-    OfficeOptions office;
-    office.pipeName = QStringLiteral("derbal-bench-%1").arg(QCoreApplication::applicationPid());
-    office.headless = true;
-    office.profileDirectory = profile.filePath(QStringLiteral("profile"));
-    office.timeoutMs = 60000;
+    const OfficeOptions office = PrivateOffice(profile.filePath(QStringLiteral("profile")));
     const QString templatePath = ReportTemplatePath(QCoreApplication::applicationDirPath());
     StartOffice(office);
     seconds(office, templatePath, lot(10), true); // warm the office up

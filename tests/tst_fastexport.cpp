@@ -8,26 +8,13 @@
 
 #include "common/textgrid.h"
 #include "recordingboxes.h"
+#include "reportfixture.h"
 #include "report/bufferedsheet.h"
 #include "report/office.h"
 #include "report/report.h"
 #include "report/reportinspector.h"
 
 namespace {
-
-const QStringList Headings{"Порода", "Длина, м.", "Диаметр, см.", "Кол-во, ед.",
-                           "Объём ед., м.куб.", "Объём всех, м.куб."};
-
-MemoryGrid gridOf(const QList<QStringList> &items)
-{
-    MemoryGrid grid(6, static_cast<int>(items.size()) + 1);
-    for (int c = 0; c < 6; ++c)
-        grid.setCell(c, 0, Headings[c]);
-    for (int r = 0; r < items.size(); ++r)
-        for (int c = 0; c < 6; ++c)
-            grid.setCell(c, r + 1, items[r].value(c));
-    return grid;
-}
 
 // A lot of many species and lengths, in no order, some rows without a volume.
 QList<QStringList> mixedLot(int count, unsigned seed)
@@ -68,10 +55,7 @@ private:
 
 void TestFastExport::initTestCase()
 {
-    office_.pipeName = QStringLiteral("derbal-test-%1").arg(QCoreApplication::applicationPid());
-    office_.headless = true;
-    office_.profileDirectory = dir_.filePath(QStringLiteral("profile"));
-    office_.timeoutMs = 60000;
+    office_ = PrivateOffice(dir_.filePath(QStringLiteral("profile")));
     template_ = ReportTemplatePath(QStringLiteral(DERBAL_TEMPLATE_DIR));
     QVERIFY(StartOffice(office_));
 }
@@ -84,26 +68,9 @@ void TestFastExport::cleanupTestCase()
 std::shared_ptr<Workbook> TestFastExport::exportGrid(const TextGrid &grid, bool fast)
 {
     std::shared_ptr<Workbook> opened;
-    class Keeping : public SpreadsheetApplication {
-    public:
-        Keeping(std::unique_ptr<SpreadsheetApplication> app, std::shared_ptr<Workbook> &opened)
-            : app_(std::move(app)), opened_(opened)
-        {
-        }
-        void setVisible(bool v) override { app_->setVisible(v); }
-        void setScreenUpdating(bool on) override { app_->setScreenUpdating(on); }
-        std::shared_ptr<Workbook> openWorkbook(const QString &path) override
-        {
-            return opened_ = app_->openWorkbook(path);
-        }
-
-    private:
-        std::unique_ptr<SpreadsheetApplication> app_;
-        std::shared_ptr<Workbook> &opened_;
-    };
     ExportReport(grid,
                  [&]() -> std::unique_ptr<SpreadsheetApplication> {
-                     auto keeping = std::make_unique<Keeping>(StartOffice(office_), opened);
+                     auto keeping = std::make_unique<KeepingApplication>(StartOffice(office_), opened);
                      if (fast)
                          return BufferedApplication(std::move(keeping));
                      return keeping;
@@ -130,7 +97,7 @@ void TestFastExport::sameWorkbook()
 {
     QFETCH(QList<QStringList>, items);
     RecordingBoxes boxes;
-    const MemoryGrid grid = gridOf(items);
+    const MemoryGrid grid = ReportGrid(items);
     const std::shared_ptr<Workbook> direct = exportGrid(grid, false);
     const std::shared_ptr<Workbook> fast = exportGrid(grid, true);
     QVERIFY(direct && fast);

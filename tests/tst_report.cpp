@@ -8,28 +8,15 @@
 #include "common/errors.h"
 #include "common/textgrid.h"
 #include "recordingboxes.h"
+#include "reportfixture.h"
 #include "report/office.h"
 #include "report/report.h"
 #include "report/reportinspector.h"
 
 namespace {
 
-const QStringList Headings{"Порода", "Длина, м.", "Диаметр, см.", "Кол-во, ед.",
-                           "Объём ед., м.куб.", "Объём всех, м.куб."};
 constexpr int Green = 0xCCFFCC;
 constexpr int Thin = 26;
-
-// An item grid from rows of six texts.
-MemoryGrid gridOf(const QList<QStringList> &items)
-{
-    MemoryGrid grid(6, static_cast<int>(items.size()) + 1);
-    for (int c = 0; c < 6; ++c)
-        grid.setCell(c, 0, Headings[c]);
-    for (int r = 0; r < items.size(); ++r)
-        for (int c = 0; c < 6; ++c)
-            grid.setCell(c, r + 1, items[r].value(c));
-    return grid;
-}
 
 QByteArray fileHash(const QString &path)
 {
@@ -109,10 +96,7 @@ private:
 
 void TestReport::initTestCase()
 {
-    office_.pipeName = QStringLiteral("derbal-test-%1").arg(QCoreApplication::applicationPid());
-    office_.headless = true;
-    office_.profileDirectory = dir_.filePath(QStringLiteral("profile"));
-    office_.timeoutMs = 60000;
+    office_ = PrivateOffice(dir_.filePath(QStringLiteral("profile")));
     template_ = ReportTemplatePath(QStringLiteral(DERBAL_TEMPLATE_DIR));
     QVERIFY(QFile::exists(template_));
     QVERIFY(StartOffice(office_)); // started once, reused by every export
@@ -181,7 +165,7 @@ void TestReport::oneItem()
 {
     RecordingBoxes boxes;
     ReportInspector &r =
-        exportGrid(gridOf({{"Сосна", "4.0", "24", "     5", "0.21", "      1.0500"}}));
+        exportGrid(ReportGrid({{"Сосна", "4.0", "24", "     5", "0.21", "      1.0500"}}));
     QVERIFY(boxes.boxes.isEmpty());
     QCOMPARE(r.sheetName(), QStringLiteral("Отчет"));
     QVERIFY(!r.screenUpdatingOff());
@@ -192,7 +176,7 @@ void TestReport::oneItem()
     QCOMPARE(r.value(1, 1), text("ВЕДОМОСТЬ ОБМЕРА И УЧЁТА ЛЕСОПРОДУКЦИИ"));
     QCOMPARE(r.value(11, 1), text("Результаты обмера:"));
     for (int c = 1; c <= 6; ++c)
-        QCOMPARE(r.value(13, c), CellValue::ofText(Headings[c - 1]));
+        QCOMPARE(r.value(13, c), CellValue::ofText(ReportHeadings[c - 1]));
     QList<CellValue> item{text("Сосна"), num(4), num(24), num(5), num(0.21), num(1.05)};
     for (int c = 1; c <= 6; ++c)
         QCOMPARE(r.value(14, c), item[c - 1]);
@@ -239,7 +223,7 @@ void TestReport::groupsOfSpeciesAndLengths()
 {
     // Unsorted, with a species whose last length is the next species' first, and a row
     // without a volume.
-    ReportInspector &r = exportGrid(gridOf({
+    ReportInspector &r = exportGrid(ReportGrid({
         {"Сосна", "6.0", "24", "     2", "0.3", "      0.6000"},
         {"Ель", "4.0", "20", "     3", "0.1", "      0.3000"},
         {"Сосна", "4.0", "26", "     1", "0.26", "      0.2600"},
@@ -282,10 +266,10 @@ void TestReport::pageHeadingsEverySixtyRows()
     QList<QStringList> items;
     for (int k = 0; k < 128; ++k)
         items.append({"Берёза", "5.0", QString::number(10 + k % 30), "     1", "0.1", "      0.1000"});
-    ReportInspector &r = exportGrid(gridOf(items));
+    ReportInspector &r = exportGrid(ReportGrid(items));
     for (int row : {61, 121}) {
         for (int c = 1; c <= 6; ++c)
-            QCOMPARE(r.value(row, c), CellValue::ofText(Headings[c - 1]));
+            QCOMPARE(r.value(row, c), CellValue::ofText(ReportHeadings[c - 1]));
         const CellLook look = r.look(row, 2);
         QCOMPARE(look.backColor, Green);
         QVERIFY(look.centredHorizontally && look.centredVertically);
@@ -303,7 +287,7 @@ void TestReport::pageHeadingsEverySixtyRows()
 
 void TestReport::gridTextsAreDataNeverFormulas()
 {
-    ReportInspector &r = exportGrid(gridOf({
+    ReportInspector &r = exportGrid(ReportGrid({
         {"=1+2", "=A1", "@SUM(1)", "  7 ", "0,12", "+.5"},
     }));
     QCOMPARE(r.value(14, 1), text("=1+2"));
@@ -319,7 +303,7 @@ void TestReport::gridTextsAreDataNeverFormulas()
 void TestReport::templateStaysUnchanged()
 {
     const QByteArray before = fileHash(template_);
-    ReportInspector &r = exportGrid(gridOf({{"Сосна", "4.0", "24", "     1", "0.21", "0.21"}}));
+    ReportInspector &r = exportGrid(ReportGrid({{"Сосна", "4.0", "24", "     1", "0.21", "0.21"}}));
     QVERIFY(r.modifiedAndUntitled()); // a new document: "Save" cannot overwrite the template
     QCOMPARE(fileHash(template_), before);
 }
@@ -332,7 +316,7 @@ void TestReport::noOffice()
     elsewhere.pipeName += QStringLiteral("-none");
     const QByteArray path = qgetenv("PATH");
     qputenv("PATH", "/nonexistent");
-    ExportReport(gridOf({{"Сосна"}}), [&] { return StartOffice(elsewhere); }, template_);
+    ExportReport(ReportGrid({{"Сосна"}}), [&] { return StartOffice(elsewhere); }, template_);
     qputenv("PATH", path);
     QCOMPARE(boxes.texts(), QStringList{"Ошибка экспорта:Ошибка при вызове Excel"});
 }
@@ -356,7 +340,7 @@ void TestReport::missingTemplate()
         bool &opened_;
     };
     const QString missing = dir_.filePath(QStringLiteral("шаблон.xls"));
-    ExportReport(gridOf({{"Сосна"}}), [&] { return std::make_unique<Watching>(opened); }, missing);
+    ExportReport(ReportGrid({{"Сосна"}}), [&] { return std::make_unique<Watching>(opened); }, missing);
     QCOMPARE(boxes.texts(),
              QStringList{"warning:Не обнаружено шаблона Excel\n\rПуть: " + missing});
     QVERIFY(!opened);
@@ -365,7 +349,7 @@ void TestReport::missingTemplate()
 void TestReport::errorSwitchesScreenUpdatingBackOn()
 {
     try {
-        exportGrid(gridOf({{"Сосна", "4.0", "24", "     1", "0.21", "0.21"}}), true);
+        exportGrid(ReportGrid({{"Сосна", "4.0", "24", "     1", "0.21", "0.21"}}), true);
         QFAIL("the failing sort must end the export");
     } catch (const Error &e) {
         QCOMPARE(e.text(), QStringLiteral("сбой сортировки"));
