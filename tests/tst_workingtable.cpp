@@ -51,6 +51,7 @@ private slots:
     void whipsSpeciesWithoutCategories();
     void categoryNumberFollowsTheRow();
     void deleteReselectsTheRowThatMovesUp();
+    void deleteCountsEvenWhenTheSelectionFails();
     void missingMaterialTable();
     void failedSelectionKeepsTheCell();
     void totalsGridHandsTheFocusBack();
@@ -441,6 +442,23 @@ void TestWorkingTable::deleteReselectsTheRowThatMovesUp()
     QVERIFY(CurrentTablePath.text().endsWith("av.tab"));
     clickItem(QStringLiteral("     2"));
     QCOMPARE(row(1).mid(3), (QStringList{"     2", "0.05", "      0.1000"}));
+}
+
+void TestWorkingTable::deleteCountsEvenWhenTheSelectionFails()
+{
+    form_->N16->trigger();
+    form_->N14->trigger();
+    form_->SGrid->setCell(0, 1, QStringLiteral("Лиственница")); // lr.tab is missing
+    form_->SGrid->setRow(2);
+    boxes_->clear();
+    form_->N15->trigger(); // the cursor moves up to row 1, whose tables cannot be read
+    QCOMPARE(boxes_->boxes.size(), 2);
+    QCOMPARE(form_->SGrid->rowCount(), 2);
+    QVERIFY(!form_->N15->isEnabled());
+    // The deleted row no longer counts.
+    QCOMPARE(form_->ST1->text(), QStringLiteral("Итого по всем породам:     0.3000 м.куб."));
+    QCOMPARE(form_->SGridItogs->rowCount(), 2);
+    QCOMPARE(form_->SGridItogs->cell(0, 1), QStringLiteral("Лиственница"));
 }
 
 void TestWorkingTable::missingMaterialTable()

@@ -131,8 +131,11 @@ OfficeOptions DefaultOfficeOptions()
     options.pipeName = QStringLiteral("derbal-%1").arg(uid);
     options.headless = qEnvironmentVariableIsEmpty("DISPLAY") &&
                        qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+    // A profile of the program's own in the user's cache, never a guessable path in /tmp.
     if (options.headless)
-        options.profileDirectory = QDir::tempPath() + QStringLiteral("/derbal-office-%1").arg(uid);
+        options.profileDirectory =
+            QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) +
+            QStringLiteral("/derbal/office");
     return options;
 }
 
