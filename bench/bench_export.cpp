@@ -49,14 +49,15 @@ double seconds(const OfficeOptions &office, const QString &templatePath, const T
     std::shared_ptr<Workbook> opened;
     QElapsedTimer timer;
     timer.start();
-    ExportReport(grid,
-                 [&]() -> std::unique_ptr<SpreadsheetApplication> {
-                     auto app = std::make_unique<KeepingApplication>(StartOffice(office), opened);
-                     if (fast)
-                         return BufferedApplication(std::move(app));
-                     return app;
-                 },
-                 templatePath);
+    ExportReport(
+        grid,
+        [&]() -> std::unique_ptr<SpreadsheetApplication> {
+            auto app = std::make_unique<KeepingApplication>(StartOffice(office), opened);
+            if (fast)
+                return BufferedApplication(std::move(app));
+            return app;
+        },
+        templatePath);
     const double elapsed = timer.nsecsElapsed() / 1e9;
     if (opened)
         ReportInspector(opened).close();

@@ -25,7 +25,7 @@ void typeInto(QLineEdit *field, const QString &text)
 
 class TestBoards : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void unedged_data();
     void unedged();
     void edged_data();
@@ -42,28 +42,27 @@ void TestBoards::unedged_data()
     QTest::addColumn<QStringList>("inputs"); // E1, E2, E3, E4, EC
     QTest::addColumn<QString>("volume");
     QTest::newRow("all ones retyped") << QStringList{"1", "1", "1", "1", "1"} << "  0.000001";
-    QTest::newRow("boards of the example") << QStringList{"20", "16", "2.5", "600", "10"}
-                                           << "  0.270000";
-    QTest::newRow("negative width") << QStringList{"-20", "16", "2.5", "600", "10"}
-                                    << " -0.030000";
-    QTest::newRow("one zero width still counts") << QStringList{"0.0", "1", "1", "1", "1"}
-                                                 << "  0.000001";
+    QTest::newRow("boards of the example")
+        << QStringList{"20", "16", "2.5", "600", "10"} << "  0.270000";
+    QTest::newRow("negative width") << QStringList{"-20", "16", "2.5", "600", "10"} << " -0.030000";
+    QTest::newRow("one zero width still counts")
+        << QStringList{"0.0", "1", "1", "1", "1"} << "  0.000001";
     QTest::newRow("zero written 00") << QStringList{"1", "1", "00", "1", "1"} << "  0.000000";
     QTest::newRow("zero written +0") << QStringList{"1", "1", "+0", "1", "1"} << "  0.000000";
-    QTest::newRow("zero written as a lone point") << QStringList{"1", "1", ".", "1", "1"}
-                                                  << "  0.000000";
+    QTest::newRow("zero written as a lone point")
+        << QStringList{"1", "1", ".", "1", "1"} << "  0.000000";
     QTest::newRow("the text 0 is refused") << QStringList{"1", "1", "1", "0", "1"} << "0";
     QTest::newRow("comma is refused") << QStringList{"1,5", "1", "1", "1", "1"} << "0";
     QTest::newRow("trailing blank is refused") << QStringList{"1", "1 ", "1", "1", "1"} << "0";
-    QTest::newRow("leading blanks pass") << QStringList{"  20", "16", "2.5", "600", "10"}
-                                         << "  0.270000";
+    QTest::newRow("leading blanks pass")
+        << QStringList{"  20", "16", "2.5", "600", "10"} << "  0.270000";
     QTest::newRow("exponent form") << QStringList{"2.5e1", "25", "1", "1", "1"} << "  0.000025";
     QTest::newRow("count must be whole") << QStringList{"1", "1", "1", "1", "2.5"} << "0";
     QTest::newRow("hexadecimal count") << QStringList{"1", "1", "1", "1", "$A"} << "  0.000010";
     QTest::newRow("0x count") << QStringList{"1", "1", "1", "1", "0x2"} << "  0.000002";
     QTest::newRow("lone minus") << QStringList{"-", "1", "1", "1", "1"} << "0";
-    QTest::newRow("a refused field stops the checks") << QStringList{"x", "1e400", "1", "1", "1"}
-                                                      << "0";
+    QTest::newRow("a refused field stops the checks")
+        << QStringList{"x", "1e400", "1", "1", "1"} << "0";
 }
 
 void TestBoards::unedged()
@@ -86,10 +85,11 @@ void TestBoards::edged_data()
     QTest::addColumn<QString>("volume");
     QTest::newRow("all ones retyped") << QStringList{"1", "1", "1", "1"} << "  0.000001";
     QTest::newRow("beams of the example") << QStringList{"15", "5", "400", "3"} << "  0.090000";
-    QTest::newRow("half a millionth rounds up") << QStringList{"1", "1", "0.5", "1"} << "  0.000001";
+    QTest::newRow("half a millionth rounds up")
+        << QStringList{"1", "1", "0.5", "1"} << "  0.000001";
     QTest::newRow("two and a half millionths") << QStringList{"1", "1", "2.5", "1"} << "  0.000003";
-    QTest::newRow("wider than ten characters") << QStringList{"100", "100", "1234567.8", "1"}
-                                               << "12345.678000";
+    QTest::newRow("wider than ten characters")
+        << QStringList{"100", "100", "1234567.8", "1"} << "12345.678000";
     QTest::newRow("the text 0 is refused") << QStringList{"0", "1", "1", "1"} << "0";
     QTest::newRow("negative count") << QStringList{"10", "10", "10", "-1"} << " -0.001000";
 }
@@ -117,12 +117,26 @@ void TestBoards::floatingPointFaults_data()
     QTest::addColumn<QString>("error");
     const QString overflow = QStringLiteral("Floating point overflow.");
     const QString invalid = QStringLiteral("Invalid floating point operation.");
-    QTest::newRow("field beyond the double range") << false << "E1" << "1e400" << "" << overflow;
-    QTest::newRow("volume beyond the double range") << false << "E4" << "1e308" << "" << overflow;
-    QTest::newRow("plus infinity") << false << "E1" << "1e5120" << "      +Inf" << "";
-    QTest::newRow("minus infinity") << true << "E2" << "-1e5120" << "      -Inf" << "";
-    QTest::newRow("infinity times zero") << false << "E3" << "0.0" << "" << invalid;
-    QTest::newRow("opposite infinities") << true << "E2" << "-1e5120" << "" << invalid;
+    QTest::newRow("field beyond the double range") << false << "E1"
+                                                   << "1e400"
+                                                   << "" << overflow;
+    QTest::newRow("volume beyond the double range") << false << "E4"
+                                                    << "1e308"
+                                                    << "" << overflow;
+    QTest::newRow("plus infinity") << false << "E1"
+                                   << "1e5120"
+                                   << "      +Inf"
+                                   << "";
+    QTest::newRow("minus infinity") << true << "E2"
+                                    << "-1e5120"
+                                    << "      -Inf"
+                                    << "";
+    QTest::newRow("infinity times zero") << false << "E3"
+                                         << "0.0"
+                                         << "" << invalid;
+    QTest::newRow("opposite infinities") << true << "E2"
+                                         << "-1e5120"
+                                         << "" << invalid;
 }
 
 void TestBoards::floatingPointFaults()

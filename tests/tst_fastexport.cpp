@@ -8,11 +8,11 @@
 
 #include "common/textgrid.h"
 #include "recordingboxes.h"
-#include "reportfixture.h"
 #include "report/bufferedsheet.h"
 #include "report/office.h"
 #include "report/report.h"
 #include "report/reportinspector.h"
+#include "reportfixture.h"
 
 namespace {
 
@@ -39,13 +39,13 @@ QList<QStringList> mixedLot(int count, unsigned seed)
 
 class TestFastExport : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void initTestCase();
     void cleanupTestCase();
     void sameWorkbook_data();
     void sameWorkbook();
 
-private:
+  private:
     std::shared_ptr<Workbook> exportGrid(const TextGrid &grid, bool fast);
 
     QTemporaryDir dir_;
@@ -68,21 +68,23 @@ void TestFastExport::cleanupTestCase()
 std::shared_ptr<Workbook> TestFastExport::exportGrid(const TextGrid &grid, bool fast)
 {
     std::shared_ptr<Workbook> opened;
-    ExportReport(grid,
-                 [&]() -> std::unique_ptr<SpreadsheetApplication> {
-                     auto keeping = std::make_unique<KeepingApplication>(StartOffice(office_), opened);
-                     if (fast)
-                         return BufferedApplication(std::move(keeping));
-                     return keeping;
-                 },
-                 template_);
+    ExportReport(
+        grid,
+        [&]() -> std::unique_ptr<SpreadsheetApplication> {
+            auto keeping = std::make_unique<KeepingApplication>(StartOffice(office_), opened);
+            if (fast)
+                return BufferedApplication(std::move(keeping));
+            return keeping;
+        },
+        template_);
     return opened;
 }
 
 void TestFastExport::sameWorkbook_data()
 {
     QTest::addColumn<QList<QStringList>>("items");
-    QTest::newRow("one item") << QList<QStringList>{{"Сосна", "4.0", "24", "     5", "0.21", "      1.0500"}};
+    QTest::newRow("one item") << QList<QStringList>{
+        {"Сосна", "4.0", "24", "     5", "0.21", "      1.0500"}};
     QTest::newRow("species and lengths with нет")
         << QList<QStringList>{{"Сосна", "6.0", "24", "     2", "0.3", "      0.6000"},
                               {"Ель", "4.0", "20", "     3", "0.1", "      0.3000"},
@@ -116,7 +118,8 @@ void TestFastExport::sameWorkbook()
             const QByteArray cell = where + " col " + QByteArray::number(col);
             const CellValue va = a.value(row, col), vb = b.value(row, col);
             QVERIFY2(va == vb, cell + ": " + vb.text.toUtf8() + QByteArray::number(vb.number) +
-                                   " instead of " + va.text.toUtf8() + QByteArray::number(va.number));
+                                   " instead of " + va.text.toUtf8() +
+                                   QByteArray::number(va.number));
             const CellLook la = a.look(row, col), lb = b.look(row, col);
             QVERIFY2(la.bold == lb.bold, cell + ": bold");
             QVERIFY2(la.fontSize == lb.fontSize, cell + ": size");

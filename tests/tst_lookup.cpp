@@ -40,7 +40,7 @@ QStringList linesOf(const TextGrid &totals)
 
 class TestLookup : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void init() { ResetTableState(); }
 
     void lookup_data();
@@ -56,7 +56,7 @@ private slots:
     void totals();
     void grandTotalLongerThanItsField();
 
-private:
+  private:
     QString table(const QString &content)
     {
         const QString path = dir_.filePath(QStringLiteral("v.tab"));
@@ -75,38 +75,83 @@ void TestLookup::lookup_data()
     QTest::addColumn<QString>("unit");
     QTest::addColumn<QString>("total");
 
-    const QString t = QStringLiteral("Д\t4.0\t5.0\t6.0\r\n20\t0.19\t0.24\t0.3\r\n24\t0.12\t\t0.4\r\n"
-                                     "26\t0.33\r\n");
+    const QString t =
+        QStringLiteral("Д\t4.0\t5.0\t6.0\r\n20\t0.19\t0.24\t0.3\r\n24\t0.12\t\t0.4\r\n"
+                       "26\t0.33\r\n");
     const QString no = NoValue;
-    QTest::newRow("unit times count") << t << "4.0" << "24" << "     3" << "0.12" << "      0.3600";
-    QTest::newRow("cell as the table writes it") << t << "6.0" << "20" << "     1" << "0.3"
+    QTest::newRow("unit times count") << t << "4.0"
+                                      << "24"
+                                      << "     3"
+                                      << "0.12"
+                                      << "      0.3600";
+    QTest::newRow("cell as the table writes it") << t << "6.0"
+                                                 << "20"
+                                                 << "     1"
+                                                 << "0.3"
                                                  << "      0.3000";
-    QTest::newRow("empty count reads as zero") << t << "4.0" << "24" << "" << "0.12"
+    QTest::newRow("empty count reads as zero") << t << "4.0"
+                                               << "24"
+                                               << ""
+                                               << "0.12"
                                                << "      0.0000";
-    QTest::newRow("length not in the header") << t << "7.0" << "24" << "     1" << no << no;
-    QTest::newRow("row longer than the header does not help")
-        << "Д\t4.0\r\n24\t0.1\t0.2\r\n" << "0.2" << "24" << "     1" << no << no;
-    QTest::newRow("no such diameter") << t << "4.0" << "99" << "     1" << no << no;
-    QTest::newRow("header alone") << "Д\t4.0\r\n" << "4.0" << "24" << "     1" << no << no;
-    QTest::newRow("empty cell") << t << "5.0" << "24" << "     1" << no << no;
-    QTest::newRow("short row") << t << "6.0" << "26" << "     1" << no << no;
-    QTest::newRow("first of two equal keys") << "Д\t4.0\r\n24\t0.1\r\n24\t0.2\r\n" << "4.0" << "24"
-                                             << "     2" << "0.1" << "      0.2000";
-    QTest::newRow("keys equal in their first 10 characters")
-        << "Д\t4.0\r\n12345678901\t0.5\r\n" << "4.0" << "12345678909" << "     1" << "0.5"
-        << "      0.5000";
-    QTest::newRow("lengths equal in their first 10 characters")
-        << "Д\t4.0 метра!!\r\n24\t0.5\r\n" << "4.0 метра!?" << "24" << "     1" << "0.5"
-        << "      0.5000";
+    QTest::newRow("length not in the header") << t << "7.0"
+                                              << "24"
+                                              << "     1" << no << no;
+    QTest::newRow("row longer than the header does not help") << "Д\t4.0\r\n24\t0.1\t0.2\r\n"
+                                                              << "0.2"
+                                                              << "24"
+                                                              << "     1" << no << no;
+    QTest::newRow("no such diameter") << t << "4.0"
+                                      << "99"
+                                      << "     1" << no << no;
+    QTest::newRow("header alone") << "Д\t4.0\r\n"
+                                  << "4.0"
+                                  << "24"
+                                  << "     1" << no << no;
+    QTest::newRow("empty cell") << t << "5.0"
+                                << "24"
+                                << "     1" << no << no;
+    QTest::newRow("short row") << t << "6.0"
+                               << "26"
+                               << "     1" << no << no;
+    QTest::newRow("first of two equal keys") << "Д\t4.0\r\n24\t0.1\r\n24\t0.2\r\n"
+                                             << "4.0"
+                                             << "24"
+                                             << "     2"
+                                             << "0.1"
+                                             << "      0.2000";
+    QTest::newRow("keys equal in their first 10 characters") << "Д\t4.0\r\n12345678901\t0.5\r\n"
+                                                             << "4.0"
+                                                             << "12345678909"
+                                                             << "     1"
+                                                             << "0.5"
+                                                             << "      0.5000";
+    QTest::newRow("lengths equal in their first 10 characters") << "Д\t4.0 метра!!\r\n24\t0.5\r\n"
+                                                                << "4.0 метра!?"
+                                                                << "24"
+                                                                << "     1"
+                                                                << "0.5"
+                                                                << "      0.5000";
     QTest::newRow("empty key before the row ends the search")
-        << "Д\t4.0\r\n20\t0.1\r\n\t0.2\r\n24\t0.3\r\n" << "4.0" << "24" << "     1" << no << no;
-    QTest::newRow("Ctrl-Z ends the data") << "Д\t4.0\r\n20\t0.1\r\n\x1a" "24\t0.3\r\n" << "4.0"
-                                          << "24" << "     1" << no << no;
-    QTest::newRow("a cell that reads нет") << "Д\t4.0\r\n24\tнет\r\n" << "4.0" << "24" << "     1"
-                                          << no << no;
-    QTest::newRow("total wider than 12 characters")
-        << "Д\t4.0\r\n24\t123456789\r\n" << "4.0" << "24" << "   100" << "123456789"
-        << "12345678900.0000";
+        << "Д\t4.0\r\n20\t0.1\r\n\t0.2\r\n24\t0.3\r\n"
+        << "4.0"
+        << "24"
+        << "     1" << no << no;
+    QTest::newRow("Ctrl-Z ends the data") << "Д\t4.0\r\n20\t0.1\r\n\x1a"
+                                             "24\t0.3\r\n"
+                                          << "4.0"
+                                          << "24"
+                                          << "     1" << no << no;
+    QTest::newRow("a cell that reads нет") << "Д\t4.0\r\n24\tнет\r\n"
+                                           << "4.0"
+                                           << "24"
+                                           << "     1" << no << no;
+    QTest::newRow("total wider than 12 characters") << "Д\t4.0\r\n24\t123456789\r\n"
+                                                    << "4.0"
+                                                    << "24"
+                                                    << "   100"
+                                                    << "123456789"
+                                                    << "12345678900.0000";
 }
 
 void TestLookup::lookup()
@@ -143,7 +188,8 @@ void TestLookup::categoryNumberReplacesTheLength()
 
 void TestLookup::cellThatIsNotANumber()
 {
-    MemoryGrid grid = itemRow(QStringLiteral("4.0"), QStringLiteral("24"), QStringLiteral("     1"));
+    MemoryGrid grid =
+        itemRow(QStringLiteral("4.0"), QStringLiteral("24"), QStringLiteral("     1"));
     try {
         LookupRowVolume(table(QStringLiteral("Д\t4.0\r\n24\t0,12\r\n")), grid);
         QFAIL("a comma in the table must be reported");
@@ -175,16 +221,36 @@ void TestLookup::shippedTables_data()
     QTest::addColumn<QString>("length"); // a category number for the whips tables of species 1–10
     QTest::addColumn<QString>("diameter");
     QTest::addColumn<QString>("unit");
-    QTest::newRow("roundwood 24 cm, 4 m") << "vkrug.tab" << "4.0" << "24" << "0.21";
-    QTest::newRow("roundwood 120 cm, 9.5 m") << "vkrug.tab" << "9.5" << "120" << "13.67";
-    QTest::newRow("roundwood 3 cm, 1 m: none in the standard") << "vkrug.tab" << "1.0" << "3"
-                                                               << NoValue;
-    QTest::newRow("poles 3 cm, 3 m") << "vgerd.tab" << "3.0" << "3" << "0.0045";
-    QTest::newRow("poles are not cut 1 m long") << "vgerd.tab" << "1.0" << "3" << NoValue;
-    QTest::newRow("firewood 60 cm, 6 m") << "td.tab" << "6.0" << "60" << "2.05";
-    QTest::newRow("small-size wood ends at 13 cm") << "vmelk.tab" << "4.0" << "14" << NoValue;
+    QTest::newRow("roundwood 24 cm, 4 m") << "vkrug.tab"
+                                          << "4.0"
+                                          << "24"
+                                          << "0.21";
+    QTest::newRow("roundwood 120 cm, 9.5 m") << "vkrug.tab"
+                                             << "9.5"
+                                             << "120"
+                                             << "13.67";
+    QTest::newRow("roundwood 3 cm, 1 m: none in the standard") << "vkrug.tab"
+                                                               << "1.0"
+                                                               << "3" << NoValue;
+    QTest::newRow("poles 3 cm, 3 m") << "vgerd.tab"
+                                     << "3.0"
+                                     << "3"
+                                     << "0.0045";
+    QTest::newRow("poles are not cut 1 m long") << "vgerd.tab"
+                                                << "1.0"
+                                                << "3" << NoValue;
+    QTest::newRow("firewood 60 cm, 6 m") << "td.tab"
+                                         << "6.0"
+                                         << "60"
+                                         << "2.05";
+    QTest::newRow("small-size wood ends at 13 cm") << "vmelk.tab"
+                                                   << "4.0"
+                                                   << "14" << NoValue;
     // Pine, 24 cm, category 4 is 21 m long: the model gives 0.449 m³.
-    QTest::newRow("whips pine 24 cm, category 4") << "sv.tab" << "4" << "24" << "0.450";
+    QTest::newRow("whips pine 24 cm, category 4") << "sv.tab"
+                                                  << "4"
+                                                  << "24"
+                                                  << "0.450";
 }
 
 void TestLookup::shippedTables()
@@ -231,9 +297,9 @@ void TestLookup::totals_data()
     QTest::newRow("no species line at all")
         << QStringList{"Сосна"} << QStringList{"Дуб|      0.5000"} << QStringList{heading}
         << "Итого по всем породам:     0.0000 м.куб.";
-    QTest::newRow("empty species list") << QStringList{} << QStringList{"Сосна|      0.5000"}
-                                        << QStringList{heading}
-                                        << "Итого по всем породам:     0.0000 м.куб.";
+    QTest::newRow("empty species list")
+        << QStringList{} << QStringList{"Сосна|      0.5000"} << QStringList{heading}
+        << "Итого по всем породам:     0.0000 м.куб.";
 }
 
 void TestLookup::totals()

@@ -29,7 +29,7 @@
 
 class TestMainForm : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void initTestCase();
     void init();
 
@@ -43,8 +43,11 @@ private slots:
     void boardCommandsShowTheDialogsModally();
     void exitClosesWithoutAQuestion();
 
-private:
-    QString speciesPath() const { return QCoreApplication::applicationDirPath() + "/tab/porods.tab"; }
+  private:
+    QString speciesPath() const
+    {
+        return QCoreApplication::applicationDirPath() + "/tab/porods.tab";
+    }
 };
 
 void TestMainForm::initTestCase()
@@ -140,10 +143,10 @@ void TestMainForm::menu()
     QStringList materials;
     for (QAction *a : form.N1->actions())
         materials.append(a->objectName() + u'=' + a->text());
-    QCOMPARE(materials, (QStringList{"N16=&Хлысты", "N2=&Круглые лесоматериалы", "N5=&Жерди",
-                                     "N8=&Мелкотоварная  древесина", "N3=&Технологические дрова",
-                                     "N6=&Необрезная доска",
-                                     "N7=&Обрезная доска и острокантный брус"}));
+    QCOMPARE(materials,
+             (QStringList{"N16=&Хлысты", "N2=&Круглые лесоматериалы", "N5=&Жерди",
+                          "N8=&Мелкотоварная  древесина", "N3=&Технологические дрова",
+                          "N6=&Необрезная доска", "N7=&Обрезная доска и острокантный брус"}));
     QCOMPARE(form.N11->text(), QStringLiteral("О программе..."));
 
     QVERIFY(!form.N13->menuAction()->isVisible());

@@ -29,7 +29,7 @@ template <class Work> QString errorOf(Work &&work)
 
 class TestNumText : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void initTestCase();
 
     void parseDecimal_data();
@@ -238,8 +238,7 @@ void TestNumText::formatFixed_data()
     QTest::newRow("exact half above ten goes up") << 10.03125 << 0 << 4 << "10.0313";
     QTest::newRow("plus infinity") << Inf << 10 << 6 << "      +Inf";
     QTest::newRow("minus infinity") << -Inf << 10 << 6 << "      -Inf";
-    QTest::newRow("not a number") << std::numeric_limits<double>::quiet_NaN() << 6 << 2
-                                  << "   Nan";
+    QTest::newRow("not a number") << std::numeric_limits<double>::quiet_NaN() << 6 << 2 << "   Nan";
     QTest::newRow("decimals past the 17th are zeros") << 0.1 << 0 << 20 << "0.10000000000000001000";
 }
 
@@ -352,10 +351,18 @@ void TestNumText::floatFaults()
     QFETCH(QString, fault);
     QCOMPARE(errorOf([&] {
                  switch (op) {
-                 case 0: CheckedAdd(a, b); break;
-                 case 1: CheckedMul(a, b); break;
-                 case 2: CheckedDiv(a, b); break;
-                 default: StoreDouble(CheckedMul(a, b)); break;
+                 case 0:
+                     CheckedAdd(a, b);
+                     break;
+                 case 1:
+                     CheckedMul(a, b);
+                     break;
+                 case 2:
+                     CheckedDiv(a, b);
+                     break;
+                 default:
+                     StoreDouble(CheckedMul(a, b));
+                     break;
                  }
              }),
              fault);
@@ -365,11 +372,16 @@ void TestNumText::errorReportText_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("shown");
-    QTest::newRow("full stop added") << "Floating point overflow" << "Floating point overflow.";
-    QTest::newRow("point kept") << "Готово." << "Готово.";
-    QTest::newRow("exclamation") << "Файл не найден !" << "Файл не найден !";
-    QTest::newRow("parenthesis") << "(x)" << "(x)";
-    QTest::newRow("blank") << "abc " << "abc ";
+    QTest::newRow("full stop added") << "Floating point overflow"
+                                     << "Floating point overflow.";
+    QTest::newRow("point kept") << "Готово."
+                                << "Готово.";
+    QTest::newRow("exclamation") << "Файл не найден !"
+                                 << "Файл не найден !";
+    QTest::newRow("parenthesis") << "(x)"
+                                 << "(x)";
+    QTest::newRow("blank") << "abc "
+                           << "abc ";
     QTest::newRow("quote gets a point") << "'нет' is not a valid floating point value"
                                         << "'нет' is not a valid floating point value.";
 }

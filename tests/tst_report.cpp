@@ -8,10 +8,10 @@
 #include "common/errors.h"
 #include "common/textgrid.h"
 #include "recordingboxes.h"
-#include "reportfixture.h"
 #include "report/office.h"
 #include "report/report.h"
 #include "report/reportinspector.h"
+#include "reportfixture.h"
 
 namespace {
 
@@ -38,7 +38,7 @@ CellValue text(const char *t)
 
 // A worksheet that passes every call on, and fails on the sort when asked to.
 class FailingSort final : public Worksheet {
-public:
+  public:
     explicit FailingSort(std::unique_ptr<Worksheet> sheet) : s(std::move(sheet)) {}
     void setName(const QString &n) override { s->setName(n); }
     void deleteRow(int r) override { s->deleteRow(r); }
@@ -51,18 +51,30 @@ public:
     }
     void setBold(const CellBlock &b, bool v) override { s->setBold(b, v); }
     void setFontSize(const CellBlock &b, int v) override { s->setFontSize(b, v); }
-    void setHorizontalAlignment(const CellBlock &b, int v) override { s->setHorizontalAlignment(b, v); }
+    void setHorizontalAlignment(const CellBlock &b, int v) override
+    {
+        s->setHorizontalAlignment(b, v);
+    }
     void setVerticalAlignment(const CellBlock &b, int v) override { s->setVerticalAlignment(b, v); }
-    void setInteriorColorIndex(const CellBlock &b, int v) override { s->setInteriorColorIndex(b, v); }
+    void setInteriorColorIndex(const CellBlock &b, int v) override
+    {
+        s->setInteriorColorIndex(b, v);
+    }
     void setInteriorPattern(const CellBlock &b, int v) override { s->setInteriorPattern(b, v); }
     void setRowHeight(const CellBlock &b, int v) override { s->setRowHeight(b, v); }
-    void setBorderLineStyle(const CellBlock &b, int i, int v) override { s->setBorderLineStyle(b, i, v); }
+    void setBorderLineStyle(const CellBlock &b, int i, int v) override
+    {
+        s->setBorderLineStyle(b, i, v);
+    }
     void setBorderWeight(const CellBlock &b, int i, int v) override { s->setBorderWeight(b, i, v); }
-    void setBorderColorIndex(const CellBlock &b, int i, int v) override { s->setBorderColorIndex(b, i, v); }
+    void setBorderColorIndex(const CellBlock &b, int i, int v) override
+    {
+        s->setBorderColorIndex(b, i, v);
+    }
     int columnCount(const CellBlock &b) override { return s->columnCount(b); }
     int rowCount(const CellBlock &b) override { return s->rowCount(b); }
 
-private:
+  private:
     std::unique_ptr<Worksheet> s;
 };
 
@@ -70,7 +82,7 @@ private:
 
 class TestReport : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void initTestCase();
     void cleanupTestCase();
     void cleanup();
@@ -84,7 +96,7 @@ private slots:
     void missingTemplate();
     void errorSwitchesScreenUpdatingBackOn();
 
-private:
+  private:
     // Exports the grid and keeps the workbook for inspection.
     ReportInspector &exportGrid(const TextGrid &grid, bool failSort = false);
 
@@ -119,7 +131,7 @@ ReportInspector &TestReport::exportGrid(const TextGrid &grid, bool failSort)
     std::shared_ptr<Workbook> opened;
     // Keeps the workbook the export opens, to read it back afterwards.
     class Keeping : public SpreadsheetApplication, public Workbook {
-    public:
+      public:
         Keeping(std::unique_ptr<SpreadsheetApplication> app, std::shared_ptr<Workbook> &opened,
                 bool failSort)
             : app_(std::move(app)), opened_(opened), failSort_(failSort)
@@ -139,7 +151,7 @@ ReportInspector &TestReport::exportGrid(const TextGrid &grid, bool failSort)
             return opened_->worksheet(index);
         }
 
-    private:
+      private:
         std::unique_ptr<SpreadsheetApplication> app_;
         std::shared_ptr<Workbook> &opened_;
         bool failSort_;
@@ -180,7 +192,8 @@ void TestReport::oneItem()
     QList<CellValue> item{text("Сосна"), num(4), num(24), num(5), num(0.21), num(1.05)};
     for (int c = 1; c <= 6; ++c)
         QCOMPARE(r.value(14, c), item[c - 1]);
-    QList<CellValue> subtotal{text("Итого"), text("длина 4"), text("x"), num(5), text("x"), num(1.05)};
+    QList<CellValue> subtotal{text("Итого"), text("длина 4"), text("x"),
+                              num(5),        text("x"),       num(1.05)};
     QList<CellValue> total{text("ВСЕГО СОСНА"), text("x"), text("x"), num(5), text("x"), num(1.05)};
     for (int c = 1; c <= 6; ++c) {
         QCOMPARE(r.value(15, c), subtotal[c - 1]);
@@ -265,7 +278,8 @@ void TestReport::pageHeadingsEverySixtyRows()
     // 128 items of one species and length: with their two lines, 130 lines below the headings.
     QList<QStringList> items;
     for (int k = 0; k < 128; ++k)
-        items.append({"Берёза", "5.0", QString::number(10 + k % 30), "     1", "0.1", "      0.1000"});
+        items.append(
+            {"Берёза", "5.0", QString::number(10 + k % 30), "     1", "0.1", "      0.1000"});
     ReportInspector &r = exportGrid(ReportGrid(items));
     for (int row : {61, 121}) {
         for (int c = 1; c <= 6; ++c)
@@ -316,7 +330,8 @@ void TestReport::noOffice()
     elsewhere.pipeName += QStringLiteral("-none");
     const QByteArray path = qgetenv("PATH");
     qputenv("PATH", "/nonexistent");
-    ExportReport(ReportGrid({{"Сосна"}}), [&] { return StartOffice(elsewhere); }, template_);
+    ExportReport(
+        ReportGrid({{"Сосна"}}), [&] { return StartOffice(elsewhere); }, template_);
     qputenv("PATH", path);
     QCOMPARE(boxes.texts(), QStringList{"Ошибка экспорта:Ошибка при вызове Excel"});
 }
@@ -326,7 +341,7 @@ void TestReport::missingTemplate()
     RecordingBoxes boxes;
     bool opened = false;
     class Watching : public SpreadsheetApplication {
-    public:
+      public:
         explicit Watching(bool &opened) : opened_(opened) {}
         void setVisible(bool) override { opened_ = true; }
         void setScreenUpdating(bool) override { opened_ = true; }
@@ -336,13 +351,13 @@ void TestReport::missingTemplate()
             return {};
         }
 
-    private:
+      private:
         bool &opened_;
     };
     const QString missing = dir_.filePath(QStringLiteral("шаблон.xls"));
-    ExportReport(ReportGrid({{"Сосна"}}), [&] { return std::make_unique<Watching>(opened); }, missing);
-    QCOMPARE(boxes.texts(),
-             QStringList{"warning:Не обнаружено шаблона Excel\n\rПуть: " + missing});
+    ExportReport(
+        ReportGrid({{"Сосна"}}), [&] { return std::make_unique<Watching>(opened); }, missing);
+    QCOMPARE(boxes.texts(), QStringList{"warning:Не обнаружено шаблона Excel\n\rПуть: " + missing});
     QVERIFY(!opened);
 }
 

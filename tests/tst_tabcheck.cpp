@@ -30,7 +30,7 @@ void copyDirectory(const QString &from, const QString &to)
 
 class TestTabCheck : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void init();
     void shippedTablesPass();
     void brokenFiles_data();
@@ -38,7 +38,7 @@ private slots:
     void warningsDoNotFail();
     void commandLineExitStatus();
 
-private:
+  private:
     QString path(const QString &name) const { return dir_->path() + u'/' + name; }
     std::unique_ptr<QTemporaryDir> dir_;
 };
@@ -62,7 +62,9 @@ void TestTabCheck::brokenFiles_data()
     QTest::addColumn<QString>("finding");
 
     const QString header = QStringLiteral("Д\t1.0\t2.0\r\n");
-    QTest::newRow("missing file") << "td.tab" << "-" << "td.tab: файла нет";
+    QTest::newRow("missing file") << "td.tab"
+                                  << "-"
+                                  << "td.tab: файла нет";
     QTest::newRow("comma in a volume") << "vgerd.tab" << header + "6\t0.01\t0,02\r\n"
                                        << "vgerd.tab:2: ячейка 2: объём «0,02» не число с точкой";
     QTest::newRow("volume falls with diameter")
@@ -74,20 +76,25 @@ void TestTabCheck::brokenFiles_data()
         << "vkrug.tab" << header + "6\t0.0123456789\r\n"
         << "vkrug.tab:2: ячейка 1: «0.0123456789» длиннее 10 символов, будет прочитано как "
            "«0.01234567»";
-    QTest::newRow("more than 51 cells")
-        << "vkrug.tab" << "Д" + QString("\t1").repeated(52) + "\r\n"
-        << "vkrug.tab:1: 52 ячеек, а читаются только первые 51";
+    QTest::newRow("more than 51 cells") << "vkrug.tab"
+                                        << "Д" + QString("\t1").repeated(52) + "\r\n"
+                                        << "vkrug.tab:1: 52 ячеек, а читаются только первые 51";
     QTest::newRow("field over 254 characters")
         << "vkrug.tab" << header + QString(255, u'1') + "\t0.1\r\n"
         << "vkrug.tab:2: ключ: поле длиннее 254 символов";
     QTest::newRow("category header not numbered")
-        << "sv.tab" << "Д\t1\t3\r\n8\t0.1\t0.2\r\n"
+        << "sv.tab"
+        << "Д\t1\t3\r\n8\t0.1\t0.2\r\n"
         << "sv.tab:1: ячейка 2: заголовок «3», а нужен номер разряда 2";
-    QTest::newRow("species short") << "porods.tab" << "Сосна\r\nЕль\r\n"
+    QTest::newRow("species short") << "porods.tab"
+                                   << "Сосна\r\nЕль\r\n"
                                    << "porods.tab: пород 2, а таблицы хлыстов есть для 14";
-    QTest::newRow("category table without rows") << "or.tab" << "Д\t1\r\n"
+    QTest::newRow("category table without rows") << "or.tab"
+                                                 << "Д\t1\r\n"
                                                  << "or.tab: нет ни одной строки после заголовка";
-    QTest::newRow("empty file") << "lpv.tab" << "" << "lpv.tab: файл пуст";
+    QTest::newRow("empty file") << "lpv.tab"
+                                << ""
+                                << "lpv.tab: файл пуст";
 }
 
 void TestTabCheck::brokenFiles()

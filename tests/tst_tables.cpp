@@ -38,7 +38,7 @@ template <class Work> bool aborts(Work &&work)
 
 class TestTables : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void init();
 
     void splitTableRow_data();
@@ -66,7 +66,7 @@ private slots:
     void missingTableEndsTheAction_data();
     void missingTableEndsTheAction();
 
-private:
+  private:
     QString tab(const QString &name) const { return TableDirectoryPath + name; }
     QTemporaryDir dir_;
 };
@@ -85,7 +85,8 @@ void TestTables::splitTableRow_data()
     QTest::addColumn<QStringList>("cells");
     const QString no = NoValue;
     QTest::newRow("three cells") << "24\t0.12\t0.15\t0.19" << QStringList{"0.12", "0.15", "0.19"};
-    QTest::newRow("empty cell in the middle") << "24\t0.12\t\t0.19" << QStringList{"0.12", no, "0.19"};
+    QTest::newRow("empty cell in the middle")
+        << "24\t0.12\t\t0.19" << QStringList{"0.12", no, "0.19"};
     QTest::newRow("closing tab adds no cell") << "24\t0.12\t0.15\t" << QStringList{"0.12", "0.15"};
     QTest::newRow("two closing tabs") << "24\t0.12\t\t" << QStringList{"0.12", no};
     QTest::newRow("key and tab") << "24\t" << QStringList{no};
@@ -102,8 +103,8 @@ void TestTables::splitTableRow_data()
             many.append(QString::number(i));
     }
     QTest::newRow("only the first 51 cells") << line << many;
-    QTest::newRow("over-long field") << "24\t" + QString(1000, u'7') + "\t1"
-                                     << QStringList{QString(10, u'7'), "1"};
+    QTest::newRow("over-long field")
+        << "24\t" + QString(1000, u'7') + "\t1" << QStringList{QString(10, u'7'), "1"};
 }
 
 void TestTables::splitTableRow()
@@ -184,14 +185,16 @@ void TestTables::directoryCountsAsMissing()
 void TestTables::readsWindows1251AndLineEnds()
 {
     // CR LF and LF mixed, a lone CR kept inside its line, a Ctrl-Z ending the data, empty lines.
-    WriteRawFile(tab(QStringLiteral("t.tab")),
-                 QByteArray("\xc4\t4\r\n24\t0.1\n\n26\t0.2\rx\r\n\x1a" "28\t0.3\r\n"));
-    const TextFileLines table = ReadTextFileLines(tab(QStringLiteral("t.tab")), TextFileKind::Table);
+    WriteRawFile(tab(QStringLiteral("t.tab")), QByteArray("\xc4\t4\r\n24\t0.1\n\n26\t0.2\rx\r\n\x1a"
+                                                          "28\t0.3\r\n"));
+    const TextFileLines table =
+        ReadTextFileLines(tab(QStringLiteral("t.tab")), TextFileKind::Table);
     QVERIFY(table.ok());
     QCOMPARE(table.lines, (QStringList{"Д\t4", "24\t0.1", "26\t0.2\rx"}));
 
     // The species list keeps its lines whole, tabs included, and every inner empty line.
-    WriteRawFile(SpeciesListPath, QByteArray("\xd1\xee\xf1\xed\xe0\r\n\r\n\xc5\xeb\xfc\t2\r\n\r\n"));
+    WriteRawFile(SpeciesListPath,
+                 QByteArray("\xd1\xee\xf1\xed\xe0\r\n\r\n\xc5\xeb\xfc\t2\r\n\r\n"));
     const TextFileLines species = ReadTextFileLines(SpeciesListPath, TextFileKind::SpeciesList);
     QCOMPARE(species.lines, (QStringList{"Сосна", "", "Ель\t2"}));
 }
@@ -367,9 +370,15 @@ void TestTables::missingTableEndsTheAction()
     list.append(QStringLiteral("stale"));
     QVERIFY(aborts([&] {
         switch (loader) {
-        case 0: LoadLengthList(path, list); break;
-        case 1: LoadDiameterList(path, list); break;
-        default: LoadCategoryRow(path, QStringLiteral("24"), list); break;
+        case 0:
+            LoadLengthList(path, list);
+            break;
+        case 1:
+            LoadDiameterList(path, list);
+            break;
+        default:
+            LoadCategoryRow(path, QStringLiteral("24"), list);
+            break;
         }
     }));
     QCOMPARE(list.count(), 0);

@@ -18,8 +18,8 @@
 
 namespace {
 
-const QStringList Species{"Сосна", "Ель", "Лиственница", "Кедр", "Пихта", "Дуб",
-                          "Берёза", "Бук", "Осина", "Липа", "Ясень", "Клён"};
+const QStringList Species{"Сосна",  "Ель", "Лиственница", "Кедр", "Пихта", "Дуб",
+                          "Берёза", "Бук", "Осина",       "Липа", "Ясень", "Клён"};
 
 QString tabDir()
 {
@@ -30,7 +30,7 @@ QString tabDir()
 
 class TestWorkingTable : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void init();
     void cleanup();
 
@@ -56,7 +56,7 @@ private slots:
     void failedSelectionKeepsTheCell();
     void totalsGridHandsTheFocusBack();
 
-private:
+  private:
     void clickCell(int col, int row, Qt::KeyboardModifiers mods = Qt::NoModifier);
     void clickItem(const QString &text);
     QStringList row(int r) const;
@@ -71,7 +71,8 @@ void TestWorkingTable::init()
     WriteTableFile(tabDir() + "porods.tab", Species.join("\r\n") + "\r\n");
     WriteTableFile(tabDir() + "vkrug.tab", "Д\t4.0\t5.0\r\n20\t0.19\t0.24\r\n24\t0.26\t0.33\r\n");
     WriteTableFile(tabDir() + "sr.tab", "Д\t1\t2\t3\r\n20\t22\t20\t18\r\n24\t25\t23\t21\r\n");
-    WriteTableFile(tabDir() + "sv.tab", "Д\t1\t2\t3\r\n20\t0.30\t0.27\t0.24\r\n24\t0.45\t0.41\t0.37\r\n");
+    WriteTableFile(tabDir() + "sv.tab",
+                   "Д\t1\t2\t3\r\n20\t0.30\t0.27\t0.24\r\n24\t0.45\t0.41\t0.37\r\n");
     WriteTableFile(tabDir() + "er.tab", "Д\t1\t2\r\n16\t19\t17\r\n18\t20\t18\r\n");
     WriteTableFile(tabDir() + "ev.tab", "Д\t1\t2\r\n16\t0.16\t0.14\r\n18\t0.21\t0.19\r\n");
     WriteTableFile(tabDir() + "av.tab", "Д\t10\t12\r\n12\t0.05\t0.06\r\n14\t0.07\t0.08\r\n");
@@ -101,7 +102,8 @@ void TestWorkingTable::clickItem(const QString &text)
     PickList *list = form_->WorkLB;
     const auto found = list->findItems(text, Qt::MatchExactly);
     QVERIFY2(!found.isEmpty(), qPrintable(text));
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(found[0]).center());
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                      list->visualItemRect(found[0]).center());
 }
 
 QStringList TestWorkingTable::row(int r) const
@@ -116,10 +118,14 @@ void TestWorkingTable::materialStartsATable_data()
 {
     QTest::addColumn<QString>("command");
     QTest::addColumn<QString>("caption");
-    QTest::newRow("roundwood") << "N2" << "Круглые лесоматериалы:";
-    QTest::newRow("poles") << "N5" << "Жерди:";
-    QTest::newRow("small-size wood, one blank") << "N8" << "Мелкотоварная древесина:";
-    QTest::newRow("technological firewood") << "N3" << "Технологические дрова:";
+    QTest::newRow("roundwood") << "N2"
+                               << "Круглые лесоматериалы:";
+    QTest::newRow("poles") << "N5"
+                           << "Жерди:";
+    QTest::newRow("small-size wood, one blank") << "N8"
+                                                << "Мелкотоварная древесина:";
+    QTest::newRow("technological firewood") << "N3"
+                                            << "Технологические дрова:";
 }
 
 void TestWorkingTable::materialStartsATable()
@@ -138,12 +144,14 @@ void TestWorkingTable::materialStartsATable()
     QCOMPARE(form_->SGridItogs->cell(1, 1), QStringLiteral("      0.1900"));
     QCOMPARE(form_->ST1->text(), QStringLiteral("Итого по всем породам:     0.1900 м.куб."));
     QVERIFY(!WhipsMode);
-    QVERIFY(CurrentTablePath.text().endsWith(command == "N2" ? "vkrug.tab" : command == "N5" ? "vgerd.tab"
-                                             : command == "N8" ? "vmelk.tab" : "td.tab"));
-    for (QWidget *w : {static_cast<QWidget *>(form_->SGrid), static_cast<QWidget *>(form_->WorkLB),
-                       static_cast<QWidget *>(form_->SGridItogs), static_cast<QWidget *>(form_->ST1),
-                       static_cast<QWidget *>(form_->SpeedButton1),
-                       static_cast<QWidget *>(form_->btnExport1)})
+    QVERIFY(CurrentTablePath.text().endsWith(command == "N2"   ? "vkrug.tab"
+                                             : command == "N5" ? "vgerd.tab"
+                                             : command == "N8" ? "vmelk.tab"
+                                                               : "td.tab"));
+    for (QWidget *w :
+         {static_cast<QWidget *>(form_->SGrid), static_cast<QWidget *>(form_->WorkLB),
+          static_cast<QWidget *>(form_->SGridItogs), static_cast<QWidget *>(form_->ST1),
+          static_cast<QWidget *>(form_->SpeedButton1), static_cast<QWidget *>(form_->btnExport1)})
         QVERIFY(w->isVisible());
     QVERIFY(form_->N13->menuAction()->isVisible());
     QCOMPARE(form_->SGrid->col(), 0);

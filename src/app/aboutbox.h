@@ -8,7 +8,7 @@ class QLabel;
 class QPushButton;
 
 class TAboutBox : public QDialog {
-public:
+  public:
     explicit TAboutBox(QWidget *parent = nullptr);
 
     QFrame *Panel1;

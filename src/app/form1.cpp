@@ -31,8 +31,8 @@
 
 namespace {
 
-QToolButton *pictureButton(QWidget *parent, const char *name, const QString &tip,
-                           const QIcon &icon, int left)
+QToolButton *pictureButton(QWidget *parent, const char *name, const QString &tip, const QIcon &icon,
+                           int left)
 {
     auto *button = new QToolButton(parent);
     button->setObjectName(QString::fromLatin1(name));
@@ -171,7 +171,7 @@ void TForm1::createControls()
     ST1->setStyleSheet(QStringLiteral("background-color: white; color: navy;"));
 
     for (QWidget *w : std::initializer_list<QWidget *>{SpeedButton2, SpeedButton1, btnExport1,
-                                                        SGrid, WorkLB, SGridItogs, ST1})
+                                                       SGrid, WorkLB, SGridItogs, ST1})
         w->hide();
     setTabOrder(SGrid, WorkLB);
 }
@@ -320,7 +320,7 @@ bool TForm1::StartNewTable()
     SGrid->setRow(1);
     SGrid->setCol(0);
     for (QWidget *w : std::initializer_list<QWidget *>{WorkLB, SGrid, SpeedButton1, SpeedButton2,
-                                                        SGridItogs, ST1, btnExport1})
+                                                       SGridItogs, ST1, btnExport1})
         w->show();
     if (WhipsMode)
         return true;

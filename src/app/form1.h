@@ -21,7 +21,7 @@ class TDoski;
 class TDoski1;
 
 class TForm1 : public QMainWindow {
-public:
+  public:
     explicit TForm1(QWidget *parent = nullptr);
 
     /// The dialogs are created after the main window; it shows them from its menu.
@@ -85,7 +85,7 @@ public:
     int SpeciesIndexOf(const QString &name) const;
     int CurrentRowSpeciesIndex() const;
 
-private:
+  private:
     void createMenu();
     void createControls();
     void connectHandlers();

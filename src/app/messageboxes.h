@@ -4,7 +4,7 @@
 #include "common/messages.h"
 
 class WidgetMessageBoxes final : public MessageBoxes {
-public:
+  public:
     void plain(const QString &text) override;
     void error(const QString &text) override;
     void warning(const QString &text) override;

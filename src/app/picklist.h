@@ -9,7 +9,7 @@
 #include <QListWidget>
 
 class PickList : public QListWidget {
-public:
+  public:
     explicit PickList(QWidget *parent = nullptr);
 
     /// Replaces the items; the fresh list has no item selected.
@@ -18,8 +18,8 @@ public:
     /// Pause after which typing starts a new prefix.
     static constexpr int TypeAheadPauseMs = 500;
 
-    std::function<void()> onPick;           ///< the selection changed by the user, or a double-click
-    std::function<void(QChar)> onKeyPress;  ///< a character typed; Enter comes as character 13
+    std::function<void()> onPick;          ///< the selection changed by the user, or a double-click
+    std::function<void(QChar)> onKeyPress; ///< a character typed; Enter comes as character 13
     std::function<void()> onMouseDown;
     std::function<void()> onMouseUp;
 
@@ -27,7 +27,7 @@ public:
     /// starts a new prefix); returns whether the selection changed.
     bool typeAhead(const QString &text, qint64 msSinceLastKey);
 
-protected:
+  protected:
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
@@ -35,7 +35,7 @@ protected:
     void keyboardSearch(const QString &) override {} // typing is handled by typeAhead
     void focusInEvent(QFocusEvent *event) override;
 
-private:
+  private:
     void pick();
 
     QString prefix_;

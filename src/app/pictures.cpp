@@ -33,7 +33,8 @@ QPixmap rowPicture(bool insert, bool enabled)
     p.setRenderHint(QPainter::Antialiasing, false);
     const QColor grey(160, 160, 160);
     drawRows(p, enabled ? QColor(60, 60, 60) : grey,
-             enabled ? (insert ? QColor(200, 240, 200) : QColor(250, 210, 210)) : QColor(235, 235, 235),
+             enabled ? (insert ? QColor(200, 240, 200) : QColor(250, 210, 210))
+                     : QColor(235, 235, 235),
              2);
     p.setRenderHint(QPainter::Antialiasing, true);
     const QColor mark = enabled ? (insert ? QColor(0, 140, 0) : QColor(200, 0, 0)) : grey;
@@ -99,7 +100,7 @@ QPixmap ProgramEmblem()
     p.setRenderHint(QPainter::Antialiasing, true);
     const struct {
         double x, y, r;
-    } logs[] = {{40, 56, 20}, {82, 56, 20}, {124, 56, 20}, {166, 56, 20},
+    } logs[] = {{40, 56, 20}, {82, 56, 20},  {124, 56, 20}, {166, 56, 20},
                 {61, 22, 19}, {103, 22, 19}, {145, 22, 19}};
     for (const auto &log : logs) {
         const QPointF c(log.x, log.y);

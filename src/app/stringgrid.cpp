@@ -9,7 +9,7 @@
 
 // The texts of the grid: row 0 is the header, rows 1… are the model's rows 0….
 class GridTextModel : public QAbstractTableModel {
-public:
+  public:
     explicit GridTextModel(int cols, QObject *parent) : QAbstractTableModel(parent), cols_(cols)
     {
         header_.resize(cols);
@@ -31,7 +31,8 @@ public:
     }
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override
     {
-        if (orientation == Qt::Horizontal && (role == Qt::DisplayRole || role == Qt::AccessibleTextRole))
+        if (orientation == Qt::Horizontal &&
+            (role == Qt::DisplayRole || role == Qt::AccessibleTextRole))
             return header_.value(section);
         if (orientation == Qt::Vertical && role == Qt::DisplayRole)
             return section + 1;
@@ -79,7 +80,7 @@ public:
         }
     }
 
-private:
+  private:
     int cols_;
     QStringList header_;
     QList<QStringList> rows_;
@@ -87,19 +88,20 @@ private:
 
 // Routes every change of the current cell that Qt makes on a user's action through the grid.
 class GridSelection : public QItemSelectionModel {
-public:
+  public:
     GridSelection(QAbstractItemModel *model, StringGrid *grid)
         : QItemSelectionModel(model, grid), grid_(grid)
     {
     }
-    void setCurrentIndex(const QModelIndex &index, QItemSelectionModel::SelectionFlags command) override
+    void setCurrentIndex(const QModelIndex &index,
+                         QItemSelectionModel::SelectionFlags command) override
     {
         if (index != currentIndex() && !grid_->allowCurrentChange(index))
             return;
         QItemSelectionModel::setCurrentIndex(index, command);
     }
 
-private:
+  private:
     StringGrid *grid_;
 };
 

@@ -18,7 +18,7 @@
 class GridTextModel;
 
 class StringGrid : public QTableView, public TextGrid {
-public:
+  public:
     StringGrid(int cols, QWidget *parent = nullptr);
 
     int colCount() const override;
@@ -44,19 +44,19 @@ public:
     void setColumnWidths(std::initializer_list<int> widths);
     void setDefaultRowHeight(int height);
 
-protected:
+  protected:
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
 
-private:
+  private:
     friend class GridSelection;
     /// What the selection model asks before it moves the current cell from a user's action.
     bool allowCurrentChange(const QModelIndex &target);
     void moveCurrentTo(int col, int row);
 
     GridTextModel *model_;
-    bool byCode_ = false;    // the current cell is being moved by setRow/setCol/setRowCount
-    bool frozen_ = false;    // a drag or a Shift-click: the current cell stays
+    bool byCode_ = false; // the current cell is being moved by setRow/setCol/setRowCount
+    bool frozen_ = false; // a drag or a Shift-click: the current cell stays
 };

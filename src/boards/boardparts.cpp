@@ -45,7 +45,8 @@ QLabel *rightAlignedLabel(QDialog *dialog, const char *name, const QString &text
     // The text ends where the box ends, even when this font draws it wider.
     const int needed = std::max(width, label->sizeHint().width());
     const int right = left + width;
-    label->setGeometry(std::max(0, right - needed), top, needed, std::max(height, label->sizeHint().height()));
+    label->setGeometry(std::max(0, right - needed), top, needed,
+                       std::max(height, label->sizeHint().height()));
     return label;
 }
 

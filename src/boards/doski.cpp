@@ -22,7 +22,8 @@ TDoski::TDoski(QWidget *parent) : QDialog(parent)
     Label3 = caption(this, "Label3", QStringLiteral("Толщина, см:"), 163, 75, 88, 13);
     Label4 = caption(this, "Label4", QStringLiteral("Длина, см:"), 179, 109, 73, 13);
     E5 = resultField(this, 264, 184);
-    Label5 = resultCaption(this, QStringLiteral("Объём необрезной доски, м.куб.:"), 8, 186, 254, 16);
+    Label5 =
+        resultCaption(this, QStringLiteral("Объём необрезной доски, м.куб.:"), 8, 186, 254, 16);
     BitBtn1 = okButton(this, 160, 224);
     Label6 = caption(this, "Label6", QStringLiteral("Количество, шт:"), 149, 141, 103, 13);
     E1 = inputField(this, "E1", Label1->text(), 264, 8, 89, 21);

@@ -12,7 +12,7 @@ class QLineEdit;
 class QPushButton;
 
 class TDoski : public QDialog {
-public:
+  public:
     explicit TDoski(QWidget *parent = nullptr);
 
     QLabel *Label1;
@@ -32,11 +32,11 @@ public:
     void BitBtn1Click();
     bool InputsValid();
 
-protected:
+  protected:
     void keyPressEvent(QKeyEvent *event) override;
     void showEvent(QShowEvent *event) override;
 
-private:
+  private:
     double upperWidth_ = 0, lowerWidth_ = 0, thickness_ = 0, length_ = 0;
     int32_t count_ = 0;
 };

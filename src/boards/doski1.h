@@ -11,7 +11,7 @@ class QLineEdit;
 class QPushButton;
 
 class TDoski1 : public QDialog {
-public:
+  public:
     explicit TDoski1(QWidget *parent = nullptr);
 
     QLabel *Label1;
@@ -30,11 +30,11 @@ public:
     void BitBtn1Click();
     bool InputsValid();
 
-protected:
+  protected:
     void keyPressEvent(QKeyEvent *event) override;
     void showEvent(QShowEvent *event) override;
 
-private:
+  private:
     double width_ = 0, thickness_ = 0, length_ = 0;
     int32_t count_ = 0;
 };

@@ -12,19 +12,19 @@
 /// An error the user is told about: a file that cannot be opened, a text that is not a number,
 /// a floating-point fault, an error of the spreadsheet application.
 class Error : public std::exception {
-public:
+  public:
     explicit Error(QString text) : text_(std::move(text)), utf8_(text_.toUtf8()) {}
     const QString &text() const { return text_; }
     const char *what() const noexcept override { return utf8_.constData(); }
 
-private:
+  private:
     QString text_;
     QByteArray utf8_;
 };
 
 /// Ends the current user action without a further message.
 class ActionAborted : public std::exception {
-public:
+  public:
     const char *what() const noexcept override { return "action aborted"; }
 };
 

@@ -6,7 +6,7 @@
 namespace {
 
 class SilentBoxes final : public MessageBoxes {
-public:
+  public:
     void plain(const QString &) override {}
     void error(const QString &) override {}
     void warning(const QString &) override {}

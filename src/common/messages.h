@@ -6,7 +6,7 @@
 #include <QString>
 
 class MessageBoxes {
-public:
+  public:
     virtual ~MessageBoxes() = default;
     /// The program's own message: OK button, the application title as caption, no icon.
     virtual void plain(const QString &text) = 0;

@@ -61,7 +61,8 @@ long double composeValue(const std::string &digits, long long exp10, bool &outOf
         long double power = 1;
         for (long long i = 0; i < (exp10 < 0 ? -exp10 : exp10); ++i)
             power *= 10;
-        return exp10 < 0 ? static_cast<long double>(m) / power : static_cast<long double>(m) * power;
+        return exp10 < 0 ? static_cast<long double>(m) / power
+                         : static_cast<long double>(m) * power;
     }
     std::string text = digits.substr(first) + 'e' + std::to_string(exp10);
     long double value = 0;
@@ -355,8 +356,8 @@ QString FormatGeneral(double value)
         return QStringLiteral("0");
 
     char buf[64];
-    auto r = std::to_chars(buf, buf + sizeof buf, std::fabs(value), std::chars_format::scientific,
-                           17);
+    auto r =
+        std::to_chars(buf, buf + sizeof buf, std::fabs(value), std::chars_format::scientific, 17);
     std::string sci(buf, r.ptr);
     const auto e = sci.find('e');
     std::string digits = sci.substr(0, 1) + sci.substr(2, e - 2);

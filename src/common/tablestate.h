@@ -9,7 +9,7 @@
 
 /// A path text of at most 255 characters; a longer text is cut when stored.
 class TablePathText {
-public:
+  public:
     static constexpr int MaxLength = 255;
     TablePathText &operator=(const QString &path)
     {
@@ -19,7 +19,7 @@ public:
     const QString &text() const { return text_; }
     operator const QString &() const { return text_; }
 
-private:
+  private:
     QString text_;
 };
 

@@ -8,7 +8,7 @@
 #include <QStringList>
 
 class TextGrid {
-public:
+  public:
     virtual ~TextGrid() = default;
     virtual int colCount() const = 0;
     virtual int rowCount() const = 0;
@@ -21,7 +21,7 @@ public:
 
 /// A grid held in memory, with a current row that is simply set.
 class MemoryGrid : public TextGrid {
-public:
+  public:
     explicit MemoryGrid(int cols, int rows = 1) : cols_(cols) { setRowCount(rows); }
     int colCount() const override { return cols_; }
     int rowCount() const override { return static_cast<int>(rows_.size()); }
@@ -39,7 +39,7 @@ public:
     int row() const override { return row_; }
     void setRow(int row) { row_ = row; }
 
-private:
+  private:
     int cols_;
     int row_ = 0;
     QList<QStringList> rows_;

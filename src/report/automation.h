@@ -53,7 +53,7 @@ struct SortKey {
 };
 
 class Worksheet {
-public:
+  public:
     virtual ~Worksheet() = default;
     /// Makes everything done so far visible in the office; a sheet that calls the office at
     /// every operation has nothing to do here.
@@ -88,8 +88,8 @@ enum class FormatProperty {
     FontSize,            ///< points
     HorizontalAlignment, ///< Xl::Center …
     VerticalAlignment,
-    InteriorColorIndex,  ///< palette index 1–56
-    InteriorPattern,     ///< Xl::Solid
+    InteriorColorIndex, ///< palette index 1–56
+    InteriorPattern,    ///< Xl::Solid
 };
 
 /// One line of a cell border, as the three border properties leave it; unset parts are
@@ -112,7 +112,7 @@ struct CellBorders {
 /// A worksheet that also moves data in blocks: many rows, many values or many ranges in one
 /// call into the office.
 class BlockSheet : public Worksheet {
-public:
+  public:
     virtual void insertRows(int row, int count) = 0;
     /// The values of the block, rows × columns; an empty text leaves an empty cell.
     virtual void setValues(const CellBlock &block, const QList<QList<CellValue>> &values) = 0;
@@ -126,14 +126,14 @@ public:
 };
 
 class Workbook {
-public:
+  public:
     virtual ~Workbook() = default;
     /// The worksheet at the 1-based index.
     virtual std::unique_ptr<Worksheet> worksheet(int index) = 0;
 };
 
 class SpreadsheetApplication {
-public:
+  public:
     virtual ~SpreadsheetApplication() = default;
     virtual void setVisible(bool visible) = 0;
     virtual void setScreenUpdating(bool on) = 0;

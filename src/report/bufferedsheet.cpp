@@ -8,9 +8,12 @@ namespace {
 constexpr int MaxColumns = 64;
 constexpr int FormatCount = 6;
 constexpr std::array<FormatProperty, FormatCount> FormatProperties = {
-    FormatProperty::Bold,               FormatProperty::FontSize,
-    FormatProperty::HorizontalAlignment, FormatProperty::VerticalAlignment,
-    FormatProperty::InteriorColorIndex, FormatProperty::InteriorPattern};
+    FormatProperty::Bold,
+    FormatProperty::FontSize,
+    FormatProperty::HorizontalAlignment,
+    FormatProperty::VerticalAlignment,
+    FormatProperty::InteriorColorIndex,
+    FormatProperty::InteriorPattern};
 
 // The format of one cell as far as the report sets it; an unset part is what the template's
 // row above the table has, since every row of the region descends from it.
@@ -98,11 +101,11 @@ QList<std::pair<Key, CellBlock>> rectangles(int rowCount, int colCount, int top,
 
 struct BufferedWorksheet::Model {
     std::unique_ptr<BlockSheet> office;
-    int top = 0;                 // sheet row of the region's first row; 0 while there is none
-    QList<Row> rows;             // the region as it is to be
-    QList<RowState> officeRows;  // what the office holds for the region rows it already has
+    int top = 0;                // sheet row of the region's first row; 0 while there is none
+    QList<Row> rows;            // the region as it is to be
+    QList<RowState> officeRows; // what the office holds for the region rows it already has
     int cols = 6;
-    bool detached = false;       // the model gave up: every call goes straight to the office
+    bool detached = false; // the model gave up: every call goes straight to the office
 
     bool active() const { return !detached && top > 0; }
     int end() const { return top + static_cast<int>(rows.size()); }
@@ -166,10 +169,22 @@ struct BufferedWorksheet::Model {
         formatCells(b, [&](Format &f, int r, int c) {
             auto put = [&](BorderLine &line) { line.*part = value; };
             switch (borderIndex) {
-            case Xl::EdgeLeft: if (c == b.col) put(f.borders.left); break;
-            case Xl::EdgeRight: if (c == lastCol) put(f.borders.right); break;
-            case Xl::EdgeTop: if (r == b.row) put(f.borders.top); break;
-            case Xl::EdgeBottom: if (r == lastRow) put(f.borders.bottom); break;
+            case Xl::EdgeLeft:
+                if (c == b.col)
+                    put(f.borders.left);
+                break;
+            case Xl::EdgeRight:
+                if (c == lastCol)
+                    put(f.borders.right);
+                break;
+            case Xl::EdgeTop:
+                if (r == b.row)
+                    put(f.borders.top);
+                break;
+            case Xl::EdgeBottom:
+                if (r == lastRow)
+                    put(f.borders.bottom);
+                break;
             case Xl::InsideVertical:
                 if (c > b.col)
                     put(f.borders.left);
@@ -212,9 +227,8 @@ void BufferedWorksheet::Model::flush()
             return wanted != officeRows[i].formats[c].props[p] ? wanted : std::nullopt;
         };
         std::map<int, QList<CellBlock>> byValue;
-        for (const auto &[value, block] : rectangles<int>(count, cols, top, changed,
-                                                          [](int) { return true; },
-                                                          [](int) { return true; }))
+        for (const auto &[value, block] : rectangles<int>(
+                 count, cols, top, changed, [](int) { return true; }, [](int) { return true; }))
             byValue[value].append(block);
         for (const auto &[value, blocks] : byValue)
             office->setFormat(blocks, FormatProperties[p], value);
@@ -228,9 +242,9 @@ void BufferedWorksheet::Model::flush()
              count, cols, top, changedBorders,
              [](const CellBorders &l) { return l.left == l.right; },
              [](const CellBorders &l) { return l.top == l.bottom; })) {
-        const bool complete = std::ranges::all_of(
-            std::array{lines.left, lines.top, lines.right, lines.bottom},
-            [](const BorderLine &l) { return !l.isSet() || l.complete(); });
+        const bool complete =
+            std::ranges::all_of(std::array{lines.left, lines.top, lines.right, lines.bottom},
+                                [](const BorderLine &l) { return !l.isSet() || l.complete(); });
         if (complete) {
             office->setCellBorders(block, lines);
             continue;
@@ -459,8 +473,10 @@ int BufferedWorksheet::rowCount(const CellBlock &block)
 namespace {
 
 class BufferedWorkbook final : public Workbook {
-public:
-    explicit BufferedWorkbook(std::shared_ptr<Workbook> workbook) : workbook_(std::move(workbook)) {}
+  public:
+    explicit BufferedWorkbook(std::shared_ptr<Workbook> workbook) : workbook_(std::move(workbook))
+    {
+    }
     std::unique_ptr<Worksheet> worksheet(int index) override
     {
         std::unique_ptr<Worksheet> sheet = workbook_->worksheet(index);
@@ -472,12 +488,12 @@ public:
     }
     const std::shared_ptr<Workbook> &inner() const { return workbook_; }
 
-private:
+  private:
     std::shared_ptr<Workbook> workbook_;
 };
 
 class Buffered final : public SpreadsheetApplication {
-public:
+  public:
     explicit Buffered(std::unique_ptr<SpreadsheetApplication> app) : app_(std::move(app)) {}
     void setVisible(bool visible) override { app_->setVisible(visible); }
     void setScreenUpdating(bool on) override { app_->setScreenUpdating(on); }
@@ -486,7 +502,7 @@ public:
         return std::make_shared<BufferedWorkbook>(app_->openWorkbook(path));
     }
 
-private:
+  private:
     std::unique_ptr<SpreadsheetApplication> app_;
 };
 

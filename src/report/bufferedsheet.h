@@ -15,7 +15,7 @@
 #include "automation.h"
 
 class BufferedWorksheet final : public Worksheet {
-public:
+  public:
     explicit BufferedWorksheet(std::unique_ptr<BlockSheet> office);
     ~BufferedWorksheet() override;
 
@@ -40,7 +40,7 @@ public:
     int columnCount(const CellBlock &block) override;
     int rowCount(const CellBlock &block) override;
 
-private:
+  private:
     struct Model;
     std::unique_ptr<Model> m;
 };

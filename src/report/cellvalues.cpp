@@ -16,9 +16,12 @@ CellValue DataValue(const QString &text)
 QString CellText(const CellValue &value)
 {
     switch (value.kind) {
-    case CellValue::Number: return FormatGeneral(value.number);
-    case CellValue::Text: return value.text;
-    case CellValue::Empty: break;
+    case CellValue::Number:
+        return FormatGeneral(value.number);
+    case CellValue::Text:
+        return value.text;
+    case CellValue::Empty:
+        break;
     }
     return QString();
 }

@@ -11,13 +11,13 @@
 #include <QByteArray>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QStandardPaths>
 #include <QThread>
-#include <QFile>
 #include <QUrl>
 
-#include <com/sun/star/bridge/XUnoUrlResolver.hpp>
 #include <com/sun/star/bridge/UnoUrlResolver.hpp>
+#include <com/sun/star/bridge/XUnoUrlResolver.hpp>
 #include <com/sun/star/container/XIndexAccess.hpp>
 #include <com/sun/star/frame/Desktop.hpp>
 #include <com/sun/star/frame/XDesktop2.hpp>
@@ -40,6 +40,9 @@ uno::Reference<uno::XComponentContext> localContext()
     // The local side needs the office's interface types to carry calls such as those of the
     // desktop; the URE alone knows only its own.
     static uno::Reference<uno::XComponentContext> context = [] {
+        // An office that goes away closes its end of the pipe; a write after that must fail as
+        // an error of the call, not end this program.
+        ::signal(SIGPIPE, SIG_IGN);
         rtl::Bootstrap::set("URE_MORE_TYPES",
                             "file://" LIBREOFFICE_PROGRAM_DIR "/types/offapi.rdb");
         return cppu::defaultBootstrap_InitialComponentContext();
@@ -49,14 +52,15 @@ uno::Reference<uno::XComponentContext> localContext()
 
 OUString connectUrl(const OfficeOptions &options)
 {
-    return ToOUString(QStringLiteral("uno:pipe,name=%1;urp;StarOffice.ComponentContext")
-                          .arg(options.pipeName));
+    return ToOUString(
+        QStringLiteral("uno:pipe,name=%1;urp;StarOffice.ComponentContext").arg(options.pipeName));
 }
 
 uno::Reference<frame::XDesktop2> tryConnect(const OfficeOptions &options)
 {
     try {
-        uno::Reference<bridge::XUnoUrlResolver> resolver = bridge::UnoUrlResolver::create(localContext());
+        uno::Reference<bridge::XUnoUrlResolver> resolver =
+            bridge::UnoUrlResolver::create(localContext());
         uno::Reference<uno::XComponentContext> remote(resolver->resolve(connectUrl(options)),
                                                       uno::UNO_QUERY_THROW);
         return frame::Desktop::create(remote);
@@ -72,7 +76,10 @@ pid_t spawnOffice(const OfficeOptions &options)
     const QString soffice = QStandardPaths::findExecutable(QStringLiteral("soffice"));
     if (soffice.isEmpty())
         return -1;
-    QList<QByteArray> args{soffice.toLocal8Bit(), "--nologo", "--nodefault", "--norestore",
+    QList<QByteArray> args{soffice.toLocal8Bit(),
+                           "--nologo",
+                           "--nodefault",
+                           "--norestore",
                            "--nolockcheck",
                            QStringLiteral("--accept=pipe,name=%1;urp;StarOffice.ComponentContext")
                                .arg(options.pipeName)
@@ -82,8 +89,9 @@ pid_t spawnOffice(const OfficeOptions &options)
     if (!options.profileDirectory.isEmpty()) {
         QDir().mkpath(options.profileDirectory);
         ::chmod(QFile::encodeName(options.profileDirectory).constData(), 0700);
-        args.append("-env:UserInstallation=" +
-                    QUrl::fromLocalFile(options.profileDirectory).toString(QUrl::FullyEncoded).toUtf8());
+        args.append(
+            "-env:UserInstallation=" +
+            QUrl::fromLocalFile(options.profileDirectory).toString(QUrl::FullyEncoded).toUtf8());
     }
     std::vector<char *> argv;
     for (QByteArray &a : args)
@@ -129,8 +137,8 @@ OfficeOptions DefaultOfficeOptions()
     OfficeOptions options;
     const uid_t uid = ::getuid();
     options.pipeName = QStringLiteral("derbal-%1").arg(uid);
-    options.headless = qEnvironmentVariableIsEmpty("DISPLAY") &&
-                       qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+    options.headless =
+        qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
     // A profile of the program's own in the user's cache, never a guessable path in /tmp.
     if (options.headless)
         options.profileDirectory =

@@ -14,7 +14,7 @@ constexpr int Columns = 6;
 
 // Switches the application's repainting back on however the export ends.
 class ScreenUpdatingOff {
-public:
+  public:
     explicit ScreenUpdatingOff(SpreadsheetApplication &app) : app_(app)
     {
         app_.setScreenUpdating(false);
@@ -35,7 +35,7 @@ public:
         on_ = true;
     }
 
-private:
+  private:
     SpreadsheetApplication &app_;
     bool on_ = false;
 };
@@ -72,9 +72,8 @@ void buildReport(Worksheet &sheet, const TextGrid &grid)
     int insertedRows = 0;
     const double grandVolume = InsertGroupTotals(sheet, insertedRows);
     DrawRangeBorders(sheet, CellBlock{HeadingRow, 1}.resize(1, Columns), true);
-    DrawRangeBorders(sheet,
-                     CellBlock{HeadingRow + 1, 1}.resize(rowCount - 1 + insertedRows, Columns),
-                     true);
+    DrawRangeBorders(
+        sheet, CellBlock{HeadingRow + 1, 1}.resize(rowCount - 1 + insertedRows, Columns), true);
 
     QStringList headings;
     for (int c = 0; c < Columns; ++c)
@@ -84,9 +83,9 @@ void buildReport(Worksheet &sheet, const TextGrid &grid)
     const int totalRow = HeadingRow + rowCount + insertedRows + 1;
     sheet.setValue(totalRow, 1, CellValue::ofText(QStringLiteral("Всего лесопродукции ")));
     sheet.setBold({totalRow, 1}, true);
-    sheet.setValue(totalRow, 2,
-                   CellValue::ofText(FormatGeneral(RoundDecimal(grandVolume, 6)) +
-                                     QStringLiteral(" куб.м.")));
+    sheet.setValue(
+        totalRow, 2,
+        CellValue::ofText(FormatGeneral(RoundDecimal(grandVolume, 6)) + QStringLiteral(" куб.м.")));
     sheet.setBold({totalRow, 2}, true);
     sheet.setFontSize({totalRow, 2}, 12);
     sheet.setRowHeight({totalRow, 2}, 18);

@@ -30,7 +30,8 @@ ReportInspector::ReportInspector(const std::shared_ptr<Workbook> &workbook) : d(
 {
     UnoCall([&] {
         d->document = UnoDocumentOf(*workbook);
-        uno::Reference<container::XIndexAccess> sheets(d->document->getSheets(), uno::UNO_QUERY_THROW);
+        uno::Reference<container::XIndexAccess> sheets(d->document->getSheets(),
+                                                       uno::UNO_QUERY_THROW);
         d->sheet.set(sheets->getByIndex(0), uno::UNO_QUERY_THROW);
     });
 }
@@ -40,7 +41,8 @@ ReportInspector::~ReportInspector() = default;
 QString ReportInspector::sheetName() const
 {
     return UnoCall([&] {
-        return FromOUString(uno::Reference<container::XNamed>(d->sheet, uno::UNO_QUERY_THROW)->getName());
+        return FromOUString(
+            uno::Reference<container::XNamed>(d->sheet, uno::UNO_QUERY_THROW)->getName());
     });
 }
 
@@ -117,7 +119,8 @@ bool ReportInspector::modifiedAndUntitled() const
 bool ReportInspector::screenUpdatingOff() const
 {
     return UnoCall([&] {
-        return uno::Reference<frame::XModel>(d->document, uno::UNO_QUERY_THROW)->hasControllersLocked();
+        return uno::Reference<frame::XModel>(d->document, uno::UNO_QUERY_THROW)
+            ->hasControllersLocked();
     });
 }
 

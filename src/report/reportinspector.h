@@ -11,16 +11,16 @@
 /// How a cell looks.
 struct CellLook {
     bool bold = false;
-    double fontSize = 0;      ///< points
+    double fontSize = 0; ///< points
     bool centredHorizontally = false;
     bool centredVertically = false;
-    int backColor = -1;       ///< RGB, -1 when transparent
+    int backColor = -1;                           ///< RGB, -1 when transparent
     int left = 0, top = 0, right = 0, bottom = 0; ///< border line widths, 0 for none
     bool operator==(const CellLook &) const = default;
 };
 
 class ReportInspector {
-public:
+  public:
     /// Inspects a workbook opened by the office's SpreadsheetApplication.
     explicit ReportInspector(const std::shared_ptr<Workbook> &workbook);
     ~ReportInspector();
@@ -39,7 +39,7 @@ public:
     /// Closes the document without saving.
     void close();
 
-private:
+  private:
     struct Private;
     std::unique_ptr<Private> d;
 };

@@ -51,8 +51,8 @@ double InsertGroupTotals(Worksheet &sheet, int &insertedRows)
         if (species != previousSpecies) {
             const int row = HeadingRow + i;
             sheet.insertRow(row);
-            sheet.setValue(row, 1,
-                           CellValue::ofText((QStringLiteral("Всего ") + previousSpecies).toUpper()));
+            sheet.setValue(
+                row, 1, CellValue::ofText((QStringLiteral("Всего ") + previousSpecies).toUpper()));
             writeCentredX(sheet, row, 2);
             writeCentredX(sheet, row, 3);
             sheet.setValue(row, 4, CellValue::ofNumber(speciesCount));

@@ -53,7 +53,8 @@ constexpr int XlLeft = -4131, XlRight = -4152, XlTop = -4160, XlBottom = -4107;
 
 [[noreturn]] void unsupported(const char *what, int value)
 {
-    throw Error(QStringLiteral("%1: значение %2 не поддерживается").arg(QLatin1String(what)).arg(value));
+    throw Error(
+        QStringLiteral("%1: значение %2 не поддерживается").arg(QLatin1String(what)).arg(value));
 }
 
 sal_Int32 paletteColor(const char *what, int colorIndex)
@@ -73,17 +74,25 @@ std::pair<OUString, uno::Any> officeProperty(FormatProperty property, int value)
         return {"CharHeight", uno::Any(static_cast<float>(value))};
     case FormatProperty::HorizontalAlignment:
         switch (value) {
-        case Xl::Center: return {"HoriJustify", uno::Any(table::CellHoriJustify_CENTER)};
-        case XlLeft: return {"HoriJustify", uno::Any(table::CellHoriJustify_LEFT)};
-        case XlRight: return {"HoriJustify", uno::Any(table::CellHoriJustify_RIGHT)};
-        default: unsupported("HorizontalAlignment", value);
+        case Xl::Center:
+            return {"HoriJustify", uno::Any(table::CellHoriJustify_CENTER)};
+        case XlLeft:
+            return {"HoriJustify", uno::Any(table::CellHoriJustify_LEFT)};
+        case XlRight:
+            return {"HoriJustify", uno::Any(table::CellHoriJustify_RIGHT)};
+        default:
+            unsupported("HorizontalAlignment", value);
         }
     case FormatProperty::VerticalAlignment:
         switch (value) {
-        case Xl::Center: return {"VertJustify", uno::Any(sal_Int32(table::CellVertJustify2::CENTER))};
-        case XlTop: return {"VertJustify", uno::Any(sal_Int32(table::CellVertJustify2::TOP))};
-        case XlBottom: return {"VertJustify", uno::Any(sal_Int32(table::CellVertJustify2::BOTTOM))};
-        default: unsupported("VerticalAlignment", value);
+        case Xl::Center:
+            return {"VertJustify", uno::Any(sal_Int32(table::CellVertJustify2::CENTER))};
+        case XlTop:
+            return {"VertJustify", uno::Any(sal_Int32(table::CellVertJustify2::TOP))};
+        case XlBottom:
+            return {"VertJustify", uno::Any(sal_Int32(table::CellVertJustify2::BOTTOM))};
+        default:
+            unsupported("VerticalAlignment", value);
         }
     case FormatProperty::InteriorColorIndex:
         return {"CellBackColor", uno::Any(paletteColor("Interior.ColorIndex", value))};
@@ -119,7 +128,8 @@ void applyWeight(table::BorderLine2 &line, int weight)
 
 void applyColorIndex(table::BorderLine2 &line, int colorIndex)
 {
-    line.Color = colorIndex == Xl::ColorIndexAutomatic ? 0 : paletteColor("Border.ColorIndex", colorIndex);
+    line.Color =
+        colorIndex == Xl::ColorIndexAutomatic ? 0 : paletteColor("Border.ColorIndex", colorIndex);
 }
 
 // A complete line: all three properties, in the order the border routine puts them.
@@ -140,15 +150,18 @@ template <class T> uno::Reference<T> query(const uno::Reference<uno::XInterface>
 uno::Any toAny(const CellValue &value)
 {
     switch (value.kind) {
-    case CellValue::Number: return uno::Any(value.number);
-    case CellValue::Text: return uno::Any(ToOUString(value.text));
-    case CellValue::Empty: break;
+    case CellValue::Number:
+        return uno::Any(value.number);
+    case CellValue::Text:
+        return uno::Any(ToOUString(value.text));
+    case CellValue::Empty:
+        break;
     }
     return uno::Any(OUString());
 }
 
 class UnoWorksheet final : public BlockSheet {
-public:
+  public:
     UnoWorksheet(uno::Reference<sheet::XSpreadsheetDocument> document,
                  uno::Reference<sheet::XSpreadsheet> sheet)
         : document_(std::move(document)), sheet_(std::move(sheet))
@@ -169,10 +182,16 @@ public:
         UnoCall([&] {
             uno::Reference<table::XCell> cell = sheet_->getCellByPosition(col - 1, row - 1);
             switch (value.kind) {
-            case CellValue::Number: cell->setValue(value.number); break;
+            case CellValue::Number:
+                cell->setValue(value.number);
+                break;
             // A text goes in as a text: the office never reads it as a formula.
-            case CellValue::Text: query<text::XText>(cell)->setString(ToOUString(value.text)); break;
-            case CellValue::Empty: cell->setFormula(OUString()); break;
+            case CellValue::Text:
+                query<text::XText>(cell)->setString(ToOUString(value.text));
+                break;
+            case CellValue::Empty:
+                cell->setFormula(OUString());
+                break;
             }
         });
     }
@@ -240,7 +259,8 @@ public:
     }
     void setBorderLineStyle(const CellBlock &block, int borderIndex, int lineStyle) override
     {
-        changeBorder(block, borderIndex, [&](table::BorderLine2 &l) { applyLineStyle(l, lineStyle); });
+        changeBorder(block, borderIndex,
+                     [&](table::BorderLine2 &l) { applyLineStyle(l, lineStyle); });
     }
     void setBorderWeight(const CellBlock &block, int borderIndex, int weight) override
     {
@@ -248,18 +268,21 @@ public:
     }
     void setBorderColorIndex(const CellBlock &block, int borderIndex, int colorIndex) override
     {
-        changeBorder(block, borderIndex, [&](table::BorderLine2 &l) { applyColorIndex(l, colorIndex); });
+        changeBorder(block, borderIndex,
+                     [&](table::BorderLine2 &l) { applyColorIndex(l, colorIndex); });
     }
     int columnCount(const CellBlock &block) override
     {
         return UnoCall([&] {
-            return static_cast<int>(query<table::XColumnRowRange>(range(block))->getColumns()->getCount());
+            return static_cast<int>(
+                query<table::XColumnRowRange>(range(block))->getColumns()->getCount());
         });
     }
     int rowCount(const CellBlock &block) override
     {
         return UnoCall([&] {
-            return static_cast<int>(query<table::XColumnRowRange>(range(block))->getRows()->getCount());
+            return static_cast<int>(
+                query<table::XColumnRowRange>(range(block))->getRows()->getCount());
         });
     }
 
@@ -346,7 +369,8 @@ public:
                 put(lines.left, border.VerticalLine, border.IsVerticalLineValid);
             if (block.rows > 1)
                 put(lines.top, border.HorizontalLine, border.IsHorizontalLineValid);
-            query<beans::XPropertySet>(range(block))->setPropertyValue("TableBorder2", uno::Any(border));
+            query<beans::XPropertySet>(range(block))
+                ->setPropertyValue("TableBorder2", uno::Any(border));
         });
     }
     void setOptimalRowHeight(const CellBlock &block) override
@@ -357,7 +381,7 @@ public:
         });
     }
 
-private:
+  private:
     uno::Reference<table::XTableRows> rows()
     {
         return query<table::XColumnRowRange>(sheet_)->getRows();
@@ -379,7 +403,8 @@ private:
         });
     }
     // One edge or inner line of the range, changed alone: the other lines stay as they are.
-    template <class Change> void changeBorder(const CellBlock &block, int borderIndex, Change change)
+    template <class Change>
+    void changeBorder(const CellBlock &block, int borderIndex, Change change)
     {
         UnoCall([&] {
             uno::Reference<beans::XPropertySet> props = query<beans::XPropertySet>(range(block));
@@ -392,17 +417,26 @@ private:
                 valid = true;
             };
             switch (borderIndex) {
-            case Xl::EdgeLeft: take(border.LeftLine, only.LeftLine, only.IsLeftLineValid); break;
-            case Xl::EdgeTop: take(border.TopLine, only.TopLine, only.IsTopLineValid); break;
-            case Xl::EdgeBottom: take(border.BottomLine, only.BottomLine, only.IsBottomLineValid); break;
-            case Xl::EdgeRight: take(border.RightLine, only.RightLine, only.IsRightLineValid); break;
+            case Xl::EdgeLeft:
+                take(border.LeftLine, only.LeftLine, only.IsLeftLineValid);
+                break;
+            case Xl::EdgeTop:
+                take(border.TopLine, only.TopLine, only.IsTopLineValid);
+                break;
+            case Xl::EdgeBottom:
+                take(border.BottomLine, only.BottomLine, only.IsBottomLineValid);
+                break;
+            case Xl::EdgeRight:
+                take(border.RightLine, only.RightLine, only.IsRightLineValid);
+                break;
             case Xl::InsideVertical:
                 take(border.VerticalLine, only.VerticalLine, only.IsVerticalLineValid);
                 break;
             case Xl::InsideHorizontal:
                 take(border.HorizontalLine, only.HorizontalLine, only.IsHorizontalLineValid);
                 break;
-            default: unsupported("Borders", borderIndex);
+            default:
+                unsupported("Borders", borderIndex);
             }
             props->setPropertyValue("TableBorder2", uno::Any(only));
         });
@@ -413,7 +447,7 @@ private:
 };
 
 class UnoWorkbook final : public Workbook {
-public:
+  public:
     explicit UnoWorkbook(uno::Reference<sheet::XSpreadsheetDocument> document)
         : document_(std::move(document))
     {
@@ -430,12 +464,12 @@ public:
     }
     const uno::Reference<sheet::XSpreadsheetDocument> &document() const { return document_; }
 
-private:
+  private:
     uno::Reference<sheet::XSpreadsheetDocument> document_;
 };
 
 class UnoApplication final : public SpreadsheetApplication {
-public:
+  public:
     explicit UnoApplication(uno::Reference<frame::XDesktop2> desktop) : desktop_(std::move(desktop))
     {
     }
@@ -483,7 +517,7 @@ public:
         });
     }
 
-private:
+  private:
     struct Model {
         uno::Reference<frame::XModel> model;
         bool locked;
@@ -505,9 +539,12 @@ MakeUnoApplication(const uno::Reference<frame::XDesktop2> &desktop)
 CellValue UnoCellValue(const uno::Reference<table::XCell> &cell)
 {
     switch (cell->getType()) {
-    case table::CellContentType_EMPTY: return CellValue::empty();
-    case table::CellContentType_VALUE: return CellValue::ofNumber(cell->getValue());
-    default: return CellValue::ofText(FromOUString(query<text::XText>(cell)->getString()));
+    case table::CellContentType_EMPTY:
+        return CellValue::empty();
+    case table::CellContentType_VALUE:
+        return CellValue::ofNumber(cell->getValue());
+    default:
+        return CellValue::ofText(FromOUString(query<text::XText>(cell)->getString()));
     }
 }
 

@@ -30,7 +30,7 @@ int main(int argc, char *argv[])
         std::printf("%s\n", qUtf8Printable(FindingText(finding)));
         (finding.fault ? faults : warnings)++;
     }
-    std::printf("%s: ошибок %d, предупреждений %d\n", qUtf8Printable(QDir(directory).absolutePath()),
-                faults, warnings);
+    std::printf("%s: ошибок %d, предупреждений %d\n",
+                qUtf8Printable(QDir(directory).absolutePath()), faults, warnings);
     return faults > 0 ? 1 : 0;
 }

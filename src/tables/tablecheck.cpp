@@ -22,12 +22,12 @@ constexpr int CategorySpecies = 10;
 enum class Columns { Lengths, Categories };
 
 class Checker {
-public:
+  public:
     explicit Checker(QString directory) : dir_(std::move(directory)) {}
 
     QList<TableFinding> run();
 
-private:
+  private:
     void fault(const QString &file, int line, int cell, const QString &message)
     {
         findings_.append({file, line, cell, message, true});
@@ -165,12 +165,14 @@ void Checker::checkSpeciesList()
                   QStringLiteral("перед этой строкой пустая строка: номера пород сдвинутся"));
         if (seen.contains(line.text))
             warn(file, line.number, -1,
-                 QStringLiteral("порода «%1» уже есть: её строки посчитаются дважды").arg(line.text));
+                 QStringLiteral("порода «%1» уже есть: её строки посчитаются дважды")
+                     .arg(line.text));
         seen.insert(line.text);
     }
     if (names < SpeciesCount)
-        fault(file, 0, -1,
-              QStringLiteral("пород %1, а таблицы хлыстов есть для %2").arg(names).arg(SpeciesCount));
+        fault(
+            file, 0, -1,
+            QStringLiteral("пород %1, а таблицы хлыстов есть для %2").arg(names).arg(SpeciesCount));
 }
 
 void Checker::checkVolumeTable(const QString &file, Columns columns)
@@ -232,9 +234,10 @@ void Checker::checkVolumeTable(const QString &file, Columns columns)
                 fault(file, line.number, i + 1,
                       QStringLiteral("объём «%1» не может быть таким").arg(cell));
             if (ascending && previous[i] && value < previous[i]->value)
-                fault(file, line.number, i + 1,
-                      QStringLiteral("объём %1 меньше, чем %2 при диаметре %3")
-                          .arg(cell, FormatGeneral(previous[i]->value), previous[i]->key.trimmed()));
+                fault(
+                    file, line.number, i + 1,
+                    QStringLiteral("объём %1 меньше, чем %2 при диаметре %3")
+                        .arg(cell, FormatGeneral(previous[i]->value), previous[i]->key.trimmed()));
             previous[i] = Previous{value, key};
         }
     }

@@ -9,9 +9,9 @@
 #include <QString>
 
 struct TableFinding {
-    QString file;   ///< file name inside the directory
-    int line = 0;   ///< 1-based line of the file, 0 for the file as a whole
-    int cell = -1;  ///< 1-based cell after the key, 0 for the key, -1 for the whole line
+    QString file;  ///< file name inside the directory
+    int line = 0;  ///< 1-based line of the file, 0 for the file as a whole
+    int cell = -1; ///< 1-based cell after the key, 0 for the key, -1 for the whole line
     QString message;
     bool fault = true; ///< false for a warning
 };

@@ -16,13 +16,13 @@ QString FirewoodTablePath;
 
 namespace {
 
-constexpr std::array<const char *, 10> CategoryTables = {
-    "sr.tab", "er.tab", "lr.tab", "kr.tab", "pr.tab",
-    "dr.tab", "br.tab", "brr.tab", "or.tab", "lpr.tab"};
+constexpr std::array<const char *, 10> CategoryTables = {"sr.tab", "er.tab", "lr.tab", "kr.tab",
+                                                         "pr.tab", "dr.tab", "br.tab", "brr.tab",
+                                                         "or.tab", "lpr.tab"};
 
 constexpr std::array<const char *, 14> VolumeTables = {
-    "sv.tab",  "ev.tab", "lv.tab",  "kv.tab",  "pv.tab",  "dv.tab",  "bv.tab",
-    "brv.tab", "ov.tab", "lpv.tab", "av.tab",  "klv.tab", "grv.tab", "olv.tab"};
+    "sv.tab",  "ev.tab", "lv.tab",  "kv.tab", "pv.tab",  "dv.tab",  "bv.tab",
+    "brv.tab", "ov.tab", "lpv.tab", "av.tab", "klv.tab", "grv.tab", "olv.tab"};
 
 template <std::size_t N>
 QString nameFrom(const std::array<const char *, N> &names, int speciesNumber)

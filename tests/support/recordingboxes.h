@@ -9,7 +9,7 @@
 #include "common/messages.h"
 
 class RecordingBoxes final : public MessageBoxes {
-public:
+  public:
     struct Box {
         QString kind; ///< "plain", "error", "warning", "confirm" or the caption of a captioned box
         QString text;
@@ -43,6 +43,6 @@ public:
     QList<Box> boxes;
     QList<bool> answers;
 
-private:
+  private:
     MessageBoxes *previous_ = nullptr;
 };

@@ -37,7 +37,7 @@ inline OfficeOptions PrivateOffice(const QString &profileDirectory)
 
 /// Passes every call on and keeps the workbook it opens.
 class KeepingApplication : public SpreadsheetApplication {
-public:
+  public:
     KeepingApplication(std::unique_ptr<SpreadsheetApplication> app,
                        std::shared_ptr<Workbook> &opened)
         : app_(std::move(app)), opened_(opened)
@@ -50,7 +50,7 @@ public:
         return opened_ = app_->openWorkbook(path);
     }
 
-private:
+  private:
     std::unique_ptr<SpreadsheetApplication> app_;
     std::shared_ptr<Workbook> &opened_;
 };
