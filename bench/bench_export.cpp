@@ -14,7 +14,7 @@
 #include "report/bufferedsheet.h"
 #include "report/office.h"
 #include "report/report.h"
-#include "report/reportinspector.h"
+#include "report/reportreader.h"
 #include "reportfixture.h"
 
 namespace {
@@ -60,7 +60,7 @@ double seconds(const OfficeOptions &office, const QString &templatePath, const T
         templatePath);
     const double elapsed = timer.nsecsElapsed() / 1e9;
     if (opened)
-        ReportInspector(opened).close();
+        ReportReader(opened).close();
     return elapsed;
 }
 

@@ -11,7 +11,7 @@
 #include "report/bufferedsheet.h"
 #include "report/office.h"
 #include "report/report.h"
-#include "report/reportinspector.h"
+#include "report/reportreader.h"
 #include "reportfixture.h"
 
 namespace {
@@ -104,8 +104,8 @@ void TestFastExport::sameWorkbook()
     const std::shared_ptr<Workbook> fast = exportGrid(grid, true);
     QVERIFY(direct && fast);
     QVERIFY(boxes.boxes.isEmpty());
-    ReportInspector a(direct);
-    ReportInspector b(fast);
+    ReportReader a(direct);
+    ReportReader b(fast);
     QCOMPARE(b.sheetName(), a.sheetName());
     QCOMPARE(b.lastUsedRow(), a.lastUsedRow());
     QVERIFY(!b.screenUpdatingOff());

@@ -10,7 +10,7 @@
 #include "recordingboxes.h"
 #include "report/office.h"
 #include "report/report.h"
-#include "report/reportinspector.h"
+#include "report/reportreader.h"
 #include "reportfixture.h"
 
 namespace {
@@ -98,12 +98,12 @@ class TestReport : public QObject {
 
   private:
     // Exports the grid and keeps the workbook for inspection.
-    ReportInspector &exportGrid(const TextGrid &grid, bool failSort = false);
+    ReportReader &exportGrid(const TextGrid &grid, bool failSort = false);
 
     QTemporaryDir dir_;
     OfficeOptions office_;
     QString template_;
-    std::unique_ptr<ReportInspector> report_;
+    std::unique_ptr<ReportReader> report_;
 };
 
 void TestReport::initTestCase()
@@ -126,7 +126,7 @@ void TestReport::cleanup()
     report_.reset();
 }
 
-ReportInspector &TestReport::exportGrid(const TextGrid &grid, bool failSort)
+ReportReader &TestReport::exportGrid(const TextGrid &grid, bool failSort)
 {
     std::shared_ptr<Workbook> opened;
     // Keeps the workbook the export opens, to read it back afterwards.
@@ -164,19 +164,19 @@ ReportInspector &TestReport::exportGrid(const TextGrid &grid, bool failSort)
         ExportReport(grid, create, template_);
     } catch (...) {
         if (opened)
-            report_ = std::make_unique<ReportInspector>(opened);
+            report_ = std::make_unique<ReportReader>(opened);
         throw;
     }
     if (!opened)
         qFatal("the export opened no workbook");
-    report_ = std::make_unique<ReportInspector>(opened);
+    report_ = std::make_unique<ReportReader>(opened);
     return *report_;
 }
 
 void TestReport::oneItem()
 {
     RecordingBoxes boxes;
-    ReportInspector &r =
+    ReportReader &r =
         exportGrid(ReportGrid({{"Сосна", "4.0", "24", "     5", "0.21", "      1.0500"}}));
     QVERIFY(boxes.boxes.isEmpty());
     QCOMPARE(r.sheetName(), QStringLiteral("Отчет"));
@@ -236,7 +236,7 @@ void TestReport::groupsOfSpeciesAndLengths()
 {
     // Unsorted, with a species whose last length is the next species' first, and a row
     // without a volume.
-    ReportInspector &r = exportGrid(ReportGrid({
+    ReportReader &r = exportGrid(ReportGrid({
         {"Сосна", "6.0", "24", "     2", "0.3", "      0.6000"},
         {"Ель", "4.0", "20", "     3", "0.1", "      0.3000"},
         {"Сосна", "4.0", "26", "     1", "0.26", "      0.2600"},
@@ -280,7 +280,7 @@ void TestReport::pageHeadingsEverySixtyRows()
     for (int k = 0; k < 128; ++k)
         items.append(
             {"Берёза", "5.0", QString::number(10 + k % 30), "     1", "0.1", "      0.1000"});
-    ReportInspector &r = exportGrid(ReportGrid(items));
+    ReportReader &r = exportGrid(ReportGrid(items));
     for (int row : {61, 121}) {
         for (int c = 1; c <= 6; ++c)
             QCOMPARE(r.value(row, c), CellValue::ofText(ReportHeadings[c - 1]));
@@ -301,7 +301,7 @@ void TestReport::pageHeadingsEverySixtyRows()
 
 void TestReport::gridTextsAreDataNeverFormulas()
 {
-    ReportInspector &r = exportGrid(ReportGrid({
+    ReportReader &r = exportGrid(ReportGrid({
         {"=1+2", "=A1", "@SUM(1)", "  7 ", "0,12", "+.5"},
     }));
     QCOMPARE(r.value(14, 1), text("=1+2"));
@@ -317,7 +317,7 @@ void TestReport::gridTextsAreDataNeverFormulas()
 void TestReport::templateStaysUnchanged()
 {
     const QByteArray before = fileHash(template_);
-    ReportInspector &r = exportGrid(ReportGrid({{"Сосна", "4.0", "24", "     1", "0.21", "0.21"}}));
+    ReportReader &r = exportGrid(ReportGrid({{"Сосна", "4.0", "24", "     1", "0.21", "0.21"}}));
     QVERIFY(r.modifiedAndUntitled()); // a new document: "Save" cannot overwrite the template
     QCOMPARE(fileHash(template_), before);
 }

@@ -1,4 +1,4 @@
-#include "reportinspector.h"
+#include "reportreader.h"
 #include "unotypes.h"
 
 #include <com/sun/star/awt/FontWeight.hpp>
@@ -21,12 +21,12 @@
 
 using namespace css;
 
-struct ReportInspector::Private {
+struct ReportReader::Private {
     uno::Reference<sheet::XSpreadsheetDocument> document;
     uno::Reference<sheet::XSpreadsheet> sheet;
 };
 
-ReportInspector::ReportInspector(const std::shared_ptr<Workbook> &workbook) : d(new Private)
+ReportReader::ReportReader(const std::shared_ptr<Workbook> &workbook) : d(new Private)
 {
     UnoCall([&] {
         d->document = UnoDocumentOf(*workbook);
@@ -36,9 +36,9 @@ ReportInspector::ReportInspector(const std::shared_ptr<Workbook> &workbook) : d(
     });
 }
 
-ReportInspector::~ReportInspector() = default;
+ReportReader::~ReportReader() = default;
 
-QString ReportInspector::sheetName() const
+QString ReportReader::sheetName() const
 {
     return UnoCall([&] {
         return FromOUString(
@@ -46,12 +46,12 @@ QString ReportInspector::sheetName() const
     });
 }
 
-CellValue ReportInspector::value(int row, int col) const
+CellValue ReportReader::value(int row, int col) const
 {
     return UnoCall([&] { return UnoCellValue(d->sheet->getCellByPosition(col - 1, row - 1)); });
 }
 
-CellLook ReportInspector::look(int row, int col) const
+CellLook ReportReader::look(int row, int col) const
 {
     return UnoCall([&] {
         uno::Reference<beans::XPropertySet> props(d->sheet->getCellByPosition(col - 1, row - 1),
@@ -84,7 +84,7 @@ CellLook ReportInspector::look(int row, int col) const
     });
 }
 
-double ReportInspector::rowHeight(int row) const
+double ReportReader::rowHeight(int row) const
 {
     return UnoCall([&] {
         uno::Reference<table::XColumnRowRange> range(d->sheet, uno::UNO_QUERY_THROW);
@@ -96,7 +96,7 @@ double ReportInspector::rowHeight(int row) const
     });
 }
 
-int ReportInspector::lastUsedRow() const
+int ReportReader::lastUsedRow() const
 {
     return UnoCall([&] {
         uno::Reference<sheet::XSheetCellCursor> cursor = d->sheet->createCursor();
@@ -107,7 +107,7 @@ int ReportInspector::lastUsedRow() const
     });
 }
 
-bool ReportInspector::modifiedAndUntitled() const
+bool ReportReader::modifiedAndUntitled() const
 {
     return UnoCall([&] {
         uno::Reference<util::XModifiable> modifiable(d->document, uno::UNO_QUERY_THROW);
@@ -116,7 +116,7 @@ bool ReportInspector::modifiedAndUntitled() const
     });
 }
 
-bool ReportInspector::screenUpdatingOff() const
+bool ReportReader::screenUpdatingOff() const
 {
     return UnoCall([&] {
         return uno::Reference<frame::XModel>(d->document, uno::UNO_QUERY_THROW)
@@ -124,7 +124,7 @@ bool ReportInspector::screenUpdatingOff() const
     });
 }
 
-void ReportInspector::close()
+void ReportReader::close()
 {
     UnoCall([&] {
         uno::Reference<util::XModifiable>(d->document, uno::UNO_QUERY_THROW)->setModified(false);

@@ -19,11 +19,11 @@ struct CellLook {
     bool operator==(const CellLook &) const = default;
 };
 
-class ReportInspector {
+class ReportReader {
   public:
     /// Inspects a workbook opened by the office's SpreadsheetApplication.
-    explicit ReportInspector(const std::shared_ptr<Workbook> &workbook);
-    ~ReportInspector();
+    explicit ReportReader(const std::shared_ptr<Workbook> &workbook);
+    ~ReportReader();
 
     QString sheetName() const;
     CellValue value(int row, int col) const;
