@@ -9,9 +9,7 @@
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 
-#include "common/messages.h"
 #include "common/textgrid.h"
-#include "report/bufferedsheet.h"
 #include "report/office.h"
 #include "report/report.h"
 #include "report/reportreader.h"
@@ -46,18 +44,9 @@ MemoryGrid lot(int items)
 double seconds(const OfficeOptions &office, const QString &templatePath, const TextGrid &grid,
                bool fast)
 {
-    std::shared_ptr<Workbook> opened;
     QElapsedTimer timer;
     timer.start();
-    ExportReport(
-        grid,
-        [&]() -> std::unique_ptr<SpreadsheetApplication> {
-            auto app = std::make_unique<KeepingApplication>(StartOffice(office), opened);
-            if (fast)
-                return BufferedApplication(std::move(app));
-            return app;
-        },
-        templatePath);
+    const std::shared_ptr<Workbook> opened = ExportKeeping(grid, office, templatePath, fast);
     const double elapsed = timer.nsecsElapsed() / 1e9;
     if (opened)
         ReportReader(opened).close();

@@ -8,7 +8,6 @@
 
 #include "common/textgrid.h"
 #include "recordingboxes.h"
-#include "report/bufferedsheet.h"
 #include "report/office.h"
 #include "report/report.h"
 #include "report/reportreader.h"
@@ -46,8 +45,6 @@ class TestFastExport : public QObject {
     void sameWorkbook();
 
   private:
-    std::shared_ptr<Workbook> exportGrid(const TextGrid &grid, bool fast);
-
     QTemporaryDir dir_;
     OfficeOptions office_;
     QString template_;
@@ -63,21 +60,6 @@ void TestFastExport::initTestCase()
 void TestFastExport::cleanupTestCase()
 {
     TerminateHeadlessOffice(office_);
-}
-
-std::shared_ptr<Workbook> TestFastExport::exportGrid(const TextGrid &grid, bool fast)
-{
-    std::shared_ptr<Workbook> opened;
-    ExportReport(
-        grid,
-        [&]() -> std::unique_ptr<SpreadsheetApplication> {
-            auto keeping = std::make_unique<KeepingApplication>(StartOffice(office_), opened);
-            if (fast)
-                return BufferedApplication(std::move(keeping));
-            return keeping;
-        },
-        template_);
-    return opened;
 }
 
 void TestFastExport::sameWorkbook_data()
@@ -100,8 +82,8 @@ void TestFastExport::sameWorkbook()
     QFETCH(QList<QStringList>, items);
     RecordingBoxes boxes;
     const MemoryGrid grid = ReportGrid(items);
-    const std::shared_ptr<Workbook> direct = exportGrid(grid, false);
-    const std::shared_ptr<Workbook> fast = exportGrid(grid, true);
+    const std::shared_ptr<Workbook> direct = ExportKeeping(grid, office_, template_, false);
+    const std::shared_ptr<Workbook> fast = ExportKeeping(grid, office_, template_, true);
     QVERIFY(direct && fast);
     QVERIFY(boxes.boxes.isEmpty());
     ReportReader a(direct);

@@ -32,13 +32,11 @@ class ActionAborted : public std::exception {
 /// with a point or with a character whose code is below that of the point (a blank, "!", ")").
 QString ErrorReportText(const QString &text);
 
-/// Runs one user action and reports whatever error ends it. Returns true when the work ran to
-/// its end.
-template <class Work> bool RunAction(Work &&work);
-
-// The report itself needs the message interface; see messages.h.
+/// Shows the standard error report (through the message interface of messages.h).
 void ShowErrorReport(const QString &text);
 
+/// Runs one user action and reports whatever error ends it. Returns true when the work ran to
+/// its end.
 template <class Work> bool RunAction(Work &&work)
 {
     try {

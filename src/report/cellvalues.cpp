@@ -10,7 +10,7 @@ CellValue DataValue(const QString &text)
         QStringLiteral("^ *[+-]?(\\d+\\.?\\d*|\\.\\d+) *$"));
     if (plainDecimal.match(text).hasMatch())
         return CellValue::ofNumber(ParseFloat(text));
-    return text.isEmpty() ? CellValue::ofText(QString()) : CellValue::ofText(text);
+    return CellValue::ofText(text);
 }
 
 QString CellText(const CellValue &value)

@@ -7,7 +7,9 @@
 
 #include "common/textgrid.h"
 #include "report/automation.h"
+#include "report/bufferedsheet.h"
 #include "report/office.h"
+#include "report/report.h"
 
 inline const QStringList ReportHeadings{"Порода",      "Длина, м.",         "Диаметр, см.",
                                         "Кол-во, ед.", "Объём ед., м.куб.", "Объём всех, м.куб."};
@@ -54,3 +56,21 @@ class KeepingApplication : public SpreadsheetApplication {
     std::unique_ptr<SpreadsheetApplication> app_;
     std::shared_ptr<Workbook> &opened_;
 };
+
+/// Exports the grid into the office, one call per operation or through the write-behind model,
+/// and returns the workbook the export opened (empty when it opened none).
+inline std::shared_ptr<Workbook> ExportKeeping(const TextGrid &grid, const OfficeOptions &office,
+                                               const QString &templatePath, bool fast)
+{
+    std::shared_ptr<Workbook> opened;
+    ExportReport(
+        grid,
+        [&]() -> std::unique_ptr<SpreadsheetApplication> {
+            auto keeping = std::make_unique<KeepingApplication>(StartOffice(office), opened);
+            if (fast)
+                return BufferedApplication(std::move(keeping));
+            return keeping;
+        },
+        templatePath);
+    return opened;
+}
