@@ -12,15 +12,19 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QTimer>
 #include <QToolButton>
 #include <QtTest>
 
 #include "app/aboutbox.h"
 #include "app/form1.h"
+#include "app/messageboxes.h"
 #include "app/picklist.h"
 #include "app/stringgrid.h"
+#include "app/translations.h"
 #include "boards/doski.h"
 #include "boards/doski1.h"
 #include "common/tablestate.h"
@@ -42,6 +46,8 @@ class TestMainForm : public QObject {
     void aboutBox();
     void boardCommandsShowTheDialogsModally();
     void exitClosesWithoutAQuestion();
+    void toolkitTextsAreRussian();
+    void realMessageBoxes();
 
   private:
     QString speciesPath() const
@@ -180,7 +186,7 @@ void TestMainForm::formCreateFillsTheLists()
     QCOMPARE(form.LBNum.at(99), QStringLiteral("   100"));
     QVERIFY(!form.ReturnFocusToGrid);
 
-    QVERIFY(CurrentTablePath.text().isEmpty());
+    QVERIFY(CurrentTablePath.isEmpty());
     QVERIFY(!WhipsMode);
     QCOMPARE(CategoryNumber, 0);
 }
@@ -248,12 +254,17 @@ void TestMainForm::boardCommandsShowTheDialogsModally()
     };
     for (const Case &c : {Case{form.N6, &doski}, Case{form.N7, &doski1}, Case{form.N11, &about}}) {
         bool wasModal = false;
+        QPoint offCentre;
         QTimer::singleShot(0, c.dialog, [&] {
             wasModal = c.dialog->isVisible() && c.dialog->isModal();
+            offCentre = c.dialog->frameGeometry().center() -
+                        c.dialog->screen()->availableGeometry().center();
             c.dialog->close();
         });
         c.action->trigger();
         QVERIFY2(wasModal, qPrintable(c.dialog->objectName()));
+        // Every dialog opens in the middle of the screen.
+        QVERIFY2(offCentre.manhattanLength() <= 1, qPrintable(c.dialog->objectName()));
         QVERIFY(!c.dialog->isVisible());
     }
 }
@@ -267,6 +278,85 @@ void TestMainForm::exitClosesWithoutAQuestion()
     form.N12->trigger();
     QVERIFY(!form.isVisible());
     QVERIFY(boxes.boxes.isEmpty());
+}
+
+void TestMainForm::toolkitTextsAreRussian()
+{
+    QVERIFY2(InstallQtRussianTranslations(), "qt6-translations-l10n is not installed");
+    QCOMPARE(QCoreApplication::translate("QLineEdit", "&Copy"), QStringLiteral("&Копировать"));
+    QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Отмена"));
+
+    // The English texts of the standard dialogs stay English.
+    WidgetMessageBoxes boxes;
+    QString caption;
+    QStringList buttons;
+    QTimer::singleShot(0, [&] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        QVERIFY(box);
+        caption = box->windowTitle();
+        for (QAbstractButton *b : box->buttons())
+            buttons.append(b->text());
+        box->close();
+    });
+    boxes.warning(QStringLiteral("Проверка"));
+    QCOMPARE(caption, QStringLiteral("Warning"));
+    QCOMPARE(buttons, QStringList{"OK"});
+}
+
+void TestMainForm::realMessageBoxes()
+{
+    WidgetMessageBoxes boxes;
+    struct Seen {
+        QString caption, text;
+        QStringList buttons;
+        QString defaultButton;
+        QMessageBox::Icon icon = QMessageBox::NoIcon;
+    };
+    // Looks at the box that opens and answers it with a key.
+    auto answer = [](Seen &seen, int key) {
+        QTimer::singleShot(0, [&seen, key] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            QVERIFY(box);
+            seen.caption = box->windowTitle();
+            seen.text = box->text();
+            seen.icon = box->icon();
+            for (QAbstractButton *b : box->buttons())
+                seen.buttons.append(b->text());
+            seen.defaultButton = box->defaultButton() ? box->defaultButton()->text() : QString();
+            QTest::keyClick(box, static_cast<Qt::Key>(key));
+        });
+    };
+
+    Seen confirmEscape;
+    answer(confirmEscape, Qt::Key_Escape);
+    QVERIFY(!boxes.confirm(QStringLiteral("Удалить таблицу?")));
+    QCOMPARE(confirmEscape.caption, QStringLiteral("Confirm"));
+    QCOMPARE(confirmEscape.text, QStringLiteral("Удалить таблицу?"));
+    QCOMPARE(confirmEscape.icon, QMessageBox::Question);
+    QCOMPARE(confirmEscape.buttons, (QStringList{"&Yes", "&No"}));
+    QCOMPARE(confirmEscape.defaultButton, QStringLiteral("&Yes"));
+
+    Seen confirmEnter;
+    answer(confirmEnter, Qt::Key_Return);
+    QVERIFY(boxes.confirm(QStringLiteral("Удалить таблицу?")));
+
+    // The title-bar button answers No: the lot stays.
+    QTimer::singleShot(0, [] { QApplication::activeModalWidget()->close(); });
+    QVERIFY(!boxes.confirm(QStringLiteral("Удалить таблицу?")));
+
+    Seen error;
+    answer(error, Qt::Key_Escape);
+    boxes.error(QStringLiteral("Floating point overflow."));
+    QCOMPARE(error.caption, ApplicationTitle());
+    QCOMPARE(error.icon, QMessageBox::Critical);
+    QCOMPARE(error.buttons, QStringList{"OK"});
+
+    Seen plain;
+    answer(plain, Qt::Key_Return);
+    boxes.plain(QStringLiteral("Не найден файл: x"));
+    QCOMPARE(plain.caption, ApplicationTitle());
+    QCOMPARE(plain.icon, QMessageBox::NoIcon);
+    QCOMPARE(plain.text, QStringLiteral("Не найден файл: x"));
 }
 
 QTEST_MAIN(TestMainForm)

@@ -77,6 +77,7 @@ void TestTables::init()
     BuildTablePaths(dir_.path());
     QDir(TableDirectoryPath).removeRecursively();
     QDir().mkpath(TableDirectoryPath);
+    ForgetReportedTableFaults();
 }
 
 void TestTables::splitTableRow_data()
@@ -191,12 +192,21 @@ void TestTables::readsWindows1251AndLineEnds()
         ReadTextFileLines(tab(QStringLiteral("t.tab")), TextFileKind::Table);
     QVERIFY(table.ok());
     QCOMPARE(table.lines, (QStringList{"Д\t4", "24\t0.1", "26\t0.2\rx"}));
+    QCOMPARE(table.numbers, (QList<int>{1, 2, 4}));
 
     // The species list keeps its lines whole, tabs included, and every inner empty line.
     WriteRawFile(SpeciesListPath,
                  QByteArray("\xd1\xee\xf1\xed\xe0\r\n\r\n\xc5\xeb\xfc\t2\r\n\r\n"));
     const TextFileLines species = ReadTextFileLines(SpeciesListPath, TextFileKind::SpeciesList);
     QCOMPARE(species.lines, (QStringList{"Сосна", "", "Ель\t2"}));
+
+    // Without a decoder for the code page nothing is read in silence.
+    const TextFileLines undecodable =
+        ReadTextFileLines(SpeciesListPath, TextFileKind::SpeciesList, "no-such-code-page");
+    QVERIFY(!undecodable.ok() && !undecodable.notFound);
+    QVERIFY(undecodable.lines.isEmpty());
+    QVERIFY2(undecodable.failure.contains(QStringLiteral("no-such-code-page")),
+             qPrintable(undecodable.failure));
 }
 
 void TestTables::binaryJunkIsHarmless()
@@ -283,12 +293,21 @@ void TestTables::diameterList()
     QCOMPARE(list.items, (QStringList{"24", " 26", "24", "$1C"}));
     QVERIFY(boxes.boxes.isEmpty());
 
-    // Bad keys: one message per load, every key still listed, and the action goes on.
+    // Bad keys: one message per table file until the next material is chosen, every key still
+    // listed, and the action goes on.
     WriteTableFile(path, QStringLiteral("Д\t4\r\n24.0\t0.1\r\n26\t0.2\r\n\t0.3\r\n28 \t0.4\r\n"));
     QVERIFY(!aborts([&] { LoadDiameterList(path, list); }));
     QCOMPARE(list.items, (QStringList{"24.0", "26", "", "28 "}));
     QCOMPARE(boxes.texts(), QStringList{"plain:Ошибка в файле " + path + " !"});
     boxes.clear();
+    LoadDiameterList(path, list);
+    QVERIFY(boxes.boxes.isEmpty());
+    const QString other = tab(QStringLiteral("w.tab"));
+    QFile::copy(path, other);
+    LoadDiameterList(other, list);
+    QCOMPARE(boxes.texts(), QStringList{"plain:Ошибка в файле " + other + " !"});
+    boxes.clear();
+    ForgetReportedTableFaults();
     LoadDiameterList(path, list);
     QCOMPARE(boxes.boxes.size(), 1);
 }
@@ -382,7 +401,9 @@ void TestTables::missingTableEndsTheAction()
         }
     }));
     QCOMPARE(list.count(), 0);
-    QCOMPARE(boxes.texts(), QStringList{"plain:Файл " + path + " не найден !"});
+    // An empty path comes from a catalogue that has already named the missing file.
+    QCOMPARE(boxes.texts(),
+             path.isEmpty() ? QStringList() : QStringList{"plain:Файл " + path + " не найден !"});
 }
 
 QTEST_GUILESS_MAIN(TestTables)

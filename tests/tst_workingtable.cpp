@@ -14,6 +14,7 @@
 #include "common/tablestate.h"
 #include "recordingboxes.h"
 #include "tablefixture.h"
+#include "tables/tablefile.h"
 #include "tables/tablepaths.h"
 
 namespace {
@@ -51,10 +52,16 @@ class TestWorkingTable : public QObject {
     void whipsSpeciesWithoutCategories();
     void categoryNumberFollowsTheRow();
     void deleteReselectsTheRowThatMovesUp();
-    void deleteCountsEvenWhenTheSelectionFails();
+    void deleteCountsWhenTheNewRowsTablesAreMissing();
     void missingMaterialTable();
-    void failedSelectionKeepsTheCell();
+    void rowWithMissingTablesStaysReachable();
     void totalsGridHandsTheFocusBack();
+    void categoryWithARepeatedLengthStays();
+    void typingInTheGridMovesNothing();
+    void dragInThePickListPicksRightClickDoesNot();
+    void countsByTyping();
+    void brokenTablesAreToldOncePerMaterial();
+    void badKeyToldOncePerMaterial();
 
   private:
     void clickCell(int col, int row, Qt::KeyboardModifiers mods = Qt::NoModifier);
@@ -144,10 +151,10 @@ void TestWorkingTable::materialStartsATable()
     QCOMPARE(form_->SGridItogs->cell(1, 1), QStringLiteral("      0.1900"));
     QCOMPARE(form_->ST1->text(), QStringLiteral("Итого по всем породам:     0.1900 м.куб."));
     QVERIFY(!WhipsMode);
-    QVERIFY(CurrentTablePath.text().endsWith(command == "N2"   ? "vkrug.tab"
-                                             : command == "N5" ? "vgerd.tab"
-                                             : command == "N8" ? "vmelk.tab"
-                                                               : "td.tab"));
+    QVERIFY(CurrentTablePath.endsWith(command == "N2"   ? "vkrug.tab"
+                                      : command == "N5" ? "vgerd.tab"
+                                      : command == "N8" ? "vmelk.tab"
+                                                        : "td.tab"));
     for (QWidget *w :
          {static_cast<QWidget *>(form_->SGrid), static_cast<QWidget *>(form_->WorkLB),
           static_cast<QWidget *>(form_->SGridItogs), static_cast<QWidget *>(form_->ST1),
@@ -222,6 +229,13 @@ void TestWorkingTable::typeAheadPrefixAndPause()
     QVERIFY(list.typeAhead("е", 499) == false); // "Буе" matches nothing: no change
     QVERIFY(list.typeAhead("я", 500));          // a pause of 500 ms starts a new prefix
     QCOMPARE(list.currentRow(), 3);
+
+    // The leading blanks of the counts are passed over.
+    list.setItems({"     1", "     5", "    50", "   100"});
+    QVERIFY(list.typeAhead("5", -1));
+    QCOMPARE(list.currentRow(), 1);
+    QVERIFY(list.typeAhead("0", 100));
+    QCOMPARE(list.currentRow(), 2);
 
     // Typed into the real list, each change of the selection is a pick.
     form_->N2->trigger();
@@ -344,7 +358,7 @@ void TestWorkingTable::declinedResetChangesNothing()
     QCOMPARE(row(2), before);
     QCOMPARE(form_->Label1->text(), QStringLiteral("Круглые лесоматериалы:"));
     QVERIFY(!WhipsMode);
-    QCOMPARE(CurrentTablePath.text(), path);
+    QCOMPARE(CurrentTablePath, path);
     // The table still works in its mode.
     clickCell(2, 2);
     clickItem(QStringLiteral("24"));
@@ -389,7 +403,7 @@ void TestWorkingTable::whipsCategorySpecies()
     clickCell(0, 1);
     clickItem(QStringLiteral("Ель"));
     QCOMPARE(row(1), (QStringList{"Ель", "19", "16", "     1", "0.16", "      0.1600"}));
-    QVERIFY(CurrentTablePath.text().endsWith("ev.tab"));
+    QVERIFY(CurrentTablePath.endsWith("ev.tab"));
     clickItem(QStringLiteral("Ель"));
     QCOMPARE(row(1), (QStringList{"Ель", "19", "16", "     1", "0.16", "      0.1600"}));
 }
@@ -417,7 +431,7 @@ void TestWorkingTable::whipsSpeciesWithoutCategories()
     // A name not in the list counts as species 1.
     form_->SGrid->setCell(0, 2, QStringLiteral("Баобаб"));
     clickCell(2, 2);
-    QVERIFY(CurrentTablePath.text().endsWith("sv.tab"));
+    QVERIFY(CurrentTablePath.endsWith("sv.tab"));
 }
 
 void TestWorkingTable::categoryNumberFollowsTheRow()
@@ -447,20 +461,20 @@ void TestWorkingTable::deleteReselectsTheRowThatMovesUp()
     form_->N15->trigger(); // row 1 (Сосна) goes; Ясень takes its place
     QCOMPARE(form_->SGrid->cell(0, 1), QStringLiteral("Ясень"));
     QVERIFY(!HasCategoryTable);
-    QVERIFY(CurrentTablePath.text().endsWith("av.tab"));
+    QVERIFY(CurrentTablePath.endsWith("av.tab"));
     clickItem(QStringLiteral("     2"));
     QCOMPARE(row(1).mid(3), (QStringList{"     2", "0.05", "      0.1000"}));
 }
 
-void TestWorkingTable::deleteCountsEvenWhenTheSelectionFails()
+void TestWorkingTable::deleteCountsWhenTheNewRowsTablesAreMissing()
 {
     form_->N16->trigger();
     form_->N14->trigger();
     form_->SGrid->setCell(0, 1, QStringLiteral("Лиственница")); // lr.tab is missing
     form_->SGrid->setRow(2);
     boxes_->clear();
-    form_->N15->trigger(); // the cursor moves up to row 1, whose tables cannot be read
-    QCOMPARE(boxes_->boxes.size(), 2);
+    form_->N15->trigger(); // the cursor moves up to row 1, whose tables are missing
+    QCOMPARE(boxes_->boxes.size(), 1);
     QCOMPARE(form_->SGrid->rowCount(), 2);
     QVERIFY(!form_->N15->isEnabled());
     // The deleted row no longer counts.
@@ -476,29 +490,48 @@ void TestWorkingTable::missingMaterialTable()
     const QString path = tabDir() + "vgerd.tab";
     QCOMPARE(boxes_->texts(), QStringList{"plain:Файл " + path + " не найден !"});
     QCOMPARE(form_->Label1->text(), QStringLiteral("Круглые лесоматериалы:"));
-    QCOMPARE(CurrentTablePath.text(), path);
+    QCOMPARE(CurrentTablePath, path);
     QCOMPARE(form_->SGrid->rowCount(), 2);
     QVERIFY(form_->SGrid->isVisible());
     QVERIFY(form_->isVisible()); // the program goes on
 }
 
-void TestWorkingTable::failedSelectionKeepsTheCell()
+void TestWorkingTable::rowWithMissingTablesStaysReachable()
 {
     form_->N16->trigger();
     form_->N14->trigger();
     form_->SGrid->setCell(0, 2, QStringLiteral("Лиственница")); // lr.tab is missing
     boxes_->clear();
     clickCell(2, 2);
-    QCOMPARE(boxes_->texts(), (QStringList{"plain:Не найден файл: " + tabDir() + "lr.tab",
-                                           "plain:Файл  не найден !"}));
-    QCOMPARE(form_->SGrid->row(), 1);
-    QCOMPARE(form_->SGrid->col(), 0);
+    // One message that names the file; the row becomes current with empty lists.
+    QCOMPARE(boxes_->texts(), QStringList{"plain:Не найден файл: " + tabDir() + "lr.tab"});
+    QCOMPARE(form_->SGrid->row(), 2);
+    QCOMPARE(form_->SGrid->col(), 2);
+    QCOMPARE(form_->WorkLB->count(), 0);
+    clickCell(1, 2);
+    QCOMPARE(form_->WorkLB->count(), 0);
 
-    // A species pick whose tables are missing ends after the messages; the row keeps its texts.
+    // A count picked there finds no volume, never that of another row's category.
+    WriteTableFile(tabDir() + "lv.tab", "Д\t1\t2\r\n20\t0.5\t0.6\r\n");
+    clickCell(3, 2);
+    boxes_->clear();
+    clickItem(QStringLiteral("     2"));
+    QCOMPARE(row(2).mid(3), (QStringList{"     2", "нет", "нет"}));
+    QVERIFY(boxes_->boxes.isEmpty());
+
+    // Its species can be changed, and the row can be deleted.
+    clickCell(0, 2);
+    QCOMPARE(form_->WorkLB->count(), Species.size());
+    boxes_->clear();
+    form_->N15->trigger();
+    QCOMPARE(form_->SGrid->rowCount(), 2);
+    QCOMPARE(form_->ST1->text(), QStringLiteral("Итого по всем породам:     0.3000 м.куб."));
+
+    // A species pick whose tables are missing ends after one message; the row keeps its texts.
     boxes_->clear();
     clickCell(0, 1);
     clickItem(QStringLiteral("Кедр"));
-    QCOMPARE(boxes_->boxes.size(), 2);
+    QCOMPARE(boxes_->texts(), QStringList{"plain:Не найден файл: " + tabDir() + "kr.tab"});
     QCOMPARE(form_->SGrid->cell(0, 1), QStringLiteral("Сосна"));
 }
 
@@ -508,6 +541,137 @@ void TestWorkingTable::totalsGridHandsTheFocusBack()
     const QRect r = form_->SGridItogs->visualRect(form_->SGridItogs->model()->index(0, 0));
     QTest::mouseClick(form_->SGridItogs->viewport(), Qt::LeftButton, {}, r.center());
     QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(form_->SGrid));
+}
+
+void TestWorkingTable::categoryWithARepeatedLengthStays()
+{
+    // Categories 1 and 2 of diameter 20 share the length 12.
+    WriteTableFile(tabDir() + "sr.tab", "Д\t1\t2\t3\r\n20\t12\t12\t10\r\n");
+    form_->N16->trigger();
+    clickCell(1, 1);
+    PickList *list = form_->WorkLB;
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                      list->visualItemRect(list->item(1)).center());
+    QCOMPARE(CategoryNumber, 2);
+    QCOMPARE(row(1).mid(4), (QStringList{"0.27", "      0.2700"}));
+
+    // Moving along the row keeps category 2; the count is looked up with it.
+    clickCell(3, 1);
+    QCOMPARE(CategoryNumber, 2);
+    clickItem(QStringLiteral("     2"));
+    QCOMPARE(row(1).mid(4), (QStringList{"0.27", "      0.5400"}));
+
+    // A row whose length is another category's takes that category.
+    form_->N14->trigger();
+    form_->SGrid->setCell(1, 2, QStringLiteral("10"));
+    clickCell(3, 2);
+    QCOMPARE(CategoryNumber, 3);
+}
+
+void TestWorkingTable::typingInTheGridMovesNothing()
+{
+    form_->N2->trigger();
+    form_->N14->trigger();
+    form_->N14->trigger();
+    form_->SGrid->setCell(0, 3, QStringLiteral("Ель"));
+    form_->SGrid->setFocus();
+    for (const QString &typed : {QStringLiteral("Е"), QStringLiteral("e"), QStringLiteral("5")}) {
+        QTest::sendKeyEvent(QTest::Click, form_->SGrid, Qt::Key_unknown, typed, Qt::NoModifier);
+        QCOMPARE(form_->SGrid->row(), 1);
+        QCOMPARE(form_->SGrid->col(), 0);
+    }
+    QCOMPARE(row(3).at(0), QStringLiteral("Ель"));
+}
+
+void TestWorkingTable::dragInThePickListPicksRightClickDoesNot()
+{
+    form_->N2->trigger();
+    clickCell(3, 1);
+    PickList *list = form_->WorkLB;
+    const QPoint first = list->visualItemRect(list->item(0)).center();
+    const QPoint third = list->visualItemRect(list->item(2)).center();
+    QTest::mousePress(list->viewport(), Qt::LeftButton, {}, first);
+    QCOMPARE(form_->SGrid->cell(3, 1), QStringLiteral("     1"));
+    QMouseEvent move(QEvent::MouseMove, third, list->viewport()->mapToGlobal(third), Qt::NoButton,
+                     Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(list->viewport(), &move);
+    QTest::mouseRelease(list->viewport(), Qt::LeftButton, {}, third);
+    // What the list shows is what the cell holds.
+    QCOMPARE(list->currentRow(), 2);
+    QCOMPARE(form_->SGrid->cell(3, 1), QStringLiteral("     3"));
+    QCOMPARE(form_->SGrid->cell(5, 1), QStringLiteral("      0.5700"));
+
+    // A right click selects nothing and writes nothing.
+    const QPoint fifth = list->visualItemRect(list->item(4)).center();
+    QTest::mouseClick(list->viewport(), Qt::RightButton, {}, fifth);
+    QCOMPARE(list->currentRow(), 2);
+    QCOMPARE(form_->SGrid->cell(3, 1), QStringLiteral("     3"));
+}
+
+void TestWorkingTable::countsByTyping()
+{
+    form_->N2->trigger();
+    clickCell(3, 1);
+    form_->WorkLB->setFocus();
+    QTest::sendKeyEvent(QTest::Click, form_->WorkLB, Qt::Key_5, QStringLiteral("5"), {});
+    QCOMPARE(form_->SGrid->cell(3, 1), QStringLiteral("     5"));
+    QTest::sendKeyEvent(QTest::Click, form_->WorkLB, Qt::Key_0, QStringLiteral("0"), {});
+    QCOMPARE(form_->SGrid->cell(3, 1), QStringLiteral("    50"));
+    QCOMPARE(form_->SGrid->cell(5, 1), QStringLiteral("      9.5000"));
+}
+
+void TestWorkingTable::brokenTablesAreToldOncePerMaterial()
+{
+    // Line ends of a lone CR: the whole table reads as one line.
+    WriteRawFile(tabDir() + "vkrug.tab", EncodeWindows1251("Д\t4.0\t5.0\r20\t0.19\t0.24\r"));
+    form_->N2->trigger();
+    QCOMPARE(boxes_->boxes.size(), 1);
+    const QString text = boxes_->boxes[0].text;
+    QVERIFY2(
+        text.startsWith(QStringLiteral("В таблицах найдены ошибки, объёмы могут быть неверны:")),
+        qPrintable(text));
+    QVERIFY2(text.contains(QStringLiteral("vkrug.tab:1: конец строки одним CR")), qPrintable(text));
+    // Then everything goes on as before: the table is there, only its volumes are wrong.
+    QCOMPARE(form_->SGrid->rowCount(), 2);
+    QCOMPARE(form_->Label1->text(), QStringLiteral("Круглые лесоматериалы:"));
+
+    // Working in the table tells nothing more; the next material choice tells again.
+    boxes_->clear();
+    clickCell(2, 1);
+    clickCell(0, 1);
+    clickItem(QStringLiteral("Ель"));
+    QVERIFY(boxes_->boxes.isEmpty());
+    form_->N2->trigger();
+    QCOMPARE(boxes_->boxes.size(), 1);
+
+    // Sound tables tell nothing: the other materials' fixtures are whole.
+    boxes_->clear();
+    QFile::remove(tabDir() + "vkrug.tab");
+    WriteTableFile(tabDir() + "vkrug.tab", "Д\t4.0\r\n20\t0.19\r\n");
+    form_->N2->trigger();
+    QVERIFY2(boxes_->boxes.isEmpty(), qPrintable(boxes_->texts().join(u'\n')));
+}
+
+void TestWorkingTable::badKeyToldOncePerMaterial()
+{
+    // The first diameter of Ель's category table is not an integer.
+    WriteTableFile(tabDir() + "er.tab", "Д\t1\t2\r\n16.5\t19\t17\r\n18\t20\t18\r\n");
+    form_->N16->trigger();
+    form_->N14->trigger();
+    clickCell(0, 2);
+    boxes_->clear();
+    clickItem(QStringLiteral("Ель"));
+    const QString badKey = "plain:Ошибка в файле " + tabDir() + "er.tab !";
+    QCOMPARE(boxes_->texts(), QStringList{badKey});
+    // Moving between the rows reloads er.tab each time, and tells nothing more.
+    clickCell(2, 1);
+    clickCell(2, 2);
+    clickCell(3, 2);
+    QCOMPARE(boxes_->texts(), QStringList{badKey});
+    boxes_->clear();
+    form_->N14->trigger();
+    clickCell(1, 3);
+    QVERIFY(boxes_->boxes.isEmpty());
 }
 
 QTEST_MAIN(TestWorkingTable)

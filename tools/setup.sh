@@ -4,8 +4,8 @@
 set -euo pipefail
 
 purpose=${1:-run}
-packages=(build-essential cmake qt6-base-dev fonts-dejavu-core fonts-liberation2
-          libreoffice-calc libreoffice-dev)
+packages=(build-essential cmake qt6-base-dev qt6-translations-l10n fonts-dejavu-core
+          fonts-liberation2 libreoffice-calc libreoffice-dev)
 if [ "$purpose" = test ]; then
     packages+=(locales)
 fi

@@ -5,7 +5,7 @@
 #include <QPushButton>
 
 #include "pictures.h"
-#include "windowplace.h"
+#include "widgets/windowplace.h"
 
 TAboutBox::TAboutBox(QWidget *parent) : QDialog(parent)
 {
@@ -61,4 +61,10 @@ TAboutBox::TAboutBox(QWidget *parent) : QDialog(parent)
 void TAboutBox::OKButtonClick()
 {
     accept();
+}
+
+void TAboutBox::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    CenterOnScreen(this);
 }

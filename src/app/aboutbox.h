@@ -19,4 +19,8 @@ class TAboutBox : public QDialog {
     QPushButton *OKButton;
 
     void OKButtonClick();
+
+  protected:
+    /// The dialog opens in the middle of the screen, as the board dialogs do.
+    void showEvent(QShowEvent *event) override;
 };

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLayout>
@@ -14,6 +15,7 @@
 #include "boards/doski.h"
 #include "boards/doski1.h"
 #include "common/errors.h"
+#include "common/itemcolumns.h"
 #include "common/messages.h"
 #include "common/numtext.h"
 #include "common/tablestate.h"
@@ -25,9 +27,10 @@
 #include "stringgrid.h"
 #include "tables/loaders.h"
 #include "tables/lookup.h"
+#include "tables/tablecheck.h"
 #include "tables/tablepaths.h"
 #include "tables/totals.h"
-#include "windowplace.h"
+#include "widgets/windowplace.h"
 
 namespace {
 
@@ -247,19 +250,12 @@ void TForm1::N12Click()
 
 void TForm1::N6Click()
 {
-    // Whatever ends the showing of a board dialog is dropped without a message.
-    try {
-        Doski->exec();
-    } catch (...) {
-    }
+    Doski->exec();
 }
 
 void TForm1::N7Click()
 {
-    try {
-        Doski1->exec();
-    } catch (...) {
-    }
+    Doski1->exec();
 }
 
 // ---- Materials ----
@@ -314,6 +310,8 @@ bool TForm1::StartNewTable()
     N13->menuAction()->setVisible(true);
     if (SGrid->rowCount() > 2 && !Messages().confirm(QStringLiteral("Удалить таблицу?")))
         return false;
+    TableExists = true;
+    warnAboutTableFaults();
 
     // Each move of the current cell runs the cell selection for its new cell.
     SGrid->setRowCount(2);
@@ -327,10 +325,7 @@ bool TForm1::StartNewTable()
 
     LoadLengthList(CurrentTablePath, LBLens);
     LoadDiameterList(CurrentTablePath, LBDiams);
-    SGrid->setCell(0, 1, LBPorods.at(0));
-    SGrid->setCell(1, 1, LBLens.at(0));
-    SGrid->setCell(2, 1, LBDiams.at(0));
-    SGrid->setCell(3, 1, LBNum.at(0));
+    fillRowFromFirstItems(1);
     LookupRowVolume(CurrentTablePath, *SGrid);
     RecalcTotals();
     return true;
@@ -343,14 +338,30 @@ void TForm1::InitWhipsTable()
     LoadDiameterList(CategoryTablePath(n), LBDiams);
     LoadCategoryRow(CategoryTablePath(n), LBDiams.at(0), LBLens);
     CurrentTablePath = VolumeTablePath(n);
-    SGrid->setCell(0, 1, LBPorods.at(0));
-    SGrid->setCell(1, 1, LBLens.at(0));
-    SGrid->setCell(2, 1, LBDiams.at(0));
-    SGrid->setCell(3, 1, LBNum.at(0));
+    fillRowFromFirstItems(1);
     HasCategoryTable = true;
     CategoryNumber = 1;
     LookupRowVolume(CurrentTablePath, *SGrid);
     RecalcTotals();
+}
+
+void TForm1::fillRowFromFirstItems(int row)
+{
+    SGrid->setCell(SpeciesCol, row, LBPorods.at(0));
+    SGrid->setCell(LengthCol, row, LBLens.at(0));
+    SGrid->setCell(DiameterCol, row, LBDiams.at(0));
+    SGrid->setCell(CountCol, row, LBNum.at(0));
+}
+
+void TForm1::warnAboutTableFaults()
+{
+    // A new material: its tables are checked once, and their bad keys are told once again.
+    ForgetReportedTableFaults();
+    const QString volumeTable = WhipsMode ? QString() : QFileInfo(CurrentTablePath).fileName();
+    const QString message =
+        TableFaultsMessage(CheckMaterialTables(TableDirectoryPath, volumeTable));
+    if (!message.isEmpty())
+        Messages().plain(message);
 }
 
 void TForm1::RecalcTotals()
@@ -377,28 +388,44 @@ int TForm1::CurrentRowSpeciesIndex() const
     return SpeciesIndexOf(SGrid->cell(0, SGrid->row()));
 }
 
-void TForm1::loadWhipsSpecies(int n, const std::optional<QString> &diameter)
+bool TForm1::loadWhipsSpecies(int n, const std::optional<QString> &diameter)
 {
     HasCategoryTable = n <= 10;
-    if (HasCategoryTable) {
-        LoadDiameterList(CategoryTablePath(n), LBDiams);
-        LoadCategoryRow(CategoryTablePath(n), diameter.value_or(LBDiams.at(0)), LBLens);
-    } else {
-        LoadDiameterList(VolumeTablePath(n), LBDiams);
-        LoadLengthList(VolumeTablePath(n), LBLens);
+    // The table the lists come from; a missing one has been named by the catalogue.
+    const QString listTable = HasCategoryTable ? CategoryTablePath(n) : VolumeTablePath(n);
+    if (listTable.isEmpty()) {
+        LBDiams.clear();
+        LBLens.clear();
+        // No category can be chosen: the look-up finds no volume rather than another
+        // category's, or tells that the volume table is missing too. The catalogue is not asked
+        // again, so that one missing table makes one message.
+        CategoryNumber = 0;
+        CurrentTablePath = TableDirectoryPath + VolumeTableName(n);
+        return false;
     }
+    LoadDiameterList(listTable, LBDiams);
+    if (HasCategoryTable)
+        LoadCategoryRow(CategoryTablePath(n), diameter.value_or(LBDiams.at(0)), LBLens);
+    else
+        LoadLengthList(VolumeTablePath(n), LBLens);
     CurrentTablePath = VolumeTablePath(n);
+    return true;
 }
 
 void TForm1::SGridSelectCell(int col, int row)
 {
-    if (WhipsMode) {
-        const int n = SpeciesIndexOf(SGrid->cell(0, row)) + 1;
-        loadWhipsSpecies(n, SGrid->cell(2, row));
+    // A row whose species' tables are missing stays reachable with empty lists, so that it can
+    // be changed or deleted.
+    if (WhipsMode &&
+        loadWhipsSpecies(SpeciesIndexOf(SGrid->cell(SpeciesCol, row)) + 1,
+                         SGrid->cell(DiameterCol, row)) &&
+        HasCategoryTable) {
         // The category number follows the row: the position of its length among the lengths
-        // of its diameter's categories.
-        if (HasCategoryTable) {
-            const qsizetype k = LBLens.items.indexOf(SGrid->cell(1, row));
+        // of its diameter's categories. Two categories may share a length, so the one already
+        // chosen stays while its length is the row's.
+        const QString length = SGrid->cell(LengthCol, row);
+        if (LBLens.at(CategoryNumber - 1) != length) {
+            const qsizetype k = LBLens.items.indexOf(length);
             if (k >= 0)
                 CategoryNumber = static_cast<uint8_t>(k + 1);
         }
@@ -427,18 +454,17 @@ void TForm1::pick()
     const QString t = WorkLB->item(i)->text();
 
     if (WhipsMode) {
-        if (c == 2 && HasCategoryTable) {
+        if (c == DiameterCol && HasCategoryTable) {
             CategoryNumber = 1;
             LoadCategoryRow(CategoryTablePath(CurrentRowSpeciesIndex() + 1), t, LBLens);
-            SGrid->setCell(1, r, LBLens.at(0));
+            SGrid->setCell(LengthCol, r, LBLens.at(0));
         }
-        if (c == 1 && HasCategoryTable)
+        if (c == LengthCol && HasCategoryTable)
             CategoryNumber = static_cast<uint8_t>(i + 1);
-        if (c == 0) {
-            loadWhipsSpecies(i + 1, std::nullopt);
-            SGrid->setCell(1, r, LBLens.at(0));
-            SGrid->setCell(2, r, LBDiams.at(0));
-            SGrid->setCell(3, r, LBNum.at(0));
+        if (c == SpeciesCol) {
+            if (!loadWhipsSpecies(i + 1, std::nullopt))
+                throw ActionAborted();
+            fillRowFromFirstItems(r); // the species itself is the pick, written below
             CategoryNumber = 1;
         }
     }
@@ -504,7 +530,7 @@ void TForm1::N15Click()
 void TForm1::insertRow()
 {
     // Before the first material there is no table to grow.
-    if (!N13->menuAction()->isVisible())
+    if (!TableExists)
         return;
     const int last = SGrid->rowCount() - 1;
     SGrid->setRowCount(last + 2);
@@ -518,7 +544,7 @@ void TForm1::insertRow()
 void TForm1::deleteRow()
 {
     const int rows = SGrid->rowCount();
-    if (!N13->menuAction()->isVisible() || rows <= 2)
+    if (!TableExists || rows <= 2)
         return;
     const int current = SGrid->row();
     for (int k = current; k < rows - 1; ++k)

@@ -54,6 +54,8 @@ class TForm1 : public QMainWindow {
     TextList LBNum;
 
     bool ReturnFocusToGrid = false;
+    /// A material has been chosen and the grid holds its table.
+    bool TableExists = false;
 
     // Handlers
     void FormCreate();
@@ -92,8 +94,14 @@ class TForm1 : public QMainWindow {
     /// One material command: whips, or a single-table material with its table and caption.
     void chooseMaterial(bool whips, const QString &tablePath, const QString &caption);
     /// Whips: loads the lists of species number n and makes its volume table current; the
-    /// category lengths are those of the diameter, or of the species' first diameter.
-    void loadWhipsSpecies(int n, const std::optional<QString> &diameter);
+    /// category lengths are those of the diameter, or of the species' first diameter. When the
+    /// table of the lists is missing (the catalogue has named it), the lists are left empty and
+    /// the result is false.
+    bool loadWhipsSpecies(int n, const std::optional<QString> &diameter);
+    /// Writes the first species, length, diameter and count into columns 0 to 3 of the row.
+    void fillRowFromFirstItems(int row);
+    /// Checks the tables of the material just chosen and tells the user of their faults.
+    void warnAboutTableFaults();
     void insertRow();
     void deleteRow();
     void pick();

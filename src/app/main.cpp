@@ -8,11 +8,13 @@
 #include "boards/doski1.h"
 #include "form1.h"
 #include "messageboxes.h"
-#include "windowplace.h"
+#include "translations.h"
+#include "widgets/windowplace.h"
 
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
+    InstallQtRussianTranslations();
     WidgetMessageBoxes boxes;
     SetMessages(&boxes);
 

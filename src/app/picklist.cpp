@@ -42,9 +42,22 @@ void PickList::mousePressEvent(QMouseEvent *event)
 {
     if (onMouseDown)
         onMouseDown();
+    if (event->button() != Qt::LeftButton) {
+        event->accept();
+        return;
+    }
     QListWidget::mousePressEvent(event);
     // The press selects the item under the mouse, which is a pick even when it was selected.
     if (itemAt(event->position().toPoint()) && currentRow() >= 0)
+        pick();
+}
+
+void PickList::mouseMoveEvent(QMouseEvent *event)
+{
+    // A drag with the button held moves the selection: every item it reaches is picked.
+    const int before = currentRow();
+    QListWidget::mouseMoveEvent(event);
+    if ((event->buttons() & Qt::LeftButton) && currentRow() != before && currentRow() >= 0)
         pick();
 }
 
@@ -57,6 +70,10 @@ void PickList::mouseReleaseEvent(QMouseEvent *event)
 
 void PickList::mouseDoubleClickEvent(QMouseEvent *event)
 {
+    if (event->button() != Qt::LeftButton) {
+        event->accept();
+        return;
+    }
     QListWidget::mouseDoubleClickEvent(event);
     if (itemAt(event->position().toPoint()) && currentRow() >= 0)
         pick();
@@ -68,7 +85,12 @@ bool PickList::typeAhead(const QString &text, qint64 msSinceLastKey)
         prefix_.clear();
     prefix_ += text;
     for (int i = 0; i < count(); ++i) {
-        if (item(i)->text().startsWith(prefix_, Qt::CaseInsensitive)) {
+        // The counts are right-aligned with blanks: "5" finds 5, "50" typed quickly finds 50.
+        const QString itemText = item(i)->text();
+        qsizetype blanks = 0;
+        while (blanks < itemText.size() && itemText[blanks] == u' ')
+            ++blanks;
+        if (QStringView(itemText).mid(blanks).startsWith(prefix_, Qt::CaseInsensitive)) {
             if (i == currentRow())
                 return false;
             setCurrentRow(i);

@@ -1,7 +1,9 @@
 #pragma once
 // The pick list beside the item grid. It tells the main window about the user's picks: a
-// changed selection by mouse, arrow keys or typing, a double-click, Enter, and the mouse button
-// going down and up. Replacing its items by code tells nothing.
+// changed selection by mouse (a press, or a drag over the items with the left button held),
+// arrow keys or typing, a double-click, Enter, and the mouse button going down and up. As in the
+// platform's own list boxes, only the left button selects. Replacing its items by code tells
+// nothing.
 
 #include <functional>
 
@@ -24,11 +26,13 @@ class PickList : public QListWidget {
     std::function<void()> onMouseUp;
 
     /// Selects the first item that begins with the text typed so far (a pause of 500 ms or more
-    /// starts a new prefix); returns whether the selection changed.
+    /// starts a new prefix), the item's leading blanks passed over; returns whether the
+    /// selection changed.
     bool typeAhead(const QString &text, qint64 msSinceLastKey);
 
   protected:
     void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;

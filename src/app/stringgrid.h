@@ -49,6 +49,8 @@ class StringGrid : public QTableView, public TextGrid {
     void mouseMoveEvent(QMouseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
+    /// Typing in the grid neither edits nor moves: the view's search by the typed text is off.
+    void keyboardSearch(const QString &) override {}
 
   private:
     friend class GridSelection;

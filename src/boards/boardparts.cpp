@@ -1,27 +1,14 @@
 #include "boardparts.h"
 
-#include <QApplication>
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
-#include <QScreen>
+
+#include "widgets/windowplace.h"
 
 namespace {
-
-QFont boardFont(int pixelSize, bool bold, bool italic)
-{
-    // "MS Sans Serif" where there is one; otherwise a face of similar metrics.
-    QFont font;
-    font.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"),
-                      QStringLiteral("Arial"), QStringLiteral("DejaVu Sans")});
-    font.setStyleHint(QFont::SansSerif);
-    font.setPixelSize(pixelSize);
-    font.setBold(bold);
-    font.setItalic(italic);
-    return font;
-}
 
 QIcon checkMark()
 {
@@ -54,27 +41,17 @@ QLabel *rightAlignedLabel(QDialog *dialog, const char *name, const QString &text
 
 namespace BoardParts {
 
-void setUpDialog(QDialog *dialog, const char *name, const QString &title, int width, int height)
-{
-    dialog->setObjectName(QString::fromLatin1(name));
-    dialog->setWindowTitle(title);
-    dialog->setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                           Qt::WindowCloseButtonHint);
-    dialog->setFixedSize(width, height);
-    dialog->setFont(boardFont(11, false, false));
-}
-
 QLabel *caption(QDialog *dialog, const char *name, const QString &text, int left, int top,
                 int width, int height)
 {
-    return rightAlignedLabel(dialog, name, text, boardFont(11, true, true), left, top, width,
+    return rightAlignedLabel(dialog, name, text, DialogFont(11, true, true), left, top, width,
                              height);
 }
 
 QLabel *resultCaption(QDialog *dialog, const QString &text, int left, int top, int width,
                       int height)
 {
-    QLabel *label = rightAlignedLabel(dialog, "Label5", text, boardFont(13, true, true), left, top,
+    QLabel *label = rightAlignedLabel(dialog, "Label5", text, DialogFont(13, true, true), left, top,
                                       width, height);
     label->setStyleSheet(QStringLiteral("color: maroon;"));
     return label;
@@ -98,7 +75,7 @@ QLineEdit *resultField(QDialog *dialog, int left, int top)
     edit->setGeometry(left, top, 121, 21);
     edit->setReadOnly(true);
     edit->setFocusPolicy(Qt::ClickFocus);
-    QFont font = boardFont(11, true, false);
+    QFont font = DialogFont(11, true, false);
     edit->setFont(font);
     edit->setStyleSheet(QStringLiteral("color: black;"));
     return edit;
@@ -109,7 +86,7 @@ QPushButton *okButton(QDialog *dialog, int left, int top)
     auto *button = new QPushButton(checkMark(), QStringLiteral("OK"), dialog);
     button->setObjectName(QStringLiteral("BitBtn1"));
     button->setGeometry(left, top, 75, 25);
-    button->setFont(boardFont(13, true, false));
+    button->setFont(DialogFont(13, true, false));
     button->setDefault(true);
     button->setAutoDefault(true);
     return button;
@@ -122,16 +99,6 @@ void attachCaption(QLabel *caption, QLineEdit *field)
     const int limit = field->x() - 6;
     if (box.top() < field->geometry().bottom() && box.bottom() > field->y() && box.right() > limit)
         caption->move(box.left() - (box.right() - limit), box.top());
-}
-
-void centerOnScreen(QDialog *dialog)
-{
-    const QScreen *screen = dialog->screen() ? dialog->screen() : QApplication::primaryScreen();
-    if (!screen)
-        return;
-    QRect frame = dialog->frameGeometry();
-    frame.moveCenter(screen->availableGeometry().center());
-    dialog->move(frame.topLeft());
 }
 
 } // namespace BoardParts

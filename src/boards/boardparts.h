@@ -1,6 +1,6 @@
 #pragma once
-// The pieces both board dialogs are made of: captions, input fields, the result field, the OK
-// button with its check mark, and the dialog frame itself.
+// The controls both board dialogs are made of: captions, input fields, the result field and the
+// OK button with its check mark.
 
 #include <QString>
 
@@ -10,9 +10,6 @@ class QLineEdit;
 class QPushButton;
 
 namespace BoardParts {
-
-/// Fixed dialog border, title, client size, font "MS Sans Serif" at 11 pixels.
-void setUpDialog(QDialog *dialog, const char *name, const QString &title, int width, int height);
 
 /// A bold italic caption whose text ends at the right edge of the given box.
 QLabel *caption(QDialog *dialog, const char *name, const QString &text, int left, int top,
@@ -34,8 +31,5 @@ QPushButton *okButton(QDialog *dialog, int left, int top);
 
 /// Makes the caption the field's buddy and keeps its text clear of the field.
 void attachCaption(QLabel *caption, QLineEdit *field);
-
-/// Moves the dialog to the centre of its screen.
-void centerOnScreen(QDialog *dialog);
 
 } // namespace BoardParts

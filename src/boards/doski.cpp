@@ -1,6 +1,5 @@
 #include "doski.h"
 
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -12,9 +11,8 @@
 
 using namespace BoardParts;
 
-TDoski::TDoski(QWidget *parent) : QDialog(parent)
+TDoski::TDoski(QWidget *parent) : BoardDialog(parent, "Doski", QStringLiteral("Doski"), 395, 273)
 {
-    setUpDialog(this, "Doski", QStringLiteral("Doski"), 395, 273);
     Label1 = caption(this, "Label1", QStringLiteral("Ширина доски в верхней пласти, см:"), 24, 12,
                      227, 13);
     Label2 = caption(this, "Label2", QStringLiteral("Ширина доски в нижней пласти, см:"), 28, 42,
@@ -37,20 +35,7 @@ TDoski::TDoski(QWidget *parent) : QDialog(parent)
     attachCaption(Label4, E4);
     attachCaption(Label6, EC);
 
-    setTabOrder(BitBtn1, E1);
-    setTabOrder(E1, E2);
-    setTabOrder(E2, E3);
-    setTabOrder(E3, E4);
-    setTabOrder(E4, EC);
-    BitBtn1->setFocus();
-
-    for (QLineEdit *field : {E1, E2, E3, E4, EC})
-        connect(field, &QLineEdit::textChanged, this, [this] { BitBtn1Click(); });
-    connect(BitBtn1, &QPushButton::clicked, this, [this] {
-        setResult(QDialog::Accepted);
-        BitBtn1Click();
-        accept();
-    });
+    wire(BitBtn1, {E1, E2, E3, E4, EC}, [this] { BitBtn1Click(); });
 }
 
 bool TDoski::InputsValid()
@@ -75,20 +60,4 @@ void TDoski::BitBtn1Click()
         v = CheckedDiv(v, 1000000);
         BoardInputs::showVolume(E5, v);
     });
-}
-
-void TDoski::keyPressEvent(QKeyEvent *event)
-{
-    // The dialog has no cancel button: Escape does nothing.
-    if (event->key() == Qt::Key_Escape) {
-        event->accept();
-        return;
-    }
-    QDialog::keyPressEvent(event);
-}
-
-void TDoski::showEvent(QShowEvent *event)
-{
-    QDialog::showEvent(event);
-    centerOnScreen(this);
 }

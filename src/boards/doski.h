@@ -5,13 +5,13 @@
 
 #include <cstdint>
 
-#include <QDialog>
+#include "boarddialog.h"
 
 class QLabel;
 class QLineEdit;
 class QPushButton;
 
-class TDoski : public QDialog {
+class TDoski : public BoardDialog {
   public:
     explicit TDoski(QWidget *parent = nullptr);
 
@@ -31,10 +31,6 @@ class TDoski : public QDialog {
 
     void BitBtn1Click();
     bool InputsValid();
-
-  protected:
-    void keyPressEvent(QKeyEvent *event) override;
-    void showEvent(QShowEvent *event) override;
 
   private:
     double upperWidth_ = 0, lowerWidth_ = 0, thickness_ = 0, length_ = 0;

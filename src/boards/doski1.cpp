@@ -1,6 +1,5 @@
 #include "doski1.h"
 
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -12,9 +11,9 @@
 
 using namespace BoardParts;
 
-TDoski1::TDoski1(QWidget *parent) : QDialog(parent)
+TDoski1::TDoski1(QWidget *parent)
+    : BoardDialog(parent, "Doski1", QStringLiteral("Doski1"), 395, 194)
 {
-    setUpDialog(this, "Doski1", QStringLiteral("Doski1"), 395, 194);
     Label1 = caption(this, "Label1", QStringLiteral("Ширина, см:"), 16, 20, 80, 13);
     Label3 = caption(this, "Label3", QStringLiteral("Толщина, см:"), 3, 59, 88, 13);
     Label4 = caption(this, "Label4", QStringLiteral("Длина, см:"), 235, 21, 73, 13);
@@ -31,19 +30,7 @@ TDoski1::TDoski1(QWidget *parent) : QDialog(parent)
     attachCaption(Label4, E4);
     attachCaption(Label6, EC);
 
-    setTabOrder(BitBtn1, E1);
-    setTabOrder(E1, E3);
-    setTabOrder(E3, E4);
-    setTabOrder(E4, EC);
-    BitBtn1->setFocus();
-
-    for (QLineEdit *field : {E1, E3, E4, EC})
-        connect(field, &QLineEdit::textChanged, this, [this] { BitBtn1Click(); });
-    connect(BitBtn1, &QPushButton::clicked, this, [this] {
-        setResult(QDialog::Accepted);
-        BitBtn1Click();
-        accept();
-    });
+    wire(BitBtn1, {E1, E3, E4, EC}, [this] { BitBtn1Click(); });
     FormCreate();
 }
 
@@ -67,20 +54,4 @@ void TDoski1::BitBtn1Click()
         v = CheckedDiv(v, 1000000);
         BoardInputs::showVolume(E5, v);
     });
-}
-
-void TDoski1::keyPressEvent(QKeyEvent *event)
-{
-    // The dialog has no cancel button: Escape does nothing.
-    if (event->key() == Qt::Key_Escape) {
-        event->accept();
-        return;
-    }
-    QDialog::keyPressEvent(event);
-}
-
-void TDoski1::showEvent(QShowEvent *event)
-{
-    QDialog::showEvent(event);
-    centerOnScreen(this);
 }

@@ -4,13 +4,13 @@
 
 #include <cstdint>
 
-#include <QDialog>
+#include "boarddialog.h"
 
 class QLabel;
 class QLineEdit;
 class QPushButton;
 
-class TDoski1 : public QDialog {
+class TDoski1 : public BoardDialog {
   public:
     explicit TDoski1(QWidget *parent = nullptr);
 
@@ -29,10 +29,6 @@ class TDoski1 : public QDialog {
     void FormCreate() {}
     void BitBtn1Click();
     bool InputsValid();
-
-  protected:
-    void keyPressEvent(QKeyEvent *event) override;
-    void showEvent(QShowEvent *event) override;
 
   private:
     double width_ = 0, thickness_ = 0, length_ = 0;

@@ -1,6 +1,6 @@
 #include "tablestate.h"
 
-TablePathText CurrentTablePath;
+QString CurrentTablePath;
 bool WhipsMode = false;
 bool HasCategoryTable = false;
 uint8_t CategoryNumber = 0;

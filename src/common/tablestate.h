@@ -7,27 +7,13 @@
 
 #include <QString>
 
-/// A path text of at most 255 characters; a longer text is cut when stored.
-class TablePathText {
-  public:
-    static constexpr int MaxLength = 255;
-    TablePathText &operator=(const QString &path)
-    {
-        text_ = path.left(MaxLength);
-        return *this;
-    }
-    const QString &text() const { return text_; }
-    operator const QString &() const { return text_; }
-
-  private:
-    QString text_;
-};
-
-extern TablePathText CurrentTablePath; ///< volume table of the current row's look-up
-extern bool WhipsMode;                 ///< the material is whips
-extern bool HasCategoryTable;          ///< whips: the species worked on has a category table
-extern uint8_t CategoryNumber;         ///< whips: 1-based category chosen in the length column
-extern double GrandTotal;              ///< sum of all row volumes, kept by the totals
+/// The volume table of the current row's look-up. The path is kept whole, however deep the
+/// program is installed.
+extern QString CurrentTablePath;
+extern bool WhipsMode;         ///< the material is whips
+extern bool HasCategoryTable;  ///< whips: the species worked on has a category table
+extern uint8_t CategoryNumber; ///< whips: 1-based category chosen in the length column
+extern double GrandTotal;      ///< sum of all row volumes, kept by the totals
 
 /// Back to the state at start: no table, whips off, no category, totals zero.
 void ResetTableState();

@@ -1,5 +1,7 @@
 #include "loaders.h"
 
+#include <QSet>
+
 #include "common/errors.h"
 #include "common/messages.h"
 #include "common/numtext.h"
@@ -9,14 +11,22 @@
 
 namespace {
 
-// Reads a table for a loader, or tells the user and ends the action.
+// The tables whose bad diameter keys the user has been told about since the material was chosen.
+QSet<QString> reportedBadKeys;
+
+// Reads a table for a loader, or tells the user and ends the action. An empty path is what a
+// catalogue gives after it has named the missing file: nothing more is said.
 QStringList readTableOrAbort(const QString &path)
 {
+    if (path.isEmpty())
+        throw ActionAborted();
     TextFileLines file = ReadTextFileLines(path, TextFileKind::Table);
-    if (!file.ok()) {
+    if (file.notFound) {
         Messages().plain(QStringLiteral("Файл ") + path + QStringLiteral(" не найден !"));
         throw ActionAborted();
     }
+    if (!file.ok())
+        throw Error(file.failure);
     return file.lines;
 }
 
@@ -28,6 +38,11 @@ void appendCells(const QString &line, TextList &list)
 }
 
 } // namespace
+
+void ForgetReportedTableFaults()
+{
+    reportedBadKeys.clear();
+}
 
 void LoadSpeciesList(TextList &species)
 {
@@ -52,12 +67,11 @@ void LoadDiameterList(const QString &path, TextList &diameters)
 {
     diameters.clear();
     const QStringList lines = readTableOrAbort(path);
-    bool reported = false;
     for (qsizetype i = 1; i < lines.size(); ++i) {
         const QString key = RowKey(lines[i]);
-        if (!ParseInteger(key).ok() && !reported) {
+        if (!ParseInteger(key).ok() && !reportedBadKeys.contains(path)) {
+            reportedBadKeys.insert(path);
             Messages().plain(QStringLiteral("Ошибка в файле ") + path + QStringLiteral(" !"));
-            reported = true;
         }
         diameters.append(key);
     }

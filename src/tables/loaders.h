@@ -2,14 +2,20 @@
 // The pick-list loaders: they fill the hidden source lists of the main window from the table
 // files. Each empties its list, reads its file from the top once and is done; nothing is kept.
 //
-// A table that cannot be opened is reported ("Файл <path> не найден !") and ends the current
-// user action silently (ActionAborted) with the list left empty. A diameter key that is not an
-// integer is reported once per load ("Ошибка в файле <path> !"); the load goes on and so does
-// the action. Neither ends the program: the lot the user has entered stays on screen.
+// A table that is not there is reported ("Файл <path> не найден !") and ends the current user
+// action silently (ActionAborted) with the list left empty; an empty path, which a catalogue
+// gives after naming the missing file, ends it without a further word; a table that is there but
+// cannot be read ends it with an Error that says why. A diameter key that is not an integer is
+// reported ("Ошибка в файле <path> !") once per table file until the next material is chosen; the
+// load goes on and so does the action. Nothing here ends the program: the lot the user has
+// entered stays on screen.
 
 #include <QString>
 
 #include "textlist.h"
+
+/// A new material: a bad diameter key is reported again, once per table file.
+void ForgetReportedTableFaults();
 
 /// Every line of the species list, in file order; the selection index is set to 1. A file that
 /// cannot be read raises an Error that names it.

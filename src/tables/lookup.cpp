@@ -2,26 +2,25 @@
 
 #include "common/errors.h"
 #include "common/floatops.h"
+#include "common/itemcolumns.h"
 #include "common/numtext.h"
 #include "common/tablestate.h"
 #include "common/textgrid.h"
 #include "tablefile.h"
 #include "tablerow.h"
 
-namespace {
-constexpr int LengthCol = 1, DiameterCol = 2, CountCol = 3, UnitCol = 4, TotalCol = 5;
-} // namespace
-
 QString FindUnitVolume(const QString &path, const QString &lengthKey, const QString &diameterKey)
 {
-    const TextFileLines file = ReadTextFileLines(path, TextFileKind::Table);
-    if (!file.ok())
-        throw Error(file.failure);
-    if (file.lines.isEmpty())
+    // Read line by line: the search stops at the first row whose key matches.
+    TextLineReader table(path, TextFileKind::Table);
+    if (!table.ok())
+        throw Error(table.failure());
+    QString line;
+    if (!table.next(line))
         return NoValue;
 
     // The header's cells are overwritten by the row's split, so the column is found first.
-    const int headerLast = SplitTableRow(file.lines.front());
+    const int headerLast = SplitTableRow(line);
     int column = -1;
     for (int i = 0; i <= headerLast && column < 0; ++i)
         if (RowCells[i] == lengthKey)
@@ -29,12 +28,12 @@ QString FindUnitVolume(const QString &path, const QString &lengthKey, const QStr
     if (column < 0)
         return NoValue;
 
-    for (qsizetype n = 1; n < file.lines.size(); ++n) {
-        const QString key = RowKey(file.lines[n]);
+    while (table.next(line)) {
+        const QStringView key = RowKeyView(line);
         if (key.isEmpty())
             return NoValue;
-        if (QStringView(key).left(CellLength) == diameterKey) {
-            const int last = SplitTableRow(file.lines[n]);
+        if (key.left(CellLength) == diameterKey) {
+            const int last = SplitTableRow(line);
             return column > last ? NoValue : RowCells[column];
         }
     }
@@ -51,13 +50,13 @@ void LookupRowVolume(const QString &path, TextGrid &grid)
     const QString outcome = FindUnitVolume(path, lengthKey, diameterKey);
 
     if (outcome == NoValue) {
-        grid.setCell(UnitCol, row, NoValue);
-        grid.setCell(TotalCol, row, NoValue);
+        grid.setCell(UnitVolumeCol, row, NoValue);
+        grid.setCell(RowVolumeCol, row, NoValue);
         return;
     }
-    grid.setCell(UnitCol, row, outcome);
+    grid.setCell(UnitVolumeCol, row, outcome);
     const double count = ParseDecimal(grid.cell(CountCol, row)).value;
     const double unit = ParseFloat(outcome);
     const double total = StoreDouble(CheckedMul(unit, count));
-    grid.setCell(TotalCol, row, FormatFixed(total, 12, 4));
+    grid.setCell(RowVolumeCol, row, FormatFixed(total, 12, 4));
 }

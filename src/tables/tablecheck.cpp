@@ -1,5 +1,6 @@
 #include "tablecheck.h"
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -21,11 +22,30 @@ constexpr int CategorySpecies = 10;
 
 enum class Columns { Lengths, Categories };
 
+// Outside text quoted in a finding is cut to a readable length.
+QString quoted(const QString &text)
+{
+    constexpr int Shown = 40;
+    return u'«' + (text.size() > Shown ? text.left(Shown) + u'…' : text) + u'»';
+}
+
+// The 1-based line of a byte offset.
+int lineAt(const QByteArray &bytes, qsizetype offset)
+{
+    return static_cast<int>(std::count(bytes.begin(), bytes.begin() + offset, '\n')) + 1;
+}
+
 class Checker {
   public:
-    explicit Checker(QString directory) : dir_(std::move(directory)) {}
+    Checker(QString directory, bool reportMissing)
+        : dir_(std::move(directory)), reportMissing_(reportMissing)
+    {
+    }
 
-    QList<TableFinding> run();
+    void checkSpeciesList(bool forWhips);
+    void checkVolumeTable(const QString &file, Columns columns);
+    void checkCategoryTable(const QString &file, const QString &volumeFile);
+    const QList<TableFinding> &findings() const { return findings_; }
 
   private:
     void fault(const QString &file, int line, int cell, const QString &message)
@@ -37,30 +57,77 @@ class Checker {
         findings_.append({file, line, cell, message, false});
     }
 
-    // The numbered lines of a file, empty ones included; nullopt when the file is unusable.
+    // The numbered lines of a file as the program reads them; nullopt when the file is unusable.
     struct Line {
         int number;
         QString text;
     };
-    std::optional<QList<Line>> readLines(const QString &file, bool table);
+    std::optional<QList<Line>> readLines(const QString &file, TextFileKind kind);
+    bool checkBytes(const QString &file, const QByteArray &all, TextFileKind kind);
     void checkFields(const QString &file, const Line &line);
     bool checkKey(const QString &file, const Line &line);
 
-    void checkSpeciesList();
-    void checkVolumeTable(const QString &file, Columns columns);
-    void checkCategoryTable(const QString &file, const QString &volumeFile);
-
     QString dir_;
+    bool reportMissing_;
     QList<TableFinding> findings_;
     QHash<QString, QSet<QString>> volumeKeys_;
     QHash<QString, int> volumeColumns_;
 };
 
-std::optional<QList<Checker::Line>> Checker::readLines(const QString &file, bool table)
+// What the bytes of a file say before it is read as lines: whether it is windows-1251 text at
+// all, and whether its line ends and its end are those the program reads.
+bool Checker::checkBytes(const QString &file, const QByteArray &all, TextFileKind kind)
+{
+    const qsizetype ctrlZ = kind == TextFileKind::Table ? all.indexOf('\x1a') : -1;
+    const QByteArray bytes = ctrlZ >= 0 ? all.left(ctrlZ) : all;
+    if (ctrlZ >= 0) {
+        const QByteArray after = all.mid(ctrlZ + 1);
+        const bool data = std::any_of(after.begin(), after.end(), [](char c) {
+            return c != '\r' && c != '\n' && c != ' ' && c != '\x1a';
+        });
+        if (data)
+            warn(file, lineAt(all, ctrlZ), -1,
+                 QStringLiteral("после Ctrl-Z ещё есть данные: программа их не читает"));
+    }
+    if (bytes.isEmpty()) {
+        fault(file, 0, -1, QStringLiteral("файл пуст"));
+        return false;
+    }
+    if (bytes.contains('\0')) {
+        fault(file, 0, -1, QStringLiteral("двоичный файл, а не текст"));
+        return false;
+    }
+    const bool highBytes =
+        std::any_of(bytes.begin(), bytes.end(), [](char c) { return (c & 0x80) != 0; });
+    if (highBytes) {
+        QStringDecoder utf8(QStringDecoder::Utf8);
+        const QString asUtf8 = utf8.decode(bytes);
+        if (!utf8.hasError()) {
+            fault(file, 0, -1, QStringLiteral("текст в UTF-8, а нужен windows-1251"));
+            return false;
+        }
+        if (bytes.contains('\x98')) {
+            fault(file, 0, -1, QStringLiteral("байт 0x98 не входит в windows-1251"));
+            return false;
+        }
+    }
+    for (qsizetype cr = bytes.indexOf('\r'); cr >= 0; cr = bytes.indexOf('\r', cr + 1)) {
+        if (cr + 1 < bytes.size() && bytes[cr + 1] == '\n')
+            continue;
+        fault(file, lineAt(bytes, cr), -1,
+              QStringLiteral("конец строки одним CR: программа не делит по нему строки и читает "
+                             "их как одну"));
+        break;
+    }
+    return true;
+}
+
+std::optional<QList<Checker::Line>> Checker::readLines(const QString &file, TextFileKind kind)
 {
     const QString path = QDir(dir_).filePath(file);
     if (!RegularFileExists(path)) {
-        fault(file, 0, -1, QStringLiteral("файла нет"));
+        if (reportMissing_)
+            fault(file, 0, -1, QStringLiteral("файла нет"));
         return std::nullopt;
     }
     QFile f(path);
@@ -68,45 +135,23 @@ std::optional<QList<Checker::Line>> Checker::readLines(const QString &file, bool
         fault(file, 0, -1, QStringLiteral("не открывается: ") + f.errorString());
         return std::nullopt;
     }
-    QByteArray bytes = f.readAll();
-    if (table && bytes.indexOf('\x1a') >= 0)
-        bytes.truncate(bytes.indexOf('\x1a'));
-    if (bytes.isEmpty()) {
-        fault(file, 0, -1, QStringLiteral("файл пуст"));
+    if (!checkBytes(file, f.readAll(), kind))
+        return std::nullopt;
+    f.close();
+
+    const TextFileLines read = ReadTextFileLines(path, kind);
+    if (!read.ok()) {
+        fault(file, 0, -1, read.failure);
         return std::nullopt;
     }
-    if (bytes.contains('\0')) {
-        fault(file, 0, -1, QStringLiteral("двоичный файл, а не текст"));
-        return std::nullopt;
-    }
-    bool highBytes = false;
-    for (char c : bytes)
-        highBytes = highBytes || static_cast<unsigned char>(c) >= 0x80;
-    if (highBytes) {
-        QStringDecoder utf8(QStringDecoder::Utf8);
-        const QString asUtf8 = utf8.decode(bytes);
-        if (!utf8.hasError()) {
-            fault(file, 0, -1, QStringLiteral("текст в UTF-8, а нужен windows-1251"));
-            return std::nullopt;
-        }
-        if (bytes.contains('\x98')) {
-            fault(file, 0, -1, QStringLiteral("байт 0x98 не входит в windows-1251"));
-            return std::nullopt;
-        }
-    }
-    QStringList texts = DecodeWindows1251(bytes).split(u'\n');
-    if (!texts.isEmpty() && texts.back().isEmpty())
-        texts.removeLast();
     QList<Line> lines;
-    for (int i = 0; i < texts.size(); ++i) {
-        QString text = texts[i];
-        if (text.endsWith(u'\r'))
-            text.chop(1);
-        if (text.isEmpty() && table) {
-            warn(file, i + 1, -1, QStringLiteral("пустая строка (программа её пропускает)"));
-            continue;
-        }
-        lines.append({i + 1, text});
+    int expected = 1;
+    for (qsizetype i = 0; i < read.lines.size(); ++i) {
+        // The lines the reader passed over are the empty ones.
+        for (; expected < read.numbers[i]; ++expected)
+            warn(file, expected, -1, QStringLiteral("пустая строка (программа её пропускает)"));
+        expected = read.numbers[i] + 1;
+        lines.append({read.numbers[i], read.lines[i]});
     }
     if (lines.isEmpty()) {
         fault(file, 0, -1, QStringLiteral("в файле нет строк"));
@@ -131,8 +176,8 @@ void Checker::checkFields(const QString &file, const Line &line)
     for (int i = 1; i < fields.size() && i <= MaxRowCells; ++i)
         if (fields[i].size() > CellLength)
             fault(file, line.number, i,
-                  QStringLiteral("«%1» длиннее %2 символов, будет прочитано как «%3»")
-                      .arg(fields[i])
+                  QStringLiteral("%1 длиннее %2 символов, будет прочитано как «%3»")
+                      .arg(quoted(fields[i]))
                       .arg(CellLength)
                       .arg(fields[i].left(CellLength)));
 }
@@ -142,14 +187,14 @@ bool Checker::checkKey(const QString &file, const Line &line)
     const QString key = RowKey(line.text);
     if (ParseInteger(key).ok())
         return true;
-    fault(file, line.number, 0, QStringLiteral("диаметр «%1» не целое число").arg(key));
+    fault(file, line.number, 0, QStringLiteral("диаметр %1 не целое число").arg(quoted(key)));
     return false;
 }
 
-void Checker::checkSpeciesList()
+void Checker::checkSpeciesList(bool forWhips)
 {
     const QString file = QStringLiteral("porods.tab");
-    const auto lines = readLines(file, false);
+    const auto lines = readLines(file, TextFileKind::SpeciesList);
     if (!lines)
         return;
     QSet<QString> seen;
@@ -165,11 +210,11 @@ void Checker::checkSpeciesList()
                   QStringLiteral("перед этой строкой пустая строка: номера пород сдвинутся"));
         if (seen.contains(line.text))
             warn(file, line.number, -1,
-                 QStringLiteral("порода «%1» уже есть: её строки посчитаются дважды")
-                     .arg(line.text));
+                 QStringLiteral("порода %1 уже есть: её строки посчитаются дважды")
+                     .arg(quoted(line.text)));
         seen.insert(line.text);
     }
-    if (names < SpeciesCount)
+    if (forWhips && names < SpeciesCount)
         fault(
             file, 0, -1,
             QStringLiteral("пород %1, а таблицы хлыстов есть для %2").arg(names).arg(SpeciesCount));
@@ -177,10 +222,14 @@ void Checker::checkSpeciesList()
 
 void Checker::checkVolumeTable(const QString &file, Columns columns)
 {
-    const auto lines = readLines(file, true);
+    const auto lines = readLines(file, TextFileKind::Table);
     if (!lines)
         return;
     const Line &header = lines->front();
+    if (lines->size() < 2)
+        warn(file, 0, -1,
+             QStringLiteral("в таблице только заголовок: объёма не найдётся ни для "
+                            "одного диаметра"));
     checkFields(file, header);
     const int last = SplitTableRow(header.text);
     volumeColumns_[file] = last + 1;
@@ -188,7 +237,9 @@ void Checker::checkVolumeTable(const QString &file, Columns columns)
         const QString cell = RowCells[i];
         if (columns == Columns::Categories && cell != QString::number(i + 1))
             fault(file, header.number, i + 1,
-                  QStringLiteral("заголовок «%1», а нужен номер разряда %2").arg(cell).arg(i + 1));
+                  QStringLiteral("заголовок %1, а нужен номер разряда %2")
+                      .arg(quoted(cell))
+                      .arg(i + 1));
         if (columns == Columns::Lengths && cell == NoValue)
             fault(file, header.number, i + 1, QStringLiteral("пустой заголовок длины"));
     }
@@ -227,12 +278,12 @@ void Checker::checkVolumeTable(const QString &file, Columns columns)
                 value = ParseFloat(cell);
             } catch (const Error &) {
                 fault(file, line.number, i + 1,
-                      QStringLiteral("объём «%1» не число с точкой").arg(cell));
+                      QStringLiteral("объём %1 не число с точкой").arg(quoted(cell)));
                 continue;
             }
             if (value < 0 || !std::isfinite(value))
                 fault(file, line.number, i + 1,
-                      QStringLiteral("объём «%1» не может быть таким").arg(cell));
+                      QStringLiteral("объём %1 не может быть таким").arg(quoted(cell)));
             if (ascending && previous[i] && value < previous[i]->value)
                 fault(
                     file, line.number, i + 1,
@@ -245,7 +296,7 @@ void Checker::checkVolumeTable(const QString &file, Columns columns)
 
 void Checker::checkCategoryTable(const QString &file, const QString &volumeFile)
 {
-    const auto lines = readLines(file, true);
+    const auto lines = readLines(file, TextFileKind::Table);
     if (!lines)
         return;
     checkFields(file, lines->front());
@@ -276,24 +327,39 @@ void Checker::checkCategoryTable(const QString &file, const QString &volumeFile)
     }
 }
 
-QList<TableFinding> Checker::run()
+// The whips volume tables of all species, then the category tables beside them.
+void checkWhipsTables(Checker &checker)
 {
-    checkSpeciesList();
-    for (const char *file : {"vkrug.tab", "vgerd.tab", "vmelk.tab", "td.tab"})
-        checkVolumeTable(QString::fromLatin1(file), Columns::Lengths);
     for (int n = 1; n <= SpeciesCount; ++n)
-        checkVolumeTable(VolumeTableName(n),
-                         n <= CategorySpecies ? Columns::Categories : Columns::Lengths);
+        checker.checkVolumeTable(VolumeTableName(n),
+                                 n <= CategorySpecies ? Columns::Categories : Columns::Lengths);
     for (int n = 1; n <= CategorySpecies; ++n)
-        checkCategoryTable(CategoryTableName(n), VolumeTableName(n));
-    return findings_;
+        checker.checkCategoryTable(CategoryTableName(n), VolumeTableName(n));
 }
 
 } // namespace
 
 QList<TableFinding> CheckTableDirectory(const QString &directory)
 {
-    return Checker(directory).run();
+    Checker checker(directory, true);
+    checker.checkSpeciesList(true);
+    for (const char *file : {"vkrug.tab", "vgerd.tab", "vmelk.tab", "td.tab"})
+        checker.checkVolumeTable(QString::fromLatin1(file), Columns::Lengths);
+    checkWhipsTables(checker);
+    return checker.findings();
+}
+
+QList<TableFinding> CheckMaterialTables(const QString &directory, const QString &volumeTable)
+{
+    // A missing file is told by the program as it reads it; here only what is there counts.
+    Checker checker(directory, false);
+    const bool whips = volumeTable.isEmpty();
+    checker.checkSpeciesList(whips);
+    if (whips)
+        checkWhipsTables(checker);
+    else
+        checker.checkVolumeTable(volumeTable, Columns::Lengths);
+    return checker.findings();
 }
 
 QString FindingText(const TableFinding &finding)
@@ -309,4 +375,23 @@ QString FindingText(const TableFinding &finding)
     if (!finding.fault)
         text += QStringLiteral("предупреждение: ");
     return text + finding.message;
+}
+
+QString TableFaultsMessage(const QList<TableFinding> &findings)
+{
+    constexpr int Shown = 5;
+    QStringList lines;
+    int faults = 0;
+    for (const TableFinding &finding : findings) {
+        if (!finding.fault)
+            continue;
+        if (++faults <= Shown)
+            lines.append(FindingText(finding));
+    }
+    if (faults == 0)
+        return QString();
+    return QStringLiteral("В таблицах найдены ошибки, объёмы могут быть неверны:\n") +
+           lines.join(u'\n') +
+           (faults > Shown ? QStringLiteral("\n… всего ошибок: %1.").arg(faults) : QString()) +
+           QStringLiteral("\nПроверьте таблицы программой derbal-tabcheck.");
 }

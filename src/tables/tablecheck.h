@@ -19,5 +19,14 @@ struct TableFinding {
 /// Checks every table file the program reads in the directory.
 QList<TableFinding> CheckTableDirectory(const QString &directory);
 
+/// Checks the tables one material reads: the species list and the volume table with that file
+/// name, or for whips (an empty name) every whips volume and category table. Files that are not
+/// there are left to the program, which names them when it reads them.
+QList<TableFinding> CheckMaterialTables(const QString &directory, const QString &volumeTable);
+
 /// "vkrug.tab:12: ячейка 3: …" — the file, the line, the cell, and what is wrong.
 QString FindingText(const TableFinding &finding);
+
+/// What the user is told of the faults among the findings, the first five named; empty when
+/// there is none.
+QString TableFaultsMessage(const QList<TableFinding> &findings);

@@ -1,11 +1,13 @@
 #pragma once
 // Reading table files. The files are windows-1251 text; they are decoded here, at the boundary,
 // and everything inside the program is QString. A line ends at LF or CR LF; in the volume and
-// category tables a Ctrl-Z ends the data. Each call opens, reads and closes the file.
+// category tables a Ctrl-Z ends the data. Each reader opens, reads and closes the file; the
+// look-up reads line by line and stops at its row, the loaders and the checker take every line.
 
-#include <optional>
-
+#include <QFile>
+#include <QList>
 #include <QString>
+#include <QStringDecoder>
 #include <QStringList>
 
 enum class TextFileKind {
@@ -16,16 +18,51 @@ enum class TextFileKind {
     SpeciesList,
 };
 
+/// The code page of every table file.
+inline constexpr const char *TableEncoding = "windows-1251";
+
+/// Reads a text file one line at a time, by the rules above.
+class TextLineReader {
+  public:
+    /// Opens the file. An empty path, a missing file, a directory, a file that cannot be opened
+    /// and an encoding this system cannot decode all fail (see failure()).
+    TextLineReader(const QString &path, TextFileKind kind, const char *encoding = TableEncoding);
+
+    bool ok() const { return failure_.isEmpty(); }
+    /// Why the file cannot be read; empty when it can.
+    const QString &failure() const { return failure_; }
+    /// Whether the failure is that there is no file at the path.
+    bool notFound() const { return notFound_; }
+
+    /// The next line without its line break; false at the end of the data. Empty table lines are
+    /// passed over; empty lines of the species list are returned.
+    bool next(QString &line);
+    /// The 1-based line number in the file of the line last returned.
+    int lineNumber() const { return number_; }
+
+  private:
+    QFile file_;
+    QStringDecoder decoder_;
+    TextFileKind kind_;
+    QString failure_;
+    bool notFound_ = false;
+    bool ended_ = false;
+    int number_ = 0;
+};
+
 struct TextFileLines {
     QStringList lines;
-    QString failure; ///< why the file could not be read; empty on success
+    QList<int> numbers; ///< the 1-based line number in the file of each line
+    QString failure;    ///< why the file could not be read; empty on success
+    bool notFound = false;
     bool ok() const { return failure.isEmpty(); }
 };
 
-/// Reads the whole file as lines. An empty path, a missing file and a directory all fail.
-TextFileLines ReadTextFileLines(const QString &path, TextFileKind kind);
+/// Reads the whole file as lines.
+TextFileLines ReadTextFileLines(const QString &path, TextFileKind kind,
+                                const char *encoding = TableEncoding);
 
-/// Decodes windows-1251 bytes.
+/// Decodes windows-1251 bytes; raises an Error when this system has no such decoder.
 QString DecodeWindows1251(const QByteArray &bytes);
 /// Encodes to windows-1251; characters the code page lacks become '?'.
 QByteArray EncodeWindows1251(const QString &text);

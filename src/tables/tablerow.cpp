@@ -17,10 +17,13 @@ int SplitTableRow(const QString &line)
     return cell - 1;
 }
 
-QString RowKey(const QString &line)
+QStringView RowKeyView(const QString &line)
 {
     const qsizetype tab = line.indexOf(u'\t');
-    return (tab < 0 ? QStringView(line) : QStringView(line).left(tab))
-        .left(MaxFieldLength)
-        .toString();
+    return (tab < 0 ? QStringView(line) : QStringView(line).left(tab)).left(MaxFieldLength);
+}
+
+QString RowKey(const QString &line)
+{
+    return RowKeyView(line).toString();
 }

@@ -24,3 +24,5 @@ int SplitTableRow(const QString &line);
 
 /// The text before the first tab (the whole line when it has none), at most 254 characters.
 QString RowKey(const QString &line);
+/// The same, as a view into the line.
+QStringView RowKeyView(const QString &line);

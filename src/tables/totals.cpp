@@ -1,13 +1,10 @@
 #include "totals.h"
 
 #include "common/floatops.h"
+#include "common/itemcolumns.h"
 #include "common/numtext.h"
 #include "common/tablestate.h"
 #include "common/textgrid.h"
-
-namespace {
-constexpr int SpeciesCol = 0, RowVolumeCol = 5;
-} // namespace
 
 void SetupTotalsGridHeader(TextGrid &totals)
 {

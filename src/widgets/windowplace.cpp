@@ -4,14 +4,16 @@
 #include <QScreen>
 #include <QWidget>
 
-QFont DialogFont(int pixelSize)
+QFont DialogFont(int pixelSize, bool bold, bool italic)
 {
-    // Metrics close to the classic dialog font, so that the headings fit their columns.
+    // Metrics close to the classic dialog font, so that headings and captions fit their boxes.
     QFont font = QApplication::font();
-    font.setFamilies({QStringLiteral("Liberation Sans"), QStringLiteral("Arial"),
-                      QStringLiteral("DejaVu Sans")});
+    font.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"),
+                      QStringLiteral("Arial"), QStringLiteral("DejaVu Sans")});
     font.setStyleHint(QFont::SansSerif);
     font.setPixelSize(pixelSize);
+    font.setBold(bold);
+    font.setItalic(italic);
     return font;
 }
 
