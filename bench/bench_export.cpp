@@ -12,8 +12,8 @@
 #include "common/textgrid.h"
 #include "report/office.h"
 #include "report/report.h"
-#include "report/reportreader.h"
 #include "reportfixture.h"
+#include "reportreader.h"
 
 namespace {
 

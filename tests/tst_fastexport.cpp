@@ -10,8 +10,8 @@
 #include "recordingboxes.h"
 #include "report/office.h"
 #include "report/report.h"
-#include "report/reportreader.h"
 #include "reportfixture.h"
+#include "reportreader.h"
 
 namespace {
 
@@ -48,12 +48,29 @@ class TestFastExport : public QObject {
     QTemporaryDir dir_;
     OfficeOptions office_;
     QString template_;
+    QString styledTemplate_; // the row above the table bold, framed below, filled
 };
 
 void TestFastExport::initTestCase()
 {
     office_ = PrivateOffice(dir_.filePath(QStringLiteral("profile")));
     template_ = ReportTemplatePath(QStringLiteral(DERBAL_TEMPLATE_DIR));
+    // Inserted rows take the look of the row above them: a template whose row 12 has a look of
+    // its own shows whether the block way follows the office there.
+    const QStringList styled = MakeTemplates(
+        QStringLiteral(DERBAL_TEMPLATE_DIR),
+        {{{"<table:table-cell table:style-name=\"label\" office:value-type=\"string\"><text:p>"
+           "Результаты обмера:",
+           "<table:table-cell table:style-name=\"title\" office:value-type=\"string\"><text:p>"
+           "Результаты обмера:"},
+          {"<text:p>Результаты обмера:</text:p></table:table-cell>\n"
+           "     <table:table-cell table:number-columns-repeated=\"5\"/>",
+           "<text:p>Результаты обмера:</text:p></table:table-cell>\n"
+           "     <table:table-cell table:style-name=\"field\" "
+           "table:number-columns-repeated=\"5\"/>"}}},
+        dir_.path());
+    QCOMPARE(styled.size(), 1);
+    styledTemplate_ = styled[0];
     QVERIFY(StartOffice(office_));
 }
 
@@ -65,25 +82,36 @@ void TestFastExport::cleanupTestCase()
 void TestFastExport::sameWorkbook_data()
 {
     QTest::addColumn<QList<QStringList>>("items");
-    QTest::newRow("one item") << QList<QStringList>{
-        {"Сосна", "4.0", "24", "     5", "0.21", "      1.0500"}};
+    QTest::addColumn<bool>("styled");
+    QTest::newRow("one item") << QList<QStringList>{{"Сосна", "4.0", "24", "     5", "0.21",
+                                                     "      1.0500"}}
+                              << false;
     QTest::newRow("species and lengths with нет")
         << QList<QStringList>{{"Сосна", "6.0", "24", "     2", "0.3", "      0.6000"},
                               {"Ель", "4.0", "20", "     3", "0.1", "      0.3000"},
                               {"Сосна", "4.0", "26", "     1", "нет", "нет"},
                               {"Ель", "6.0", "20", "     5", "0.05", "      0.2500"},
-                              {"", "4.0", "22", "     3", "0.15", "      0.4500"}};
-    QTest::newRow("130 lines, headings at 61 and 121") << mixedLot(110, 7);
-    QTest::newRow("400 items") << mixedLot(400, 12345);
+                              {"", "4.0", "22", "     3", "0.15", "      0.4500"}}
+        << false;
+    QTest::newRow("130 lines, headings at 61 and 121") << mixedLot(110, 7) << false;
+    QTest::newRow("400 items") << mixedLot(400, 12345) << false;
+    const QList<QStringList> formulaLike{{"=1+2", "=A1", "@SUM(1)", "  7 ", "0,12", "+.5"},
+                                         {"=1+2", "4.0", "-B2", "     2", "=0.1", "1e3"},
+                                         {"'x", "=A1", "TRUE", "     1", "нет", "нет"}};
+    QTest::newRow("formula-like texts") << formulaLike << false;
+    QTest::newRow("styled row above the table") << mixedLot(110, 99) << true;
+    QTest::newRow("styled row above, formula-like texts") << formulaLike << true;
 }
 
 void TestFastExport::sameWorkbook()
 {
     QFETCH(QList<QStringList>, items);
+    QFETCH(bool, styled);
     RecordingBoxes boxes;
     const MemoryGrid grid = ReportGrid(items);
-    const std::shared_ptr<Workbook> direct = ExportKeeping(grid, office_, template_, false);
-    const std::shared_ptr<Workbook> fast = ExportKeeping(grid, office_, template_, true);
+    const QString templatePath = styled ? styledTemplate_ : template_;
+    const std::shared_ptr<Workbook> direct = ExportKeeping(grid, office_, templatePath, false);
+    const std::shared_ptr<Workbook> fast = ExportKeeping(grid, office_, templatePath, true);
     QVERIFY(direct && fast);
     QVERIFY(boxes.boxes.isEmpty());
     ReportReader a(direct);

@@ -10,8 +10,8 @@
 #include "recordingboxes.h"
 #include "report/office.h"
 #include "report/report.h"
-#include "report/reportreader.h"
 #include "reportfixture.h"
+#include "reportreader.h"
 
 namespace {
 
@@ -49,27 +49,11 @@ class FailingSort final : public Worksheet {
     {
         throw Error(QStringLiteral("сбой сортировки"));
     }
-    void setBold(const CellBlock &b, bool v) override { s->setBold(b, v); }
-    void setFontSize(const CellBlock &b, int v) override { s->setFontSize(b, v); }
-    void setHorizontalAlignment(const CellBlock &b, int v) override
-    {
-        s->setHorizontalAlignment(b, v);
-    }
-    void setVerticalAlignment(const CellBlock &b, int v) override { s->setVerticalAlignment(b, v); }
-    void setInteriorColorIndex(const CellBlock &b, int v) override
-    {
-        s->setInteriorColorIndex(b, v);
-    }
-    void setInteriorPattern(const CellBlock &b, int v) override { s->setInteriorPattern(b, v); }
+    void setFormat(const CellBlock &b, FormatProperty p, int v) override { s->setFormat(b, p, v); }
     void setRowHeight(const CellBlock &b, int v) override { s->setRowHeight(b, v); }
-    void setBorderLineStyle(const CellBlock &b, int i, int v) override
+    void setBorder(const CellBlock &b, int i, BorderProperty p, int v) override
     {
-        s->setBorderLineStyle(b, i, v);
-    }
-    void setBorderWeight(const CellBlock &b, int i, int v) override { s->setBorderWeight(b, i, v); }
-    void setBorderColorIndex(const CellBlock &b, int i, int v) override
-    {
-        s->setBorderColorIndex(b, i, v);
+        s->setBorder(b, i, p, v);
     }
     int columnCount(const CellBlock &b) override { return s->columnCount(b); }
     int rowCount(const CellBlock &b) override { return s->rowCount(b); }
@@ -90,7 +74,10 @@ class TestReport : public QObject {
     void oneItem();
     void groupsOfSpeciesAndLengths();
     void pageHeadingsEverySixtyRows();
+    void gridTextsAreDataNeverFormulas_data();
     void gridTextsAreDataNeverFormulas();
+    void templateThatIsNotAWorkbook();
+    void protectedTemplateSheet();
     void templateStaysUnchanged();
     void noOffice();
     void missingTemplate();
@@ -98,7 +85,8 @@ class TestReport : public QObject {
 
   private:
     // Exports the grid and keeps the workbook for inspection.
-    ReportReader &exportGrid(const TextGrid &grid, bool failSort = false);
+    ReportReader &exportGrid(const TextGrid &grid, bool failSort = false, bool fast = false,
+                             const QString &templatePath = QString());
 
     QTemporaryDir dir_;
     OfficeOptions office_;
@@ -126,7 +114,8 @@ void TestReport::cleanup()
     report_.reset();
 }
 
-ReportReader &TestReport::exportGrid(const TextGrid &grid, bool failSort)
+ReportReader &TestReport::exportGrid(const TextGrid &grid, bool failSort, bool fast,
+                                     const QString &templatePath)
 {
     std::shared_ptr<Workbook> opened;
     // Keeps the workbook the export opens, to read it back afterwards.
@@ -157,11 +146,14 @@ ReportReader &TestReport::exportGrid(const TextGrid &grid, bool failSort)
         bool failSort_;
     };
     // The workbook is kept for inspection also when the export ends in an error.
-    const auto create = [&] {
-        return std::make_unique<Keeping>(StartOffice(office_), opened, failSort);
+    const auto create = [&]() -> std::unique_ptr<SpreadsheetApplication> {
+        auto keeping = std::make_unique<Keeping>(StartOffice(office_), opened, failSort);
+        if (fast)
+            return BufferedApplication(std::move(keeping));
+        return keeping;
     };
     try {
-        ExportReport(grid, create, template_);
+        ExportReport(grid, create, templatePath.isEmpty() ? template_ : templatePath);
     } catch (...) {
         if (opened)
             report_ = std::make_unique<ReportReader>(opened);
@@ -299,11 +291,20 @@ void TestReport::pageHeadingsEverySixtyRows()
     QCOMPARE(r.value(149, 1), text("Сдал:"));
 }
 
+void TestReport::gridTextsAreDataNeverFormulas_data()
+{
+    QTest::addColumn<bool>("fast");
+    QTest::newRow("one call per operation") << false;
+    QTest::newRow("in blocks, as the program exports") << true;
+}
+
 void TestReport::gridTextsAreDataNeverFormulas()
 {
+    QFETCH(bool, fast);
     ReportReader &r = exportGrid(ReportGrid({
-        {"=1+2", "=A1", "@SUM(1)", "  7 ", "0,12", "+.5"},
-    }));
+                                     {"=1+2", "=A1", "@SUM(1)", "  7 ", "0,12", "+.5"},
+                                 }),
+                                 false, fast);
     QCOMPARE(r.value(14, 1), text("=1+2"));
     QCOMPARE(r.value(14, 2), text("=A1"));
     QCOMPARE(r.value(14, 3), text("@SUM(1)"));
@@ -312,6 +313,51 @@ void TestReport::gridTextsAreDataNeverFormulas()
     QCOMPARE(r.value(14, 6), num(0.5));
     QCOMPARE(r.value(16, 1), text("ВСЕГО =1+2"));
     QCOMPARE(r.value(18, 2), text("0.5 куб.м."));
+}
+
+void TestReport::templateThatIsNotAWorkbook()
+{
+    // Text that the office would offer to import, in a dialog no one sees: it fails at once.
+    const QString path = dir_.filePath(QStringLiteral("text/шаблон.xls"));
+    QDir().mkpath(QFileInfo(path).path());
+    QFile text(path);
+    QVERIFY(text.open(QIODevice::WriteOnly));
+    text.write("Порода;Длина\n1;2\n");
+    text.close();
+    for (bool fast : {false, true}) {
+        try {
+            exportGrid(ReportGrid({{"Сосна", "4.0", "24", "     1", "0.21", "0.21"}}), false, fast,
+                       path);
+            QFAIL("a text file is no template");
+        } catch (const Error &e) {
+            QVERIFY2(e.text().startsWith("Не удаётся открыть книгу \"" + path + "\""),
+                     qPrintable(e.text()));
+        }
+    }
+}
+
+void TestReport::protectedTemplateSheet()
+{
+    const QStringList templates =
+        MakeTemplates(QStringLiteral(DERBAL_TEMPLATE_DIR),
+                      {{{"<table:table table:name=\"Ведомость\">",
+                         "<table:table table:name=\"Ведомость\" table:protected=\"true\">"}}},
+                      dir_.path());
+    QCOMPARE(templates.size(), 1);
+    for (bool fast : {false, true}) {
+        try {
+            exportGrid(ReportGrid({{"Сосна", "4.0", "24", "     1", "0.21", "0.21"}}), false, fast,
+                       templates[0]);
+            QFAIL("a protected sheet cannot take the report");
+        } catch (const Error &e) {
+            // Words first, then what the office said.
+            QVERIFY2(e.text().startsWith(QStringLiteral("Лист отчёта защищён от изменений: "
+                                                        "снимите защиту листа в шаблоне. "
+                                                        "Сообщение LibreOffice: at ")),
+                     qPrintable(e.text()));
+        }
+        cleanup();
+    }
 }
 
 void TestReport::templateStaysUnchanged()

@@ -41,11 +41,6 @@ long double CheckedAdd(long double a, long double b)
     return checkResult(a, b, a + b);
 }
 
-long double CheckedSub(long double a, long double b)
-{
-    return checkResult(a, b, a - b);
-}
-
 long double CheckedMul(long double a, long double b)
 {
     return checkResult(a, b, a * b);

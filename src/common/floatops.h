@@ -16,6 +16,5 @@ inline const QString DivisionByZero = QStringLiteral("Floating point division by
 double StoreDouble(long double value);
 
 long double CheckedAdd(long double a, long double b);
-long double CheckedSub(long double a, long double b);
 long double CheckedMul(long double a, long double b);
 long double CheckedDiv(long double a, long double b);

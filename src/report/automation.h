@@ -52,6 +52,26 @@ struct SortKey {
     bool ascending = true;
 };
 
+/// The format properties that can be put on cells.
+enum class FormatProperty {
+    Bold,                ///< 0 or 1
+    FontSize,            ///< points
+    HorizontalAlignment, ///< Xl::Center …
+    VerticalAlignment,
+    InteriorColorIndex, ///< palette index 1–56
+    InteriorPattern,    ///< Xl::Solid
+};
+
+/// The count of format properties.
+constexpr int FormatPropertyCount = 6;
+
+/// The properties of one border line (an edge or the inside lines of a range).
+enum class BorderProperty {
+    LineStyle,  ///< Xl::Continuous
+    Weight,     ///< Xl::Thin
+    ColorIndex, ///< Xl::ColorIndexAutomatic or a palette index
+};
+
 class Worksheet {
   public:
     virtual ~Worksheet() = default;
@@ -67,29 +87,15 @@ class Worksheet {
     virtual CellValue value(int row, int col) = 0;
     /// Reorders the rows of the block by up to three keys, without a header row, ignoring case.
     virtual void sortRows(const CellBlock &block, const QList<SortKey> &keys) = 0;
-    virtual void setBold(const CellBlock &block, bool bold) = 0;
-    virtual void setFontSize(const CellBlock &block, int points) = 0;
-    virtual void setHorizontalAlignment(const CellBlock &block, int alignment) = 0;
-    virtual void setVerticalAlignment(const CellBlock &block, int alignment) = 0;
-    virtual void setInteriorColorIndex(const CellBlock &block, int colorIndex) = 0;
-    virtual void setInteriorPattern(const CellBlock &block, int pattern) = 0;
+    /// One format property on every cell of the block.
+    virtual void setFormat(const CellBlock &block, FormatProperty property, int value) = 0;
     /// Height of the block's rows, in points.
     virtual void setRowHeight(const CellBlock &block, int points) = 0;
-    virtual void setBorderLineStyle(const CellBlock &block, int borderIndex, int lineStyle) = 0;
-    virtual void setBorderWeight(const CellBlock &block, int borderIndex, int weight) = 0;
-    virtual void setBorderColorIndex(const CellBlock &block, int borderIndex, int colorIndex) = 0;
+    /// One property of one border of the block (Xl::EdgeLeft … Xl::InsideHorizontal).
+    virtual void setBorder(const CellBlock &block, int borderIndex, BorderProperty property,
+                           int value) = 0;
     virtual int columnCount(const CellBlock &block) = 0;
     virtual int rowCount(const CellBlock &block) = 0;
-};
-
-/// The format properties that can be put on cells.
-enum class FormatProperty {
-    Bold,                ///< 0 or 1
-    FontSize,            ///< points
-    HorizontalAlignment, ///< Xl::Center …
-    VerticalAlignment,
-    InteriorColorIndex, ///< palette index 1–56
-    InteriorPattern,    ///< Xl::Solid
 };
 
 /// One line of a cell border, as the three border properties leave it; unset parts are
@@ -100,6 +106,18 @@ struct BorderLine {
     std::optional<int> colorIndex;
     bool isSet() const { return lineStyle || weight || colorIndex; }
     bool complete() const { return lineStyle && weight && colorIndex; }
+    std::optional<int> &part(BorderProperty property)
+    {
+        switch (property) {
+        case BorderProperty::LineStyle:
+            return lineStyle;
+        case BorderProperty::Weight:
+            return weight;
+        case BorderProperty::ColorIndex:
+            break;
+        }
+        return colorIndex;
+    }
     bool operator==(const BorderLine &) const = default;
 };
 
@@ -117,6 +135,7 @@ class BlockSheet : public Worksheet {
     /// The values of the block, rows × columns; an empty text leaves an empty cell.
     virtual void setValues(const CellBlock &block, const QList<QList<CellValue>> &values) = 0;
     virtual QList<QList<CellValue>> values(const CellBlock &block) = 0;
+    using Worksheet::setFormat;
     /// One format property on all the blocks at once.
     virtual void setFormat(const QList<CellBlock> &blocks, FormatProperty property, int value) = 0;
     /// Gives every cell of the block the same complete lines; lines not set are left alone.

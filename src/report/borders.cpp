@@ -4,9 +4,9 @@ namespace {
 
 void thinLine(Worksheet &sheet, const CellBlock &range, int borderIndex)
 {
-    sheet.setBorderLineStyle(range, borderIndex, Xl::Continuous);
-    sheet.setBorderWeight(range, borderIndex, Xl::Thin);
-    sheet.setBorderColorIndex(range, borderIndex, Xl::ColorIndexAutomatic);
+    sheet.setBorder(range, borderIndex, BorderProperty::LineStyle, Xl::Continuous);
+    sheet.setBorder(range, borderIndex, BorderProperty::Weight, Xl::Thin);
+    sheet.setBorder(range, borderIndex, BorderProperty::ColorIndex, Xl::ColorIndexAutomatic);
 }
 
 } // namespace

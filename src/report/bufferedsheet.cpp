@@ -6,20 +6,16 @@
 namespace {
 
 constexpr int MaxColumns = 64;
-constexpr int FormatCount = 6;
-constexpr std::array<FormatProperty, FormatCount> FormatProperties = {
-    FormatProperty::Bold,
-    FormatProperty::FontSize,
-    FormatProperty::HorizontalAlignment,
-    FormatProperty::VerticalAlignment,
-    FormatProperty::InteriorColorIndex,
-    FormatProperty::InteriorPattern};
 
 // The format of one cell as far as the report sets it; an unset part is what the template's
 // row above the table has, since every row of the region descends from it.
 struct Format {
-    std::array<std::optional<int>, FormatCount> props;
+    std::array<std::optional<int>, FormatPropertyCount> props; // by FormatProperty
     CellBorders borders;
+    std::optional<int> &prop(FormatProperty property)
+    {
+        return props[static_cast<std::size_t>(property)];
+    }
     bool operator==(const Format &) const = default;
 };
 
@@ -137,8 +133,14 @@ struct BufferedWorksheet::Model {
     }
     Format &format(int row, int col) { return rows[row - top].state.formats[col - 1]; }
 
-    // The office is told whatever the model holds and it does not.
+    // The office is told whatever the model holds and it does not: the new rows, the values,
+    // the formats, the borders and the row heights, each in as few calls as it takes.
     void flush();
+    void insertPendingRows();
+    void sendValues();
+    void sendFormats();
+    void sendBorders();
+    void sendHeights();
     // An operation the model does not cover: the office gets it after everything before it.
     template <class Call> void passOn(const CellBlock &touched, Call call)
     {
@@ -156,18 +158,17 @@ struct BufferedWorksheet::Model {
             for (int c = b.col; c < b.col + b.cols; ++c)
                 set(format(r, c), r, c);
     }
-    void setProperty(const CellBlock &b, int index, int value)
+    void setProperty(const CellBlock &b, FormatProperty property, int value)
     {
-        formatCells(b, [&](Format &f, int, int) { f.props[index] = value; });
+        formatCells(b, [&](Format &f, int, int) { f.prop(property) = value; });
     }
     // One property of one border of the block, on the lines of the cells it falls on.
-    void setBorder(const CellBlock &b, int borderIndex, std::optional<int> BorderLine::*part,
-                   int value)
+    void setBorder(const CellBlock &b, int borderIndex, BorderProperty property, int value)
     {
         const int lastRow = b.row + b.rows - 1;
         const int lastCol = b.col + b.cols - 1;
         formatCells(b, [&](Format &f, int r, int c) {
-            auto put = [&](BorderLine &line) { line.*part = value; };
+            auto put = [&](BorderLine &line) { line.part(property) = value; };
             switch (borderIndex) {
             case Xl::EdgeLeft:
                 if (c == b.col)
@@ -206,22 +207,40 @@ void BufferedWorksheet::Model::flush()
 {
     if (!active())
         return;
-    const int count = static_cast<int>(rows.size());
+    insertPendingRows();
+    sendValues();
+    sendFormats();
+    sendBorders();
+    sendHeights();
+    officeRows.clear();
+    for (const Row &row : rows)
+        officeRows.append(row.state);
+}
 
+void BufferedWorksheet::Model::insertPendingRows()
+{
     // New rows go in at the top of the region, below the template's row, and take its look.
-    const int pending = count - static_cast<int>(officeRows.size());
+    const int pending = static_cast<int>(rows.size() - officeRows.size());
     if (pending > 0) {
         office->insertRows(top, pending);
         officeRows.insert(0, pending, baseline());
     }
+}
 
+void BufferedWorksheet::Model::sendValues()
+{
     QList<QList<CellValue>> values;
-    values.reserve(count);
+    values.reserve(rows.size());
     for (const Row &row : rows)
         values.append(row.values);
-    office->setValues(CellBlock{top, 1, count, cols}, values);
+    office->setValues(CellBlock{top, 1, static_cast<int>(rows.size()), cols}, values);
+}
 
-    for (int p = 0; p < FormatCount; ++p) {
+void BufferedWorksheet::Model::sendFormats()
+{
+    const int count = static_cast<int>(rows.size());
+    for (int p = 0; p < FormatPropertyCount; ++p) {
+        const auto property = static_cast<FormatProperty>(p);
         const auto changed = [&](int i, int c) -> std::optional<int> {
             const std::optional<int> wanted = rows[i].state.formats[c].props[p];
             return wanted != officeRows[i].formats[c].props[p] ? wanted : std::nullopt;
@@ -231,15 +250,18 @@ void BufferedWorksheet::Model::flush()
                  count, cols, top, changed, [](int) { return true; }, [](int) { return true; }))
             byValue[value].append(block);
         for (const auto &[value, blocks] : byValue)
-            office->setFormat(blocks, FormatProperties[p], value);
+            office->setFormat(blocks, property, value);
     }
+}
 
+void BufferedWorksheet::Model::sendBorders()
+{
     const auto changedBorders = [&](int i, int c) -> std::optional<CellBorders> {
         const CellBorders &wanted = rows[i].state.formats[c].borders;
         return wanted != officeRows[i].formats[c].borders ? std::optional(wanted) : std::nullopt;
     };
     for (const auto &[lines, block] : rectangles<CellBorders>(
-             count, cols, top, changedBorders,
+             static_cast<int>(rows.size()), cols, top, changedBorders,
              [](const CellBorders &l) { return l.left == l.right; },
              [](const CellBorders &l) { return l.top == l.bottom; })) {
         const bool complete =
@@ -257,16 +279,18 @@ void BufferedWorksheet::Model::flush()
                                                     {Xl::EdgeRight, lines.right}};
         for (int r = block.row; r < block.row + block.rows; ++r)
             for (int c = block.col; c < block.col + block.cols; ++c)
-                for (const auto &[edge, line] : edges) {
-                    if (line.lineStyle)
-                        office->setBorderLineStyle({r, c}, edge, *line.lineStyle);
-                    if (line.weight)
-                        office->setBorderWeight({r, c}, edge, *line.weight);
-                    if (line.colorIndex)
-                        office->setBorderColorIndex({r, c}, edge, *line.colorIndex);
-                }
+                for (auto [edge, line] : edges)
+                    for (BorderProperty property :
+                         {BorderProperty::LineStyle, BorderProperty::Weight,
+                          BorderProperty::ColorIndex})
+                        if (const std::optional<int> value = line.part(property))
+                            office->setBorder({r, c}, edge, property, *value);
     }
+}
 
+void BufferedWorksheet::Model::sendHeights()
+{
+    const int count = static_cast<int>(rows.size());
     for (int i = 0; i < count;) {
         const Height wanted = rows[i].state.height;
         if (wanted == officeRows[i].height) {
@@ -284,10 +308,6 @@ void BufferedWorksheet::Model::flush()
             office->setOptimalRowHeight(run);
         i += n;
     }
-
-    officeRows.clear();
-    for (const Row &row : rows)
-        officeRows.append(row.state);
 }
 
 BufferedWorksheet::BufferedWorksheet(std::unique_ptr<BlockSheet> office) : m(new Model)
@@ -378,52 +398,12 @@ void BufferedWorksheet::sortRows(const CellBlock &block, const QList<SortKey> &k
             m->rows[block.row + r - m->top].values[block.col + c - 1] = sorted.value(r).value(c);
 }
 
-void BufferedWorksheet::setBold(const CellBlock &block, bool bold)
+void BufferedWorksheet::setFormat(const CellBlock &block, FormatProperty property, int value)
 {
     if (m->covers(block))
-        m->setProperty(block, 0, bold ? 1 : 0);
+        m->setProperty(block, property, value);
     else
-        m->passOn(block, [&] { m->office->setBold(block, bold); });
-}
-
-void BufferedWorksheet::setFontSize(const CellBlock &block, int points)
-{
-    if (m->covers(block))
-        m->setProperty(block, 1, points);
-    else
-        m->passOn(block, [&] { m->office->setFontSize(block, points); });
-}
-
-void BufferedWorksheet::setHorizontalAlignment(const CellBlock &block, int alignment)
-{
-    if (m->covers(block))
-        m->setProperty(block, 2, alignment);
-    else
-        m->passOn(block, [&] { m->office->setHorizontalAlignment(block, alignment); });
-}
-
-void BufferedWorksheet::setVerticalAlignment(const CellBlock &block, int alignment)
-{
-    if (m->covers(block))
-        m->setProperty(block, 3, alignment);
-    else
-        m->passOn(block, [&] { m->office->setVerticalAlignment(block, alignment); });
-}
-
-void BufferedWorksheet::setInteriorColorIndex(const CellBlock &block, int colorIndex)
-{
-    if (m->covers(block))
-        m->setProperty(block, 4, colorIndex);
-    else
-        m->passOn(block, [&] { m->office->setInteriorColorIndex(block, colorIndex); });
-}
-
-void BufferedWorksheet::setInteriorPattern(const CellBlock &block, int pattern)
-{
-    if (m->covers(block))
-        m->setProperty(block, 5, pattern);
-    else
-        m->passOn(block, [&] { m->office->setInteriorPattern(block, pattern); });
+        m->passOn(block, [&] { m->office->setFormat(block, property, value); });
 }
 
 void BufferedWorksheet::setRowHeight(const CellBlock &block, int points)
@@ -436,28 +416,13 @@ void BufferedWorksheet::setRowHeight(const CellBlock &block, int points)
         m->rows[r - m->top].state.height = Height{true, points};
 }
 
-void BufferedWorksheet::setBorderLineStyle(const CellBlock &block, int borderIndex, int lineStyle)
+void BufferedWorksheet::setBorder(const CellBlock &block, int borderIndex, BorderProperty property,
+                                  int value)
 {
     if (m->covers(block))
-        m->setBorder(block, borderIndex, &BorderLine::lineStyle, lineStyle);
+        m->setBorder(block, borderIndex, property, value);
     else
-        m->passOn(block, [&] { m->office->setBorderLineStyle(block, borderIndex, lineStyle); });
-}
-
-void BufferedWorksheet::setBorderWeight(const CellBlock &block, int borderIndex, int weight)
-{
-    if (m->covers(block))
-        m->setBorder(block, borderIndex, &BorderLine::weight, weight);
-    else
-        m->passOn(block, [&] { m->office->setBorderWeight(block, borderIndex, weight); });
-}
-
-void BufferedWorksheet::setBorderColorIndex(const CellBlock &block, int borderIndex, int colorIndex)
-{
-    if (m->covers(block))
-        m->setBorder(block, borderIndex, &BorderLine::colorIndex, colorIndex);
-    else
-        m->passOn(block, [&] { m->office->setBorderColorIndex(block, borderIndex, colorIndex); });
+        m->passOn(block, [&] { m->office->setBorder(block, borderIndex, property, value); });
 }
 
 int BufferedWorksheet::columnCount(const CellBlock &block)
@@ -486,7 +451,6 @@ class BufferedWorkbook final : public Workbook {
         }
         return sheet;
     }
-    const std::shared_ptr<Workbook> &inner() const { return workbook_; }
 
   private:
     std::shared_ptr<Workbook> workbook_;

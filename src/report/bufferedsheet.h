@@ -27,16 +27,10 @@ class BufferedWorksheet final : public Worksheet {
     void setValue(int row, int col, const CellValue &value) override;
     CellValue value(int row, int col) override;
     void sortRows(const CellBlock &block, const QList<SortKey> &keys) override;
-    void setBold(const CellBlock &block, bool bold) override;
-    void setFontSize(const CellBlock &block, int points) override;
-    void setHorizontalAlignment(const CellBlock &block, int alignment) override;
-    void setVerticalAlignment(const CellBlock &block, int alignment) override;
-    void setInteriorColorIndex(const CellBlock &block, int colorIndex) override;
-    void setInteriorPattern(const CellBlock &block, int pattern) override;
+    void setFormat(const CellBlock &block, FormatProperty property, int value) override;
     void setRowHeight(const CellBlock &block, int points) override;
-    void setBorderLineStyle(const CellBlock &block, int borderIndex, int lineStyle) override;
-    void setBorderWeight(const CellBlock &block, int borderIndex, int weight) override;
-    void setBorderColorIndex(const CellBlock &block, int borderIndex, int colorIndex) override;
+    void setBorder(const CellBlock &block, int borderIndex, BorderProperty property,
+                   int value) override;
     int columnCount(const CellBlock &block) override;
     int rowCount(const CellBlock &block) override;
 

@@ -10,8 +10,6 @@
 
 namespace {
 
-constexpr int Columns = 6;
-
 // Switches the application's repainting back on however the export ends.
 class ScreenUpdatingOff {
   public:
@@ -52,8 +50,8 @@ QString ReportTemplatePath(const QString &executableDirectory)
 
 namespace {
 
-// Steps 7 to 15 of the export: the table, its sort, its lines, its frame, its headings and the
-// grand total, on the report sheet.
+// What the export does on the report sheet: the table, its sort, its lines, its frame, its
+// headings and the grand total.
 void buildReport(Worksheet &sheet, const TextGrid &grid)
 {
     const int rowCount = grid.rowCount();
@@ -62,41 +60,37 @@ void buildReport(Worksheet &sheet, const TextGrid &grid)
     // grand total.
     for (int k = 0; k < rowCount + 2; ++k)
         sheet.insertRow(HeadingRow);
-    for (int c = 0; c < Columns; ++c)
+    for (int c = 0; c < ItemColumnCount; ++c)
         for (int k = 0; k < rowCount; ++k)
             sheet.setValue(HeadingRow + k, 1 + c, DataValue(grid.cell(c, k)));
 
-    sheet.sortRows(CellBlock{HeadingRow + 1, 1}.resize(rowCount - 1, Columns),
+    sheet.sortRows(CellBlock{HeadingRow + 1, 1}.resize(rowCount - 1, ItemColumnCount),
                    {{1, true}, {2, true}, {3, true}});
 
     int insertedRows = 0;
     const double grandVolume = InsertGroupTotals(sheet, insertedRows);
-    DrawRangeBorders(sheet, CellBlock{HeadingRow, 1}.resize(1, Columns), true);
+    DrawRangeBorders(sheet, CellBlock{HeadingRow, 1}.resize(1, ItemColumnCount), true);
     DrawRangeBorders(
-        sheet, CellBlock{HeadingRow + 1, 1}.resize(rowCount - 1 + insertedRows, Columns), true);
+        sheet, CellBlock{HeadingRow + 1, 1}.resize(rowCount - 1 + insertedRows, ItemColumnCount),
+        true);
 
     QStringList headings;
-    for (int c = 0; c < Columns; ++c)
+    for (int c = 0; c < ItemColumnCount; ++c)
         headings.append(grid.cell(c, 0));
     InsertPageHeadings(sheet, headings, insertedRows);
 
     const int totalRow = HeadingRow + rowCount + insertedRows + 1;
     sheet.setValue(totalRow, 1, CellValue::ofText(QStringLiteral("Всего лесопродукции ")));
-    sheet.setBold({totalRow, 1}, true);
+    sheet.setFormat({totalRow, 1}, FormatProperty::Bold, 1);
     sheet.setValue(
         totalRow, 2,
         CellValue::ofText(FormatGeneral(RoundDecimal(grandVolume, 6)) + QStringLiteral(" куб.м.")));
-    sheet.setBold({totalRow, 2}, true);
-    sheet.setFontSize({totalRow, 2}, 12);
+    sheet.setFormat({totalRow, 2}, FormatProperty::Bold, 1);
+    sheet.setFormat({totalRow, 2}, FormatProperty::FontSize, 12);
     sheet.setRowHeight({totalRow, 2}, 18);
 
-    for (int c = 0; c < Columns; ++c) {
-        const CellBlock cell{HeadingRow, 1 + c};
-        sheet.setInteriorColorIndex(cell, 35);
-        sheet.setInteriorPattern(cell, Xl::Solid);
-        sheet.setVerticalAlignment(cell, Xl::Center);
-        sheet.setHorizontalAlignment(cell, Xl::Center);
-    }
+    for (int c = 0; c < ItemColumnCount; ++c)
+        StyleHeadingCell(sheet, {HeadingRow, 1 + c});
 }
 
 } // namespace

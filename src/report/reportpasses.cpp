@@ -6,8 +6,8 @@
 
 namespace {
 
-constexpr int Columns = 6;
-constexpr int SpeciesCol = 1, LengthCol = 2, CountCol = 4, VolumeCol = 6;
+constexpr int Species = SheetCol(SpeciesCol), Length = SheetCol(LengthCol);
+constexpr int Count = SheetCol(CountCol), Volume = SheetCol(RowVolumeCol);
 
 // Sums run with extended intermediates and are stored as doubles, like every sum of the program.
 void addTo(double &sum, double value)
@@ -18,7 +18,7 @@ void addTo(double &sum, double value)
 void writeCentredX(Worksheet &sheet, int row, int col)
 {
     sheet.setValue(row, col, CellValue::ofText(QStringLiteral("x")));
-    sheet.setHorizontalAlignment({row, col}, Xl::Center);
+    sheet.setFormat({row, col}, FormatProperty::HorizontalAlignment, Xl::Center);
 }
 
 } // namespace
@@ -27,11 +27,11 @@ double InsertGroupTotals(Worksheet &sheet, int &insertedRows)
 {
     double lengthCount = 0, lengthVolume = 0, speciesCount = 0, speciesVolume = 0, grand = 0;
     int i = 1;
-    QString previousSpecies = CellText(sheet.value(HeadingRow + 1, SpeciesCol));
-    QString previousLength = CellText(sheet.value(HeadingRow + 1, LengthCol));
+    QString previousSpecies = CellText(sheet.value(HeadingRow + 1, Species));
+    QString previousLength = CellText(sheet.value(HeadingRow + 1, Length));
     for (;;) {
-        const QString species = CellText(sheet.value(HeadingRow + i, SpeciesCol));
-        const QString length = CellText(sheet.value(HeadingRow + i, LengthCol));
+        const QString species = CellText(sheet.value(HeadingRow + i, Species));
+        const QString length = CellText(sheet.value(HeadingRow + i, Length));
 
         if (length != previousLength || species != previousSpecies) {
             const int row = HeadingRow + i;
@@ -43,8 +43,8 @@ double InsertGroupTotals(Worksheet &sheet, int &insertedRows)
             writeCentredX(sheet, row, 5);
             sheet.setValue(row, 6, CellValue::ofNumber(lengthVolume));
             lengthCount = lengthVolume = 0;
-            for (int c = 1; c <= Columns; ++c)
-                sheet.setBold({row, c}, true);
+            for (int c = 1; c <= ItemColumnCount; ++c)
+                sheet.setFormat({row, c}, FormatProperty::Bold, 1);
             ++i;
             ++insertedRows;
         }
@@ -59,19 +59,19 @@ double InsertGroupTotals(Worksheet &sheet, int &insertedRows)
             writeCentredX(sheet, row, 5);
             sheet.setValue(row, 6, CellValue::ofNumber(speciesVolume));
             speciesCount = speciesVolume = lengthCount = lengthVolume = 0;
-            for (int c = 1; c <= Columns; ++c) {
-                sheet.setBold({row, c}, true);
-                sheet.setVerticalAlignment({row, c}, Xl::Center);
+            for (int c = 1; c <= ItemColumnCount; ++c) {
+                sheet.setFormat({row, c}, FormatProperty::Bold, 1);
+                sheet.setFormat({row, c}, FormatProperty::VerticalAlignment, Xl::Center);
             }
-            DrawRangeBorders(sheet, CellBlock{row, 1}.resize(1, Columns), false);
+            DrawRangeBorders(sheet, CellBlock{row, 1}.resize(1, ItemColumnCount), false);
             sheet.setRowHeight({row, 1}, 18);
             ++i;
             ++insertedRows;
         }
 
         // A count or volume that is not a number ("нет") adds nothing, as in the main window.
-        const double count = CellNumber(sheet.value(HeadingRow + i, CountCol));
-        const double volume = CellNumber(sheet.value(HeadingRow + i, VolumeCol));
+        const double count = CellNumber(sheet.value(HeadingRow + i, Count));
+        const double volume = CellNumber(sheet.value(HeadingRow + i, Volume));
         addTo(lengthCount, count);
         addTo(speciesCount, count);
         addTo(lengthVolume, volume);
@@ -90,24 +90,28 @@ void InsertPageHeadings(Worksheet &sheet, const QStringList &headings, int &inse
 {
     int i = 1;
     for (;;) {
-        const QString text = CellText(sheet.value(HeadingRow + i, SpeciesCol));
+        const QString text = CellText(sheet.value(HeadingRow + i, Species));
         if (i >= 48 && (i - 48) % 60 == 0) {
             const int row = HeadingRow + i;
             sheet.insertRow(row);
             ++insertedRows;
-            for (int c = 0; c < Columns; ++c) {
-                const CellBlock cell{row, 1 + c};
+            for (int c = 0; c < ItemColumnCount; ++c) {
                 sheet.setValue(row, 1 + c, DataValue(headings.value(c)));
-                sheet.setInteriorColorIndex(cell, 35);
-                sheet.setInteriorPattern(cell, Xl::Solid);
-                sheet.setVerticalAlignment(cell, Xl::Center);
-                sheet.setHorizontalAlignment(cell, Xl::Center);
+                StyleHeadingCell(sheet, {row, 1 + c});
             }
-            DrawRangeBorders(sheet, CellBlock{row, 1}.resize(1, Columns), true);
+            DrawRangeBorders(sheet, CellBlock{row, 1}.resize(1, ItemColumnCount), true);
             ++i;
         }
         ++i;
         if (text.isEmpty())
             return;
     }
+}
+
+void StyleHeadingCell(Worksheet &sheet, const CellBlock &cell)
+{
+    sheet.setFormat(cell, FormatProperty::InteriorColorIndex, HeadingColorIndex);
+    sheet.setFormat(cell, FormatProperty::InteriorPattern, Xl::Solid);
+    sheet.setFormat(cell, FormatProperty::VerticalAlignment, Xl::Center);
+    sheet.setFormat(cell, FormatProperty::HorizontalAlignment, Xl::Center);
 }

@@ -6,8 +6,15 @@
 #include <QStringList>
 
 #include "automation.h"
+#include "common/itemcolumns.h"
 
 constexpr int HeadingRow = 13;
+
+/// The sheet column of an item grid column: the table starts in column 1.
+constexpr int SheetCol(ItemColumn column)
+{
+    return column + 1;
+}
 
 /// After each run of equal species and length a subtotal line ("Итого", "длина …"), after each
 /// species a total line ("ВСЕГО …"), with sums read back from the sheet. Stops at the first row
@@ -17,3 +24,9 @@ double InsertGroupTotals(Worksheet &sheet, int &insertedRows);
 /// A copy of the heading row at sheet rows 61, 121, 181 …, so that every printed page after the
 /// first begins with the column headings.
 void InsertPageHeadings(Worksheet &sheet, const QStringList &headings, int &insertedRows);
+
+/// The fill of a heading cell: palette colour 35, solid.
+constexpr int HeadingColorIndex = 35;
+
+/// A heading cell's look: the heading fill, centred both ways.
+void StyleHeadingCell(Worksheet &sheet, const CellBlock &cell);

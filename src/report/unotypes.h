@@ -39,6 +39,13 @@ template <class Call> auto UnoCall(Call &&call) -> decltype(call())
     }
 }
 
+/// Whether the office's message is only the place in its sources where it failed
+/// ("at ./sc/source/ui/unoobj/docuno.cxx:4327."), not words a user can read.
+bool IsSourceLocation(const QString &officeText);
+
+/// A Russian sentence that says what failed, with the office's own text after it.
+Error ExplainedError(const QString &sentence, const QString &officeText);
+
 /// What a cell holds.
 CellValue UnoCellValue(const css::uno::Reference<css::table::XCell> &cell);
 

@@ -6,6 +6,7 @@
 #include "unotypes.h"
 
 #include <QDir>
+#include <QRegularExpression>
 #include <QUrl>
 
 #include <com/sun/star/awt/FontWeight.hpp>
@@ -31,6 +32,7 @@
 #include <com/sun/star/table/XColumnRowRange.hpp>
 #include <com/sun/star/table/XTableRows.hpp>
 #include <com/sun/star/text/XText.hpp>
+#include <com/sun/star/util/XProtectable.hpp>
 #include <com/sun/star/util/XSortable.hpp>
 
 using namespace css;
@@ -170,16 +172,16 @@ class UnoWorksheet final : public BlockSheet {
 
     void setName(const QString &name) override
     {
-        UnoCall([&] { query<container::XNamed>(sheet_)->setName(ToOUString(name)); });
+        sheetCall([&] { query<container::XNamed>(sheet_)->setName(ToOUString(name)); });
     }
     void deleteRow(int row) override
     {
-        UnoCall([&] { rows()->removeByIndex(row - 1, 1); });
+        sheetCall([&] { rows()->removeByIndex(row - 1, 1); });
     }
     void insertRow(int row) override { insertRows(row, 1); }
     void setValue(int row, int col, const CellValue &value) override
     {
-        UnoCall([&] {
+        sheetCall([&] {
             uno::Reference<table::XCell> cell = sheet_->getCellByPosition(col - 1, row - 1);
             switch (value.kind) {
             case CellValue::Number:
@@ -197,11 +199,11 @@ class UnoWorksheet final : public BlockSheet {
     }
     CellValue value(int row, int col) override
     {
-        return UnoCall([&] { return UnoCellValue(sheet_->getCellByPosition(col - 1, row - 1)); });
+        return sheetCall([&] { return UnoCellValue(sheet_->getCellByPosition(col - 1, row - 1)); });
     }
     void sortRows(const CellBlock &block, const QList<SortKey> &keys) override
     {
-        UnoCall([&] {
+        sheetCall([&] {
             uno::Reference<util::XSortable> sortable = query<util::XSortable>(range(block));
             std::vector<table::TableSortField> fields;
             for (const SortKey &key : keys) {
@@ -228,59 +230,48 @@ class UnoWorksheet final : public BlockSheet {
             sortable->sort(descriptor);
         });
     }
-    void setBold(const CellBlock &b, bool bold) override { format(b, FormatProperty::Bold, bold); }
-    void setFontSize(const CellBlock &b, int points) override
+    void setFormat(const CellBlock &block, FormatProperty property, int value) override
     {
-        format(b, FormatProperty::FontSize, points);
-    }
-    void setHorizontalAlignment(const CellBlock &b, int alignment) override
-    {
-        format(b, FormatProperty::HorizontalAlignment, alignment);
-    }
-    void setVerticalAlignment(const CellBlock &b, int alignment) override
-    {
-        format(b, FormatProperty::VerticalAlignment, alignment);
-    }
-    void setInteriorColorIndex(const CellBlock &b, int colorIndex) override
-    {
-        format(b, FormatProperty::InteriorColorIndex, colorIndex);
-    }
-    void setInteriorPattern(const CellBlock &b, int pattern) override
-    {
-        format(b, FormatProperty::InteriorPattern, pattern);
+        sheetCall([&] {
+            const auto [name, any] = officeProperty(property, value);
+            query<beans::XPropertySet>(range(block))->setPropertyValue(name, any);
+        });
     }
     void setRowHeight(const CellBlock &block, int points) override
     {
-        UnoCall([&] {
+        sheetCall([&] {
             query<beans::XPropertySet>(query<table::XColumnRowRange>(range(block))->getRows())
                 ->setPropertyValue("Height",
                                    uno::Any(static_cast<sal_Int32>(points * 2540 / 72.0 + 0.5)));
         });
     }
-    void setBorderLineStyle(const CellBlock &block, int borderIndex, int lineStyle) override
+    void setBorder(const CellBlock &block, int borderIndex, BorderProperty property,
+                   int value) override
     {
-        changeBorder(block, borderIndex,
-                     [&](table::BorderLine2 &l) { applyLineStyle(l, lineStyle); });
-    }
-    void setBorderWeight(const CellBlock &block, int borderIndex, int weight) override
-    {
-        changeBorder(block, borderIndex, [&](table::BorderLine2 &l) { applyWeight(l, weight); });
-    }
-    void setBorderColorIndex(const CellBlock &block, int borderIndex, int colorIndex) override
-    {
-        changeBorder(block, borderIndex,
-                     [&](table::BorderLine2 &l) { applyColorIndex(l, colorIndex); });
+        changeBorder(block, borderIndex, [&](table::BorderLine2 &line) {
+            switch (property) {
+            case BorderProperty::LineStyle:
+                applyLineStyle(line, value);
+                break;
+            case BorderProperty::Weight:
+                applyWeight(line, value);
+                break;
+            case BorderProperty::ColorIndex:
+                applyColorIndex(line, value);
+                break;
+            }
+        });
     }
     int columnCount(const CellBlock &block) override
     {
-        return UnoCall([&] {
+        return sheetCall([&] {
             return static_cast<int>(
                 query<table::XColumnRowRange>(range(block))->getColumns()->getCount());
         });
     }
     int rowCount(const CellBlock &block) override
     {
-        return UnoCall([&] {
+        return sheetCall([&] {
             return static_cast<int>(
                 query<table::XColumnRowRange>(range(block))->getRows()->getCount());
         });
@@ -290,11 +281,11 @@ class UnoWorksheet final : public BlockSheet {
 
     void insertRows(int row, int count) override
     {
-        UnoCall([&] { rows()->insertByIndex(row - 1, count); });
+        sheetCall([&] { rows()->insertByIndex(row - 1, count); });
     }
     void setValues(const CellBlock &block, const QList<QList<CellValue>> &values) override
     {
-        UnoCall([&] {
+        sheetCall([&] {
             uno::Sequence<uno::Sequence<uno::Any>> data(block.rows);
             uno::Sequence<uno::Any> *rowsOut = data.getArray();
             for (int r = 0; r < block.rows; ++r) {
@@ -308,7 +299,7 @@ class UnoWorksheet final : public BlockSheet {
     }
     QList<QList<CellValue>> values(const CellBlock &block) override
     {
-        return UnoCall([&] {
+        return sheetCall([&] {
             const uno::Sequence<uno::Sequence<uno::Any>> data =
                 query<sheet::XCellRangeData>(range(block))->getDataArray();
             QList<QList<CellValue>> values;
@@ -333,7 +324,7 @@ class UnoWorksheet final : public BlockSheet {
     {
         if (blocks.isEmpty())
             return;
-        UnoCall([&] {
+        sheetCall([&] {
             const auto [name, any] = officeProperty(property, value);
             uno::Reference<sheet::XSheetCellRangeContainer> ranges =
                 query<sheet::XSheetCellRangeContainer>(
@@ -352,7 +343,7 @@ class UnoWorksheet final : public BlockSheet {
     }
     void setCellBorders(const CellBlock &block, const CellBorders &lines) override
     {
-        UnoCall([&] {
+        sheetCall([&] {
             table::TableBorder2 border;
             auto put = [](const BorderLine &wanted, table::BorderLine2 &line, sal_Bool &valid) {
                 if (!wanted.isSet())
@@ -375,13 +366,39 @@ class UnoWorksheet final : public BlockSheet {
     }
     void setOptimalRowHeight(const CellBlock &block) override
     {
-        UnoCall([&] {
+        sheetCall([&] {
             query<beans::XPropertySet>(query<table::XColumnRowRange>(range(block))->getRows())
                 ->setPropertyValue("OptimalHeight", uno::Any(true));
         });
     }
 
   private:
+    // A call on the sheet. When the office answers only with a place in its sources, the user is
+    // told in words what is wrong, as far as it can be found out.
+    template <class Call> auto sheetCall(Call &&call) -> decltype(call())
+    {
+        try {
+            return UnoCall(call);
+        } catch (const Error &e) {
+            if (!IsSourceLocation(e.text()))
+                throw;
+            throw ExplainedError(isProtected()
+                                     ? QStringLiteral("Лист отчёта защищён от изменений: снимите "
+                                                      "защиту листа в шаблоне.")
+                                     : QStringLiteral("LibreOffice не смог изменить лист отчёта."),
+                                 e.text());
+        }
+    }
+    bool isProtected()
+    {
+        try {
+            uno::Reference<util::XProtectable> protectable(sheet_, uno::UNO_QUERY);
+            return protectable.is() && protectable->isProtected();
+        } catch (const uno::Exception &) {
+            return false;
+        }
+    }
+
     uno::Reference<table::XTableRows> rows()
     {
         return query<table::XColumnRowRange>(sheet_)->getRows();
@@ -395,18 +412,11 @@ class UnoWorksheet final : public BlockSheet {
     {
         return query<sheet::XCellRangeAddressable>(sheet_)->getRangeAddress().Sheet;
     }
-    void format(const CellBlock &block, FormatProperty property, int value)
-    {
-        UnoCall([&] {
-            const auto [name, any] = officeProperty(property, value);
-            query<beans::XPropertySet>(range(block))->setPropertyValue(name, any);
-        });
-    }
     // One edge or inner line of the range, changed alone: the other lines stay as they are.
     template <class Change>
     void changeBorder(const CellBlock &block, int borderIndex, Change change)
     {
-        UnoCall([&] {
+        sheetCall([&] {
             uno::Reference<beans::XPropertySet> props = query<beans::XPropertySet>(range(block));
             table::TableBorder2 border;
             props->getPropertyValue("TableBorder2") >>= border;
@@ -497,19 +507,33 @@ class UnoApplication final : public SpreadsheetApplication {
     }
     std::shared_ptr<Workbook> openWorkbook(const QString &path) override
     {
+        const QString url =
+            QUrl::fromLocalFile(QDir(path).absolutePath()).toString(QUrl::FullyEncoded);
+        // The template is read as a workbook and nothing else: a file that is not one fails at
+        // once, instead of the office asking how to import it, unseen when it has no windows.
+        beans::PropertyValue args[3];
+        args[0].Name = "AsTemplate";
+        args[0].Value <<= true;
+        args[1].Name = "Hidden";
+        args[1].Value <<= !visible_;
+        args[2].Name = "FilterName";
+        args[2].Value <<= OUString("MS Excel 97");
+        const QString cannotOpen = QStringLiteral("Не удаётся открыть книгу \"%1\"").arg(path);
+        uno::Reference<sheet::XSpreadsheetDocument> document;
+        try {
+            document.set(
+                desktop_->loadComponentFromURL(ToOUString(url), "_blank", 0,
+                                               uno::Sequence<beans::PropertyValue>(args, 3)),
+                uno::UNO_QUERY);
+        } catch (const uno::Exception &e) {
+            throw ExplainedError(cannotOpen + QStringLiteral(": это не книга Excel."),
+                                 FromOUString(e.Message));
+        }
+        if (!document.is())
+            throw Error(cannotOpen);
         return UnoCall([&] {
-            const QString url =
-                QUrl::fromLocalFile(QDir(path).absolutePath()).toString(QUrl::FullyEncoded);
-            beans::PropertyValue args[2];
-            args[0].Name = "AsTemplate";
-            args[0].Value <<= true;
-            args[1].Name = "Hidden";
-            args[1].Value <<= !visible_;
-            uno::Reference<lang::XComponent> component = desktop_->loadComponentFromURL(
-                ToOUString(url), "_blank", 0, uno::Sequence<beans::PropertyValue>(args, 2));
-            uno::Reference<sheet::XSpreadsheetDocument> document(component, uno::UNO_QUERY);
-            if (!document.is())
-                throw Error(QStringLiteral("Не удаётся открыть книгу \"%1\"").arg(path));
+            if (document->getSheets()->getElementNames().getLength() == 0)
+                throw Error(QStringLiteral("В шаблоне \"%1\" нет ни одного листа").arg(path));
             models_.push_back({query<frame::XModel>(document), false});
             if (!updating_)
                 setScreenUpdating(false);
@@ -534,6 +558,19 @@ std::unique_ptr<SpreadsheetApplication>
 MakeUnoApplication(const uno::Reference<frame::XDesktop2> &desktop)
 {
     return std::make_unique<UnoApplication>(desktop);
+}
+
+bool IsSourceLocation(const QString &officeText)
+{
+    static const QRegularExpression location(QStringLiteral("^\\s*at\\s+\\S+:\\d+[.:]?\\s*$"));
+    return location.match(officeText).hasMatch();
+}
+
+Error ExplainedError(const QString &sentence, const QString &officeText)
+{
+    if (officeText.trimmed().isEmpty())
+        return Error(sentence);
+    return Error(sentence + QStringLiteral(" Сообщение LibreOffice: ") + officeText.trimmed());
 }
 
 CellValue UnoCellValue(const uno::Reference<table::XCell> &cell)

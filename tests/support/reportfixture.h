@@ -3,7 +3,12 @@
 // an application that keeps the workbook an export opens so that it can be read back.
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
 #include <QStringList>
+#include <QTemporaryDir>
+#include <QUrl>
 
 #include "common/textgrid.h"
 #include "report/automation.h"
@@ -73,4 +78,48 @@ inline std::shared_ptr<Workbook> ExportKeeping(const TextGrid &grid, const Offic
         },
         templatePath);
     return opened;
+}
+
+/// Makes report templates from the source of the shipped one (template/шаблон.fods), each with
+/// its text changed by the given replacements, converted to .xls by a headless office of its
+/// own; returns the paths of the .xls files, in the order given (empty on failure).
+inline QStringList MakeTemplates(const QString &templateDir,
+                                 const QList<QList<std::pair<QString, QString>>> &variants,
+                                 const QString &outDir)
+{
+    QFile source(templateDir + QStringLiteral("/шаблон.fods"));
+    if (!source.open(QIODevice::ReadOnly))
+        return {};
+    const QString fods = QString::fromUtf8(source.readAll());
+    QStringList sources, results;
+    for (qsizetype i = 0; i < variants.size(); ++i) {
+        QString text = fods;
+        for (const auto &[from, to] : variants[i]) {
+            if (!text.contains(from))
+                return {};
+            text.replace(from, to);
+        }
+        const QString name = QStringLiteral("template-%1").arg(i);
+        QFile out(outDir + u'/' + name + QStringLiteral(".fods"));
+        if (!out.open(QIODevice::WriteOnly))
+            return {};
+        out.write(text.toUtf8());
+        sources.append(out.fileName());
+        results.append(outDir + u'/' + name + QStringLiteral(".xls"));
+    }
+    QTemporaryDir profile;
+    QProcess office;
+    office.start(QStringLiteral("soffice"),
+                 QStringList{QStringLiteral("--headless"),
+                             QStringLiteral("-env:UserInstallation=") +
+                                 QUrl::fromLocalFile(profile.path()).toString(),
+                             QStringLiteral("--convert-to"), QStringLiteral("xls:MS Excel 97"),
+                             QStringLiteral("--outdir"), outDir} +
+                     sources);
+    if (!office.waitForFinished(120000) || office.exitCode() != 0)
+        return {};
+    for (const QString &path : results)
+        if (!QFile::exists(path))
+            return {};
+    return results;
 }

@@ -6,7 +6,7 @@
 
 #include <QString>
 
-#include "automation.h"
+#include "report/automation.h"
 
 /// How a cell looks.
 struct CellLook {
