@@ -7,7 +7,8 @@ purpose=${1:-run}
 packages=(build-essential cmake qt6-base-dev qt6-translations-l10n fonts-dejavu-core
           fonts-liberation2 libreoffice-calc libreoffice-dev)
 if [ "$purpose" = test ]; then
-    packages+=(locales)
+    # The fuzz targets are built with clang and its libFuzzer runtime.
+    packages+=(locales clang libclang-rt-14-dev)
 fi
 
 missing=()
