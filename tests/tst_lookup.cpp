@@ -48,6 +48,7 @@ class TestLookup : public QObject {
     void categoryNumberReplacesTheLength();
     void cellThatIsNotANumber();
     void tableThatCannotBeRead();
+    void tableDeepInAFolderTree();
 
     void shippedTables_data();
     void shippedTables();
@@ -213,6 +214,22 @@ void TestLookup::tableThatCannotBeRead()
         QCOMPARE(grid.cell(4, 1), QStringLiteral("old unit"));
         QCOMPARE(grid.cell(5, 1), QStringLiteral("old total"));
     }
+}
+
+void TestLookup::tableDeepInAFolderTree()
+{
+    // A program installed deep in a folder tree: the path is kept whole, past 255 characters.
+    QString folder = dir_.path();
+    while (folder.size() < 300)
+        folder += QStringLiteral("/папка-программы");
+    const QString path = folder + QStringLiteral("/tab/vkrug.tab");
+    WriteTableFile(path, QStringLiteral("Д\t4.0\r\n24\t0.12\r\n"));
+    CurrentTablePath = path;
+    QCOMPARE(CurrentTablePath, path);
+    MemoryGrid grid =
+        itemRow(QStringLiteral("4.0"), QStringLiteral("24"), QStringLiteral("     2"));
+    LookupRowVolume(CurrentTablePath, grid);
+    QCOMPARE(grid.cell(5, 1), QStringLiteral("      0.2400"));
 }
 
 void TestLookup::shippedTables_data()

@@ -1,5 +1,9 @@
 #include "tablefile.h"
 
+#include <array>
+#include <cstring>
+
+#include <QStringDecoder>
 #include <QStringEncoder>
 
 #include "common/errors.h"
@@ -15,12 +19,45 @@ QString noDecoderText(const char *encoding)
         .arg(QLatin1String(encoding));
 }
 
+// The characters of a single-byte code page, made once by its decoder: a line is then decoded
+// by looking its bytes up. Null when the system has no decoder for it.
+const char16_t *codePageTable(const char *encoding)
+{
+    using Table = std::array<char16_t, 256>;
+    static const Table windows1251 = [] {
+        Table table{};
+        QStringDecoder decoder(TableEncoding);
+        if (!decoder.isValid())
+            return Table{};
+        for (int b = 0; b < 256; ++b) {
+            const char byte = static_cast<char>(b);
+            const QString c = decoder.decode(QByteArrayView(&byte, 1));
+            table[b] = c.size() == 1 ? c[0].unicode() : u'\uFFFD';
+        }
+        return table;
+    }();
+    if (std::strcmp(encoding, TableEncoding) != 0 || windows1251[u'A'] != u'A')
+        return nullptr;
+    return windows1251.data();
+}
+
+QString decodeWith(const char16_t *table, QByteArrayView bytes)
+{
+    QString text(bytes.size(), Qt::Uninitialized);
+    QChar *out = text.data();
+    for (qsizetype i = 0; i < bytes.size(); ++i)
+        out[i] = QChar(table[static_cast<unsigned char>(bytes[i])]);
+    return text;
+}
+
+constexpr qsizetype ReadBlock = 64 * 1024;
+
 } // namespace
 
 TextLineReader::TextLineReader(const QString &path, TextFileKind kind, const char *encoding)
-    : decoder_(encoding), kind_(kind)
+    : table_(codePageTable(encoding)), kind_(kind)
 {
-    if (!decoder_.isValid()) {
+    if (!table_) {
         failure_ = noDecoderText(encoding);
         return;
     }
@@ -40,18 +77,44 @@ TextLineReader::TextLineReader(const QString &path, TextFileKind kind, const cha
             QStringLiteral("Не удаётся открыть файл \"%1\": %2").arg(path, file_.errorString());
 }
 
+bool TextLineReader::takeLine(QByteArrayView &line)
+{
+    for (;;) {
+        const qsizetype end = buffer_.indexOf('\n', start_);
+        if (end >= 0) {
+            line = QByteArrayView(buffer_).sliced(start_, end + 1 - start_);
+            start_ = end + 1;
+            return true;
+        }
+        // No line break in what is left: read on, or take the rest as the last line.
+        buffer_.remove(0, start_);
+        start_ = 0;
+        const qsizetype had = buffer_.size();
+        buffer_.resize(had + ReadBlock);
+        const qint64 got = file_.read(buffer_.data() + had, ReadBlock);
+        buffer_.resize(had + std::max<qint64>(got, 0));
+        if (got <= 0) {
+            if (buffer_.isEmpty())
+                return false;
+            line = QByteArrayView(buffer_);
+            start_ = buffer_.size();
+            return true;
+        }
+    }
+}
+
 bool TextLineReader::next(QString &line)
 {
+    QByteArrayView bytes;
     while (!ended_ && ok()) {
-        if (file_.atEnd()) {
+        if (!takeLine(bytes)) {
             ended_ = true;
             break;
         }
-        QByteArray bytes = file_.readLine();
         ++number_;
         if (kind_ == TextFileKind::Table) {
             if (const auto end = bytes.indexOf(CtrlZ); end >= 0) {
-                bytes.truncate(end);
+                bytes = bytes.first(end);
                 ended_ = true;
             }
         }
@@ -59,10 +122,11 @@ bool TextLineReader::next(QString &line)
             bytes.chop(bytes.endsWith("\r\n") ? 2 : 1);
         if (bytes.isEmpty() && kind_ == TextFileKind::Table)
             continue;
-        line = decoder_.decode(bytes);
+        line = decodeWith(table_, bytes);
         return true;
     }
     file_.close();
+    buffer_.clear();
     return false;
 }
 
@@ -88,10 +152,10 @@ TextFileLines ReadTextFileLines(const QString &path, TextFileKind kind, const ch
 
 QString DecodeWindows1251(const QByteArray &bytes)
 {
-    QStringDecoder decoder(TableEncoding);
-    if (!decoder.isValid())
+    const char16_t *table = codePageTable(TableEncoding);
+    if (!table)
         throw Error(noDecoderText(TableEncoding));
-    return decoder.decode(bytes);
+    return decodeWith(table, bytes);
 }
 
 QByteArray EncodeWindows1251(const QString &text)

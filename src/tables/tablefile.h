@@ -7,7 +7,6 @@
 #include <QFile>
 #include <QList>
 #include <QString>
-#include <QStringDecoder>
 #include <QStringList>
 
 enum class TextFileKind {
@@ -41,8 +40,13 @@ class TextLineReader {
     int lineNumber() const { return number_; }
 
   private:
+    // The next line's bytes with its LF; false at the end of the file.
+    bool takeLine(QByteArrayView &line);
+
     QFile file_;
-    QStringDecoder decoder_;
+    QByteArray buffer_; // read ahead in blocks; lines are cut from it
+    qsizetype start_ = 0;
+    const char16_t *table_ = nullptr; // the code page, byte by byte
     TextFileKind kind_;
     QString failure_;
     bool notFound_ = false;
