@@ -143,8 +143,15 @@ void TestMainForm::menu()
     QStringList bar;
     for (QAction *a : form.MainMenu1->actions())
         bar.append(a->text());
-    QCOMPARE(bar, (QStringList{"&? ", "&Материал", "&Таблица", "Выход"}));
+    QCOMPARE(bar, (QStringList{"&Файл", "&? ", "&Материал", "&Таблица", "Выход"}));
     QVERIFY(!form.N12->menu()); // "Выход" is a command in the bar itself
+
+    QStringList lots;
+    for (QAction *a : form.FileMenu->actions())
+        lots.append(a->text() + u'=' + a->shortcut().toString(QKeySequence::PortableText));
+    QCOMPARE(lots, (QStringList{"&Открыть партию…=Ctrl+O", "&Сохранить партию=Ctrl+S",
+                                "Сохранить партию &как…=Ctrl+Shift+S"}));
+    QVERIFY(!form.SaveLotItem->isEnabled()); // nothing to save before the first material
 
     QStringList materials;
     for (QAction *a : form.N1->actions())

@@ -20,5 +20,7 @@ for target in "${targets[@]}"; do
         echo "$target failed; its input is in build-fuzz/"
         exit 1
     fi
-    grep -E '^#[0-9]+ +DONE' build-fuzz/$target.log | sed "s/^/$target: /"
+    # The last coverage line and the count of runs.
+    { grep -E '^#[0-9]+' build-fuzz/$target.log | tail -n 1; grep -E '^Done ' build-fuzz/$target.log; } |
+        sed "s/^/$target: /" || true
 done

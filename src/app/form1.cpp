@@ -4,11 +4,13 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLayout>
 #include <QMenuBar>
+#include <QSessionManager>
 #include <QToolButton>
 
 #include "aboutbox.h"
@@ -19,6 +21,7 @@
 #include "common/messages.h"
 #include "common/numtext.h"
 #include "common/tablestate.h"
+#include "lots/autosave.h"
 #include "picklist.h"
 #include "pictures.h"
 #include "report/bufferedsheet.h"
@@ -58,17 +61,39 @@ QAction *menuItem(QMenu *menu, const char *name, const QString &caption)
 
 } // namespace
 
-TForm1::TForm1(QWidget *parent) : QMainWindow(parent)
+TForm1::TForm1(QWidget *parent)
+    : QMainWindow(parent), autosave_(std::make_unique<Autosave>(RecoveryFilePath()))
 {
     setObjectName(QStringLiteral("Form1"));
-    setWindowTitle(QStringLiteral("Дербаль v. 2.0"));
     setAccessibleName(QStringLiteral("Дербаль v. 2.0"));
     setFont(DialogFont(11));
     createMenu();
     createControls();
     connectHandlers();
+    updateTitle();
+    AskOpenPath = [this] {
+        return QFileDialog::getOpenFileName(this, QStringLiteral("Открыть партию"), LotPath,
+                                            LotFileFilter());
+    };
+    AskSavePath = [this] {
+        QString path = QFileDialog::getSaveFileName(
+            this, QStringLiteral("Сохранить партию"),
+            LotPath.isEmpty() ? QStringLiteral("партия.tsv") : LotPath, LotFileFilter());
+        if (!path.isEmpty() && QFileInfo(path).suffix().isEmpty())
+            path += QStringLiteral(".tsv");
+        return path;
+    };
+    // At the end of the desktop session unsaved changes are asked about as at "Выход"; when the
+    // session cannot wait for an answer, the recovery file keeps the lot.
+    connect(qApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager &session) {
+        if (session.allowsInteraction() && !maybeSave())
+            session.cancel();
+        session.release();
+    });
     FormCreate();
 }
+
+TForm1::~TForm1() = default;
 
 void TForm1::SetDialogs(TDoski *doski, TDoski1 *doski1, TAboutBox *aboutBox)
 {
@@ -82,6 +107,18 @@ void TForm1::createMenu()
     MainMenu1 = menuBar();
     MainMenu1->setObjectName(QStringLiteral("MainMenu1"));
     MainMenu1->setNativeMenuBar(false);
+
+    FileMenu = MainMenu1->addMenu(QStringLiteral("&Файл"));
+    FileMenu->setObjectName(QStringLiteral("FileMenu"));
+    OpenLotItem = menuItem(FileMenu, "OpenLotItem", QStringLiteral("&Открыть партию…"));
+    OpenLotItem->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
+    SaveLotItem = menuItem(FileMenu, "SaveLotItem", QStringLiteral("&Сохранить партию"));
+    SaveLotItem->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+    SaveLotAsItem = menuItem(FileMenu, "SaveLotAsItem", QStringLiteral("Сохранить партию &как…"));
+    SaveLotAsItem->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
+    // There is nothing to save before the first material.
+    SaveLotItem->setEnabled(false);
+    SaveLotAsItem->setEnabled(false);
 
     N10 = MainMenu1->addMenu(QStringLiteral("&? "));
     N10->setObjectName(QStringLiteral("N10"));
@@ -181,6 +218,9 @@ void TForm1::createControls()
 
 void TForm1::connectHandlers()
 {
+    connect(OpenLotItem, &QAction::triggered, this, [this] { OpenLotClick(); });
+    connect(SaveLotItem, &QAction::triggered, this, [this] { SaveLotClick(); });
+    connect(SaveLotAsItem, &QAction::triggered, this, [this] { SaveLotAsClick(); });
     connect(N11, &QAction::triggered, this, [this] { N11Click(); });
     connect(N12, &QAction::triggered, this, [this] { N12Click(); });
     connect(N16, &QAction::triggered, this, [this] { N16Click(); });
@@ -197,6 +237,7 @@ void TForm1::connectHandlers()
     connect(btnExport1, &QToolButton::clicked, this, [this] { btnExportClick(); });
 
     SGrid->onSelectCell = [this](int col, int row) { SGridSelectCell(col, row); };
+    SGrid->setOnChanged([this] { ++generation_; });
     SGrid->onKeyDown = [this](int key) { SGridKeyDown(key); };
     SGridItogs->onEnter = [this] { SGridItogsEnter(); };
     WorkLB->onPick = [this] { WorkLBDblClick(); };
@@ -228,14 +269,8 @@ void TForm1::FormCreate()
 void TForm1::SetupItemGridHeader()
 {
     SGrid->setRowCount(1);
-    const QString headings[] = {QStringLiteral("Порода"),
-                                QStringLiteral("Длина, м."),
-                                QStringLiteral("Диаметр, см."),
-                                QStringLiteral("Кол-во, ед."),
-                                QStringLiteral("Объём ед., м.куб."),
-                                QStringLiteral("Объём всех, м.куб.")};
-    for (int c = 0; c < 6; ++c)
-        SGrid->setCell(c, 0, headings[c]);
+    for (int c = 0; c < ItemColumnCount; ++c)
+        SGrid->setCell(c, 0, ItemColumnHeadings[c]);
 }
 
 void TForm1::N11Click()
@@ -262,37 +297,56 @@ void TForm1::N7Click()
 
 void TForm1::N16Click()
 {
-    chooseMaterial(true, QString(), QStringLiteral("Хлысты:"));
+    chooseMaterial(Material::Whips);
 }
 
 void TForm1::N2Click()
 {
-    chooseMaterial(false, RoundTimberTablePath, QStringLiteral("Круглые лесоматериалы:"));
+    chooseMaterial(Material::Roundwood);
 }
 
 void TForm1::N5Click()
 {
-    chooseMaterial(false, PolesTablePath, QStringLiteral("Жерди:"));
+    chooseMaterial(Material::Poles);
 }
 
 void TForm1::N8Click()
 {
-    chooseMaterial(false, SmallWoodTablePath, QStringLiteral("Мелкотоварная древесина:"));
+    chooseMaterial(Material::SmallWood);
 }
 
 void TForm1::N3Click()
 {
-    chooseMaterial(false, FirewoodTablePath, QStringLiteral("Технологические дрова:"));
+    chooseMaterial(Material::Firewood);
 }
 
-void TForm1::chooseMaterial(bool whips, const QString &tablePath, const QString &caption)
+QString TForm1::materialTablePath(Material material) const
 {
+    switch (material) {
+    case Material::Whips:
+        break;
+    case Material::Roundwood:
+        return RoundTimberTablePath;
+    case Material::Poles:
+        return PolesTablePath;
+    case Material::SmallWood:
+        return SmallWoodTablePath;
+    case Material::Firewood:
+        return FirewoodTablePath;
+    }
+    return QString();
+}
+
+void TForm1::chooseMaterial(Material material)
+{
+    const bool whips = material == Material::Whips;
+    const quint64 before = generation_;
     RunAction([&] {
         const QString rememberedPath = CurrentTablePath;
         const bool rememberedWhips = WhipsMode;
         WhipsMode = whips;
         if (!whips)
-            CurrentTablePath = tablePath;
+            CurrentTablePath = materialTablePath(material);
         if (!StartNewTable()) {
             CurrentTablePath = rememberedPath;
             WhipsMode = rememberedWhips;
@@ -300,9 +354,27 @@ void TForm1::chooseMaterial(bool whips, const QString &tablePath, const QString 
         }
         if (whips)
             InitWhipsTable();
-        Label1->setText(caption);
+        Label1->setText(MaterialName(material) + u':');
         Label1->adjustSize();
     });
+    // A table started anew is a new lot, with no file of its own yet, even when its tables
+    // failed half-way.
+    if (generation_ != before) {
+        CurrentMaterial = material;
+        LotPath.clear();
+        savedGeneration_ = generation_;
+        restored_ = false;
+    }
+    afterLotChange();
+}
+
+void TForm1::showTable()
+{
+    for (QWidget *w : std::initializer_list<QWidget *>{WorkLB, SGrid, SpeedButton1, SpeedButton2,
+                                                       SGridItogs, ST1, btnExport1})
+        w->show();
+    SaveLotItem->setEnabled(true);
+    SaveLotAsItem->setEnabled(true);
 }
 
 bool TForm1::StartNewTable()
@@ -311,15 +383,14 @@ bool TForm1::StartNewTable()
     if (SGrid->rowCount() > 2 && !Messages().confirm(QStringLiteral("Удалить таблицу?")))
         return false;
     TableExists = true;
+    RowCategories = {0};
     warnAboutTableFaults();
 
     // Each move of the current cell runs the cell selection for its new cell.
     SGrid->setRowCount(2);
     SGrid->setRow(1);
     SGrid->setCol(0);
-    for (QWidget *w : std::initializer_list<QWidget *>{WorkLB, SGrid, SpeedButton1, SpeedButton2,
-                                                       SGridItogs, ST1, btnExport1})
-        w->show();
+    showTable();
     if (WhipsMode)
         return true;
 
@@ -341,6 +412,7 @@ void TForm1::InitWhipsTable()
     fillRowFromFirstItems(1);
     HasCategoryTable = true;
     CategoryNumber = 1;
+    RowCategories = {1};
     LookupRowVolume(CurrentTablePath, *SGrid);
     RecalcTotals();
 }
@@ -420,11 +492,15 @@ void TForm1::SGridSelectCell(int col, int row)
         loadWhipsSpecies(SpeciesIndexOf(SGrid->cell(SpeciesCol, row)) + 1,
                          SGrid->cell(DiameterCol, row)) &&
         HasCategoryTable) {
-        // The category number follows the row: the position of its length among the lengths
-        // of its diameter's categories. Two categories may share a length, so the one already
-        // chosen stays while its length is the row's.
+        // The category number follows the row: the one chosen in the row while its length is
+        // still the row's; else the position of the row's length among the lengths of its
+        // diameter's categories. Two categories may share a length, so the one already chosen
+        // stays while its length is the row's.
         const QString length = SGrid->cell(LengthCol, row);
-        if (LBLens.at(CategoryNumber - 1) != length) {
+        const int chosen = RowCategories.value(row - 1);
+        if (chosen > 0 && LBLens.at(chosen - 1) == length) {
+            CategoryNumber = static_cast<uint8_t>(chosen);
+        } else if (LBLens.at(CategoryNumber - 1) != length) {
             const qsizetype k = LBLens.items.indexOf(length);
             if (k >= 0)
                 CategoryNumber = static_cast<uint8_t>(k + 1);
@@ -442,6 +518,7 @@ void TForm1::SGridSelectCell(int col, int row)
 void TForm1::WorkLBDblClick()
 {
     RunAction([this] { pick(); });
+    afterLotChange();
 }
 
 void TForm1::pick()
@@ -469,6 +546,13 @@ void TForm1::pick()
         }
     }
     SGrid->setCell(c, r, t);
+    if (WhipsMode && r - 1 < RowCategories.size()) {
+        const int category = HasCategoryTable ? CategoryNumber : 0;
+        if (RowCategories[r - 1] != category) {
+            RowCategories[r - 1] = category;
+            ++generation_;
+        }
+    }
     LookupRowVolume(CurrentTablePath, *SGrid);
     RecalcTotals();
     if (ReturnFocusToGrid) {
@@ -499,8 +583,10 @@ void TForm1::WorkLBMouseUp()
 
 void TForm1::SGridKeyDown(int key)
 {
-    if (key == Qt::Key_Down && SGrid->row() == SGrid->rowCount() - 1)
+    if (key == Qt::Key_Down && SGrid->row() == SGrid->rowCount() - 1) {
         insertRow();
+        afterLotChange();
+    }
 }
 
 void TForm1::SGridItogsEnter()
@@ -520,11 +606,13 @@ void TForm1::btnExportClick()
 void TForm1::N14Click()
 {
     RunAction([this] { insertRow(); });
+    afterLotChange();
 }
 
 void TForm1::N15Click()
 {
     RunAction([this] { deleteRow(); });
+    afterLotChange();
 }
 
 void TForm1::insertRow()
@@ -536,6 +624,8 @@ void TForm1::insertRow()
     SGrid->setRowCount(last + 2);
     for (int c = 0; c < SGrid->colCount(); ++c)
         SGrid->setCell(c, last + 1, SGrid->cell(c, last));
+    RowCategories.resize(last);
+    RowCategories.append(RowCategories.value(last - 1));
     N15->setEnabled(true);
     SpeedButton2->setEnabled(true);
     RecalcTotals();
@@ -550,6 +640,8 @@ void TForm1::deleteRow()
     for (int k = current; k < rows - 1; ++k)
         for (int c = 0; c < SGrid->colCount(); ++c)
             SGrid->setCell(c, k, SGrid->cell(c, k + 1));
+    if (current - 1 < RowCategories.size())
+        RowCategories.removeAt(current - 1);
 
     // Dropping the last row moves the current cell up and selects it; should that selection
     // fail, the row is gone all the same and the totals must not count it.

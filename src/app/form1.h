@@ -4,12 +4,16 @@
 // handler runs its work through RunAction, so an error ends the handler with a message box and
 // never reaches the event loop.
 
+#include <functional>
+#include <memory>
 #include <optional>
 
 #include <QMainWindow>
 
+#include "lots/lotfile.h"
 #include "tables/textlist.h"
 
+class Autosave;
 class QAction;
 class QLabel;
 class QMenu;
@@ -20,15 +24,21 @@ class TAboutBox;
 class TDoski;
 class TDoski1;
 
+/// The file dialogs' filter of lot files.
+QString LotFileFilter();
+
 class TForm1 : public QMainWindow {
   public:
     explicit TForm1(QWidget *parent = nullptr);
+    ~TForm1() override;
 
     /// The dialogs are created after the main window; it shows them from its menu.
     void SetDialogs(TDoski *doski, TDoski1 *doski1, TAboutBox *aboutBox);
 
     // Menu
     QMenuBar *MainMenu1;
+    QMenu *FileMenu; ///< "&Файл"
+    QAction *OpenLotItem, *SaveLotItem, *SaveLotAsItem;
     QMenu *N10; ///< "&? "
     QAction *N11;
     QMenu *N1; ///< "&Материал"
@@ -56,6 +66,13 @@ class TForm1 : public QMainWindow {
     bool ReturnFocusToGrid = false;
     /// A material has been chosen and the grid holds its table.
     bool TableExists = false;
+    /// The material of the table, once one is chosen.
+    std::optional<Material> CurrentMaterial;
+    /// Per data row: the category chosen (whips with a category table), or 0. Two categories
+    /// of a diameter may share a length, so the row's length alone does not tell.
+    QList<int> RowCategories;
+    /// The lot file of the lot on screen; empty when it has none.
+    QString LotPath;
 
     // Handlers
     void FormCreate();
@@ -78,6 +95,28 @@ class TForm1 : public QMainWindow {
     void WorkLBKeyPress(QChar key);
     void WorkLBMouseDown();
     void WorkLBMouseUp();
+    void OpenLotClick();
+    void SaveLotClick();
+    void SaveLotAsClick();
+
+    // Lots
+    /// Opens a lot file: asks to save unsaved changes first, reads the file, sets the material
+    /// and its tables, restores the rows and recomputes their volumes. A file that cannot be
+    /// used is told with its line and leaves the lot on screen as it was. Returns whether the
+    /// lot was opened.
+    bool OpenLot(const QString &path);
+    /// Saves the lot on screen to the file; returns whether it did.
+    bool SaveLot(const QString &path);
+    /// At start: offers the lot of a recovery file that a normal end did not clear.
+    void OfferRecovery();
+    /// The lot on screen as a lot file holds it (shares the grid's rows).
+    Lot CurrentLot() const;
+    /// The lot has changes that are not in its file.
+    bool LotModified() const { return restored_ || generation_ != savedGeneration_; }
+    Autosave &LotAutosave() { return *autosave_; }
+    /// Ask for the file to open or to save as; an empty text cancels. Tests replace them.
+    std::function<QString()> AskOpenPath;
+    std::function<QString()> AskSavePath;
 
     // The table
     void SetupItemGridHeader();
@@ -87,12 +126,15 @@ class TForm1 : public QMainWindow {
     int SpeciesIndexOf(const QString &name) const;
     int CurrentRowSpeciesIndex() const;
 
+  protected:
+    void closeEvent(QCloseEvent *event) override;
+
   private:
     void createMenu();
     void createControls();
     void connectHandlers();
     /// One material command: whips, or a single-table material with its table and caption.
-    void chooseMaterial(bool whips, const QString &tablePath, const QString &caption);
+    void chooseMaterial(Material material);
     /// Whips: loads the lists of species number n and makes its volume table current; the
     /// category lengths are those of the diameter, or of the species' first diameter. When the
     /// table of the lists is missing (the catalogue has named it), the lists are left empty and
@@ -106,6 +148,23 @@ class TForm1 : public QMainWindow {
     void deleteRow();
     void pick();
 
+    /// The grid or the categories changed: the lot is written to the recovery file and the
+    /// title marks it.
+    void afterLotChange();
+    void updateTitle();
+    /// Asks to save unsaved changes; false when the user cancels or the save fails.
+    bool maybeSave();
+    /// Puts a lot read from a file on screen; false (and nothing changed) when the tables
+    /// cannot take it.
+    bool applyLot(const Lot &lot, const QString &path);
+    void showTable();
+    QString materialTablePath(Material material) const;
+
+    std::unique_ptr<Autosave> autosave_;
+    quint64 generation_ = 0;      // counts the changes of the lot
+    quint64 savedGeneration_ = 0; // the count when the lot was last saved, opened or started
+    quint64 autosaved_ = 0;       // the count when the lot last went to the recovery file
+    bool restored_ = false;       // the lot came from the recovery file and is in no file yet
     TDoski *Doski = nullptr;
     TDoski1 *Doski1 = nullptr;
     TAboutBox *AboutBox = nullptr;

@@ -2,6 +2,7 @@
 // created once; the program ends when the main window is closed.
 
 #include <QApplication>
+#include <QTimer>
 
 #include "aboutbox.h"
 #include "boards/doski.h"
@@ -14,6 +15,7 @@
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("derbal"));
     InstallQtRussianTranslations();
     WidgetMessageBoxes boxes;
     SetMessages(&boxes);
@@ -26,6 +28,8 @@ int main(int argc, char *argv[])
 
     form1.show();
     CenterOnScreen(&form1);
+    // A lot that a crash or a power cut left behind is offered once the window is up.
+    QTimer::singleShot(0, &form1, [&form1] { form1.OfferRecovery(); });
     const int code = app.exec();
     SetMessages(nullptr);
     return code;

@@ -48,3 +48,21 @@ void WidgetMessageBoxes::captioned(const QString &caption, const QString &text)
 {
     showBox(QMessageBox::NoIcon, caption, text);
 }
+
+Answer WidgetMessageBoxes::question(const QString &text, bool withCancel)
+{
+    QMessageBox box(QMessageBox::Question, ApplicationTitle(), text, QMessageBox::NoButton,
+                    QApplication::activeWindow());
+    QPushButton *yes = box.addButton(QStringLiteral("&Да"), QMessageBox::YesRole);
+    QPushButton *no = box.addButton(QStringLiteral("&Нет"), QMessageBox::NoRole);
+    QPushButton *cancel =
+        withCancel ? box.addButton(QStringLiteral("Отмена"), QMessageBox::RejectRole) : nullptr;
+    box.setDefaultButton(yes);
+    box.setEscapeButton(withCancel ? cancel : no);
+    box.exec();
+    if (box.clickedButton() == yes)
+        return Answer::Yes;
+    if (box.clickedButton() == no || !withCancel)
+        return Answer::No;
+    return Answer::Cancel;
+}

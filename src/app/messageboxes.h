@@ -10,4 +10,5 @@ class WidgetMessageBoxes final : public MessageBoxes {
     void warning(const QString &text) override;
     bool confirm(const QString &text) override;
     void captioned(const QString &caption, const QString &text) override;
+    Answer question(const QString &text, bool withCancel) override;
 };

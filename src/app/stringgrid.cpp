@@ -10,6 +10,7 @@
 // The texts of the grid: row 0 is the header, rows 1… are the model's rows 0….
 class GridTextModel : public QAbstractTableModel {
   public:
+    std::function<void()> onChanged; // after every change of a data row's text or of the rows
     explicit GridTextModel(int cols, QObject *parent) : QAbstractTableModel(parent), cols_(cols)
     {
         header_.resize(cols);
@@ -59,12 +60,22 @@ class GridTextModel : public QAbstractTableModel {
             emit headerDataChanged(Qt::Horizontal, col, col);
             return;
         }
-        QString &cell = rows_[row - 1][col];
-        if (cell == text)
+        if (rows_[row - 1][col] == text)
             return;
-        cell = text;
+        rows_[row - 1][col] = text;
         const QModelIndex i = index(row - 1, col);
         emit dataChanged(i, i, {Qt::DisplayRole});
+        changed();
+    }
+    const QList<QStringList> &rows() const { return rows_; }
+    void setRows(const QList<QStringList> &rows)
+    {
+        beginResetModel();
+        rows_ = rows;
+        for (QStringList &row : rows_)
+            row.resize(cols_);
+        endResetModel();
+        changed();
     }
     void resizeRows(int dataRows)
     {
@@ -73,14 +84,22 @@ class GridTextModel : public QAbstractTableModel {
             beginInsertRows({}, old, dataRows - 1);
             rows_.resize(dataRows, QStringList(QList<QString>(cols_)));
             endInsertRows();
+            changed();
         } else if (dataRows < old) {
             beginRemoveRows({}, dataRows, old - 1);
             rows_.resize(dataRows);
             endRemoveRows();
+            changed();
         }
     }
 
   private:
+    void changed()
+    {
+        if (onChanged)
+            onChanged();
+    }
+
     int cols_;
     QStringList header_;
     QList<QStringList> rows_;
@@ -140,6 +159,24 @@ QString StringGrid::cell(int col, int row) const
 void StringGrid::setCell(int col, int row, const QString &text)
 {
     model_->setText(col, row, text);
+}
+
+const QList<QStringList> &StringGrid::dataRows() const
+{
+    return model_->rows();
+}
+
+void StringGrid::setDataRows(const QList<QStringList> &rows)
+{
+    // The current cell goes with the old rows; the caller places it anew.
+    byCode_ = true;
+    model_->setRows(rows);
+    byCode_ = false;
+}
+
+void StringGrid::setOnChanged(std::function<void()> changed)
+{
+    model_->onChanged = std::move(changed);
 }
 
 int StringGrid::row() const

@@ -41,6 +41,14 @@ class StringGrid : public QTableView, public TextGrid {
     /// Runs when the grid receives the keyboard focus.
     std::function<void()> onEnter;
 
+    /// The data rows (row 1 on), each with a text per column. The list is shared: keeping a copy
+    /// costs nothing until the grid changes.
+    const QList<QStringList> &dataRows() const;
+    /// Replaces every data row at once; the current cell is lost and is to be set anew.
+    void setDataRows(const QList<QStringList> &rows);
+    /// Runs after every change of a data row's text or of the number of rows.
+    void setOnChanged(std::function<void()> changed);
+
     void setColumnWidths(std::initializer_list<int> widths);
     void setDefaultRowHeight(int height);
 

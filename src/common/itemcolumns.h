@@ -1,6 +1,9 @@
 #pragma once
 // The six columns of the item grid, named once for all that reads or writes them: the look-up,
-// the totals, the main window and the report (whose sheet columns are these plus one).
+// the totals, the main window, the lot files and the report (whose sheet columns are these plus
+// one).
+
+#include <QStringList>
 
 enum ItemColumn : int {
     SpeciesCol = 0,    ///< "Порода"
@@ -11,3 +14,11 @@ enum ItemColumn : int {
     RowVolumeCol = 5,  ///< "Объём всех, м.куб."
     ItemColumnCount = 6
 };
+
+/// The headings of the six columns, row 0 of the item grid.
+inline const QStringList ItemColumnHeadings{QStringLiteral("Порода"),
+                                            QStringLiteral("Длина, м."),
+                                            QStringLiteral("Диаметр, см."),
+                                            QStringLiteral("Кол-во, ед."),
+                                            QStringLiteral("Объём ед., м.куб."),
+                                            QStringLiteral("Объём всех, м.куб.")};

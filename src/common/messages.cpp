@@ -12,6 +12,10 @@ class SilentBoxes final : public MessageBoxes {
     void warning(const QString &) override {}
     bool confirm(const QString &) override { return false; }
     void captioned(const QString &, const QString &) override {}
+    Answer question(const QString &, bool withCancel) override
+    {
+        return withCancel ? Answer::Cancel : Answer::No;
+    }
 };
 
 SilentBoxes silentBoxes;

@@ -5,6 +5,9 @@
 
 #include <QString>
 
+/// The answer to a question of the program's own.
+enum class Answer { Yes, No, Cancel };
+
 class MessageBoxes {
   public:
     virtual ~MessageBoxes() = default;
@@ -18,6 +21,10 @@ class MessageBoxes {
     virtual bool confirm(const QString &text) = 0;
     /// A plain box with a caption of its own, OK only, no icon.
     virtual void captioned(const QString &caption, const QString &text) = 0;
+    /// A question of the program's own: "Да" (default) and "Нет", and "Отмена" when asked for;
+    /// the application title as caption. Escape and the title-bar button answer "Отмена" where
+    /// there is one, else "Нет".
+    virtual Answer question(const QString &text, bool withCancel) = 0;
 };
 
 /// The boxes in force. Before anything is installed, messages go to a sink that drops them.

@@ -40,15 +40,14 @@ QString FindUnitVolume(const QString &path, const QString &lengthKey, const QStr
     return NoValue;
 }
 
-void LookupRowVolume(const QString &path, TextGrid &grid)
+QString LookupLengthKey(const TextGrid &grid, int row)
 {
-    const int row = grid.row();
-    const QString lengthKey = WhipsMode && HasCategoryTable
-                                  ? FormatInteger(CategoryNumber, 0)
-                                  : grid.cell(LengthCol, row).left(CellLength);
-    const QString diameterKey = grid.cell(DiameterCol, row).left(CellLength);
-    const QString outcome = FindUnitVolume(path, lengthKey, diameterKey);
+    return WhipsMode && HasCategoryTable ? FormatInteger(CategoryNumber, 0)
+                                         : grid.cell(LengthCol, row).left(CellLength);
+}
 
+void WriteRowVolume(TextGrid &grid, int row, const QString &outcome)
+{
     if (outcome == NoValue) {
         grid.setCell(UnitVolumeCol, row, NoValue);
         grid.setCell(RowVolumeCol, row, NoValue);
@@ -59,4 +58,47 @@ void LookupRowVolume(const QString &path, TextGrid &grid)
     const double unit = ParseFloat(outcome);
     const double total = StoreDouble(CheckedMul(unit, count));
     grid.setCell(RowVolumeCol, row, FormatFixed(total, 12, 4));
+}
+
+void LookupRowVolume(const QString &path, TextGrid &grid)
+{
+    const int row = grid.row();
+    const QString diameterKey = grid.cell(DiameterCol, row).left(CellLength);
+    WriteRowVolume(grid, row, FindUnitVolume(path, LookupLengthKey(grid, row), diameterKey));
+}
+
+LoadedVolumeTable::LoadedVolumeTable(const QString &path)
+{
+    const TextFileLines file = ReadTextFileLines(path, TextFileKind::Table);
+    if (!file.ok())
+        throw Error(file.failure);
+    if (file.lines.isEmpty())
+        return;
+    const int headerLast = SplitTableRow(file.lines.front());
+    for (int i = 0; i <= headerLast; ++i)
+        if (!columns_.contains(RowCells[i]))
+            columns_.insert(RowCells[i], i);
+    for (qsizetype n = 1; n < file.lines.size(); ++n) {
+        const QString key = RowKey(file.lines[n]);
+        if (key.isEmpty()) {
+            // A row with an empty key ends every search that gets this far.
+            break;
+        }
+        const QString shortKey = key.left(CellLength);
+        if (rows_.contains(shortKey))
+            continue;
+        const int last = SplitTableRow(file.lines[n]);
+        rows_.insert(shortKey, QStringList(RowCells.begin(), RowCells.begin() + last + 1));
+    }
+}
+
+QString LoadedVolumeTable::unitVolume(const QString &lengthKey, const QString &diameterKey) const
+{
+    const auto column = columns_.constFind(lengthKey);
+    if (column == columns_.cend())
+        return NoValue;
+    const auto row = rows_.constFind(diameterKey);
+    if (row == rows_.cend())
+        return NoValue;
+    return row->value(*column, NoValue);
 }

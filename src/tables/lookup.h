@@ -3,7 +3,9 @@
 // by the row's length (in whips mode for a species with a category table, by the category
 // number) and diameter, and multiplied by the row's count.
 
+#include <QHash>
 #include <QString>
+#include <QStringList>
 
 class TextGrid;
 
@@ -17,3 +19,23 @@ QString FindUnitVolume(const QString &path, const QString &lengthKey, const QStr
 /// product with the count in 12 characters with 4 decimals. Raises an Error when the table
 /// cannot be read or its cell is not a number (the unit volume cell then already holds it).
 void LookupRowVolume(const QString &path, TextGrid &grid);
+
+/// The key the look-up takes for the row's length: the length cell's first 10 characters, or in
+/// whips mode for a species with a category table the category number.
+QString LookupLengthKey(const TextGrid &grid, int row);
+
+/// Writes the unit and row volume of the row from the outcome of a look-up.
+void WriteRowVolume(TextGrid &grid, int row, const QString &outcome);
+
+/// A volume table read once, for looking up many rows at a time (a lot being opened): the same
+/// outcomes as FindUnitVolume, without reading the file again for every row.
+class LoadedVolumeTable {
+  public:
+    /// Reads the table; raises an Error when it cannot be read.
+    explicit LoadedVolumeTable(const QString &path);
+    QString unitVolume(const QString &lengthKey, const QString &diameterKey) const;
+
+  private:
+    QHash<QString, int> columns_;      // header cell → first column that has it
+    QHash<QString, QStringList> rows_; // first 10 characters of a key → the first row's cells
+};

@@ -30,6 +30,13 @@ class RecordingBoxes final : public MessageBoxes {
     {
         boxes.append({caption, text});
     }
+    Answer question(const QString &text, bool withCancel) override
+    {
+        boxes.append({QStringLiteral("question"), text});
+        if (!questionAnswers.isEmpty())
+            return questionAnswers.takeFirst();
+        return withCancel ? Answer::Cancel : Answer::No;
+    }
 
     QStringList texts() const
     {
@@ -42,6 +49,7 @@ class RecordingBoxes final : public MessageBoxes {
 
     QList<Box> boxes;
     QList<bool> answers;
+    QList<Answer> questionAnswers; ///< answers to questions; Cancel (or No) when empty
 
   private:
     MessageBoxes *previous_ = nullptr;

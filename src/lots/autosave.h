@@ -1,0 +1,53 @@
+#pragma once
+// Keeps the lot safe while the user works: after every change the lot goes to a recovery file,
+// written atomically by a thread of its own so that the pick never waits for the disk. Of
+// several lots that wait, only the latest is written. A normal end of the program removes the
+// file; finding it at start means the program did not end normally, and the lot can be restored.
+
+#include <condition_variable>
+#include <mutex>
+#include <optional>
+#include <thread>
+
+#include <QDateTime>
+#include <QString>
+
+#include "lotfile.h"
+
+class Autosave {
+  public:
+    explicit Autosave(QString path);
+    ~Autosave();
+    Autosave(const Autosave &) = delete;
+    Autosave &operator=(const Autosave &) = delete;
+
+    const QString &path() const { return path_; }
+
+    /// The lot changed: it is written in the background. Copying a lot costs nothing.
+    void save(const Lot &lot);
+    /// Waits until the last lot given is on disk (or has failed to get there).
+    void flush();
+    /// A normal end: waits for the writer and removes the recovery file.
+    void clear();
+    /// Why the last write failed; empty when it did not.
+    QString lastError();
+
+  private:
+    void run();
+
+    QString path_;
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::optional<Lot> pending_;
+    bool writing_ = false;
+    bool stop_ = false;
+    QString error_;
+    std::thread thread_;
+};
+
+/// The recovery file of this user: "recovery.tsv" in the program's data folder.
+QString RecoveryFilePath();
+
+/// Moves a recovery file aside, named with its time ("recovery-2026-12-15_10-12-33.tsv"), never
+/// deleting it; returns the new path, or an empty text when it could not be moved.
+QString KeepRecoveryAside(const QString &path);

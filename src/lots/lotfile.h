@@ -1,0 +1,65 @@
+#pragma once
+// Lot files: the material and every row of a lot as the user entered it, in a versioned,
+// tab-separated UTF-8 text that a person can read in an editor and a spreadsheet can open.
+//
+//   Дербаль: партия лесоматериалов<TAB>версия 1
+//   Материал<TAB>Круглые лесоматериалы
+//   Строк<TAB>2
+//   Порода<TAB>Длина, м.<TAB>Диаметр, см.<TAB>Кол-во, ед.<TAB>Объём ед., м.куб.<TAB>Объём всех,
+//   м.куб.<TAB>Разряд Сосна<TAB>4.0<TAB>24<TAB>     5<TAB>0.23<TAB>      1.1500<TAB> …
+//
+// Each row holds the grid's six texts as they are, and for whips of a species with a category
+// table the category number chosen (two categories may share a length). The count of rows makes
+// a cut file show. A backslash, a tab, a line feed or a carriage return inside a text is written
+// \\, \t, \n or \r. Saving is atomic: the text goes to a temporary file in the same folder, is
+// flushed to disk and then renamed over the old file, so a failure leaves the old file whole.
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+enum class Material { Whips, Roundwood, Poles, SmallWood, Firewood };
+
+/// The material's name in a lot file and on the main window ("Круглые лесоматериалы").
+QString MaterialName(Material material);
+
+/// A lot as the item grid holds it. The lists are Qt's shared ones: a copy of the grid's rows
+/// costs nothing until either side changes.
+struct Lot {
+    Material material = Material::Roundwood;
+    QList<QStringList> rows; ///< the six texts of each data row of the item grid
+    QList<int> categories;   ///< per row: the category chosen (whips with a category table), or 0
+    bool operator==(const Lot &) const = default;
+};
+
+/// The lines of a lot file before its first row: row k of the lot is line k + 4.
+constexpr int LotLinesBeforeRows = 4;
+
+/// The text of a lot file.
+QByteArray LotFileText(const Lot &lot);
+
+/// What reading a lot file gave: the lot, or what is wrong and on which line (0: the file).
+struct LotParse {
+    Lot lot;
+    QString error;
+    int line = 0;
+    bool ok() const { return error.isEmpty(); }
+};
+
+/// Reads the text of a lot file. The texts are checked for their form (numbers where numbers
+/// belong, a count from 1 to 100, which is written as the grid writes it); whether the tables
+/// know the species is for the caller to check.
+LotParse ParseLotFile(const QByteArray &bytes);
+
+/// Reads a lot file; a file that cannot be read is an error of line 0.
+LotParse ReadLotFile(const QString &path);
+
+/// Writes the lot atomically; raises an Error that names the file and the reason.
+void SaveLotFile(const QString &path, const Lot &lot);
+
+/// Writes bytes atomically: a temporary file in the same folder, flushed, renamed over the path.
+/// Raises an Error that names the file and the reason; the old file is then untouched.
+void WriteFileAtomically(const QString &path, const QByteArray &bytes);
+
+/// "Ошибка в файле партии <path>, строка <line>: <error>" (without the line for line 0).
+QString LotErrorText(const QString &path, const LotParse &parse);

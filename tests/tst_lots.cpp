@@ -1,0 +1,312 @@
+// Lot files and the recovery file: round trips over a table of lots, every kind of bad file
+// named with its line, saves that fail leaving the old file whole, the writer in the background.
+
+#include <csignal>
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "common/errors.h"
+#include "lots/autosave.h"
+#include "lots/lotfile.h"
+
+Q_DECLARE_METATYPE(Lot)
+
+namespace {
+
+QStringList row(const QString &species, const QString &length, const QString &diameter,
+                const QString &count, const QString &unit, const QString &total)
+{
+    return {species, length, diameter, count, unit, total};
+}
+
+Lot lotOf(Material material, const QList<QStringList> &rows, const QList<int> &categories = {})
+{
+    Lot lot;
+    lot.material = material;
+    lot.rows = rows;
+    lot.categories = categories.isEmpty() ? QList<int>(rows.size(), 0) : categories;
+    return lot;
+}
+
+Lot bigLot(int rows)
+{
+    QList<QStringList> items;
+    const QStringList species{"Сосна", "Ель", "Берёза", "Осина"};
+    for (int i = 0; i < rows; ++i)
+        items.append(row(species[i % 4], QStringLiteral("%1.0").arg(3 + i % 5),
+                         QString::number(8 + 2 * (i % 20)),
+                         QString::number(1 + i % 100).rightJustified(6), "0.23",
+                         QString::number(0.23 * (1 + i % 100), 'f', 4).rightJustified(12)));
+    return lotOf(Material::Roundwood, items);
+}
+
+const QByteArray Head = "Дербаль: партия лесоматериалов\tверсия 1\nМатериал\tЖерди\nСтрок\t2\n"
+                        "Порода\tДлина, м.\tДиаметр, см.\tКол-во, ед.\tОбъём ед., м.куб.\t"
+                        "Объём всех, м.куб.\tРазряд\n";
+const QByteArray GoodRow = "Сосна\t4.0\t24\t     5\t0.23\t      1.1500\t\n";
+
+} // namespace
+
+class TestLots : public QObject {
+    Q_OBJECT
+  private slots:
+    void roundTrip_data();
+    void roundTrip();
+    void readableText();
+    void badFiles_data();
+    void badFiles();
+    void countTypedByHand();
+    void saveReplacesWholeFiles();
+    void saveIntoAFolderThatCannotBeWritten();
+    void saveThatFailsHalfWay();
+    void autosaveWritesTheLatestLot();
+    void recoveryKeptAsideWithItsTime();
+
+  private:
+    QTemporaryDir dir_;
+};
+
+void TestLots::roundTrip_data()
+{
+    QTest::addColumn<Lot>("lot");
+    QTest::newRow("roundwood") << lotOf(
+        Material::Roundwood, {row("Сосна", "4.0", "24", "     5", "0.23", "      1.1500"),
+                              row("Ель", "6.5", "30", "   100", "нет", "нет")});
+    QTest::newRow("poles") << lotOf(Material::Poles,
+                                    {row("Осина", "3.0", "5", "    12", "0.0045", "      0.0540")});
+    QTest::newRow("small-size wood")
+        << lotOf(Material::SmallWood, {row("Липа", "нет", "6", "     1", "нет", "нет")});
+    QTest::newRow("firewood") << lotOf(Material::Firewood,
+                                       {row("Дуб", "2.0", "60", "     3", "0,12", "old total")});
+    QTest::newRow("whips with and without categories")
+        << lotOf(Material::Whips,
+                 {row("Сосна", "12", "8", "     2", "0.027", "      0.0540"),
+                  row("Сосна", "12", "8", "     1", "0.025", "      0.0250"),
+                  row("Ясень", "14", "12", "     1", "нет", "нет")},
+                 {2, 1, 0});
+    QTest::newRow("odd names") << lotOf(
+        Material::Roundwood, {row("Ель\tголубая", "4.0", " 24", "     1", "0.1", "0.1"),
+                              row("back\\slash \\t", "4.0", "$1C", "     1", "0.1", "0.1"),
+                              row("строка\nвторая\r", "4.0", "0x18", "     1", "0.1", "0.1"),
+                              row("=SUM(A1:A9)", "4.0", "-4", "     1", "0.1", "0.1"),
+                              row("", "4.0", "24", "     1", "", ""),
+                              row("  пробелы  ", "4.0", "24", "     1", "0.1", "0.1"),
+                              row("😀 ёЁ", "4.0", "24", "     1", "0.1", "0.1")});
+    QTest::newRow("10,000 rows") << bigLot(10000);
+}
+
+void TestLots::roundTrip()
+{
+    QFETCH(Lot, lot);
+    const QString path = dir_.filePath(QStringLiteral("lot.tsv"));
+    SaveLotFile(path, lot);
+    const LotParse read = ReadLotFile(path);
+    QVERIFY2(read.ok(), qPrintable(read.error));
+    QCOMPARE(read.lot.material, lot.material);
+    QCOMPARE(read.lot.rows, lot.rows);
+    QCOMPARE(read.lot.categories, lot.categories);
+}
+
+void TestLots::readableText()
+{
+    // A person reads it in an editor; a spreadsheet opens it as tab-separated text.
+    const QByteArray text = LotFileText(
+        lotOf(Material::Whips, {row("Сосна", "12", "8", "     2", "0.027", "      0.0540")}, {2}));
+    QCOMPARE(QString::fromUtf8(text),
+             QStringLiteral("Дербаль: партия лесоматериалов\tверсия 1\n"
+                            "Материал\tХлысты\n"
+                            "Строк\t1\n"
+                            "Порода\tДлина, м.\tДиаметр, см.\tКол-во, ед.\tОбъём ед., м.куб.\t"
+                            "Объём всех, м.куб.\tРазряд\n"
+                            "Сосна\t12\t8\t     2\t0.027\t      0.0540\t2\n"));
+}
+
+void TestLots::badFiles_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<int>("line");
+    QTest::addColumn<QString>("error");
+    QTest::newRow("empty file") << QByteArray() << 1 << "это не файл партии Дербаля";
+    QTest::newRow("some other text")
+        << QByteArray("Порода;Длина\n1;2\n") << 1 << "это не файл партии Дербаля";
+    QTest::newRow("binary") << QByteArray("\x7f"
+                                          "ELF\x02\x01\x01\0\0\0",
+                                          10)
+                            << 0 << "это двоичный файл, а не файл партии";
+    QTest::newRow("not UTF-8") << QByteArray("\xc4\xe5\xf0\xe1\xe0\xeb\xfc") << 0
+                               << "текст не в кодировке UTF-8: это не файл партии";
+    QTest::newRow("newer version")
+        << QByteArray(Head).replace("версия 1", "версия 2") + GoodRow + GoodRow << 1
+        << "файл записан в формате версии 2, а эта программа читает "
+           "версию 1: нужна более новая программа";
+    QTest::newRow("unknown material")
+        << QByteArray(Head).replace("Жерди", "Брёвна") + GoodRow + GoodRow << 2
+        << "неизвестный материал «Брёвна»";
+    QTest::newRow("no count of rows")
+        << QByteArray(Head).replace("Строк\t2", "Строк\tдва") + GoodRow + GoodRow << 3
+        << "нет строки «Строк» с числом строк партии";
+    QTest::newRow("headings changed")
+        << QByteArray(Head).replace("Порода", "Вид") + GoodRow + GoodRow << 4
+        << "не та строка заголовков таблицы";
+    QTest::newRow("cut after a row")
+        << Head + GoodRow << 6 << "файл обрывается: строк партии 1 из 2";
+    QTest::newRow("cut inside a row")
+        << Head + GoodRow + GoodRow.left(12) << 6 << "полей 2, а нужно 7";
+    QTest::newRow("text after the rows") << Head + GoodRow + GoodRow + "ещё\n"
+                                         << 7 << "после последней строки партии ещё есть текст";
+    QTest::newRow("diameter not a number")
+        << Head + GoodRow + QByteArray(GoodRow).replace("\t24\t", "\t2x\t") << 6
+        << "диаметр «2x» не целое число";
+    QTest::newRow("count beyond 100")
+        << Head + QByteArray(GoodRow).replace("     5", "   101") + GoodRow << 5
+        << "количество «   101» не целое число от 1 до 100";
+    QTest::newRow("count zero") << Head + GoodRow + QByteArray(GoodRow).replace("     5", "0") << 6
+                                << "количество «0» не целое число от 1 до 100";
+    QTest::newRow("length with a comma")
+        << Head + GoodRow + QByteArray(GoodRow).replace("4.0", "4,0") << 6
+        << "длина «4,0» не число";
+    QTest::newRow("category not a number")
+        << Head + GoodRow + QByteArray(GoodRow).replace("\t\n", "\tвторой\n") << 6
+        << "разряд «второй» не целое число от 1 до 255";
+    QTest::newRow("bad escape") << Head + GoodRow + QByteArray(GoodRow).replace("Сосна", "С\\x")
+                                << 6 << "обратная косая черта не перед \\\\, t, n или r в поле 1";
+}
+
+void TestLots::badFiles()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(int, line);
+    QFETCH(QString, error);
+    const LotParse parse = ParseLotFile(content);
+    QCOMPARE(parse.error, error);
+    QCOMPARE(parse.line, line);
+    QVERIFY(parse.lot.rows.isEmpty());
+    QCOMPARE(LotErrorText("/p/x.tsv", parse),
+             line == 0 ? "Не удаётся открыть партию «/p/x.tsv»: " + error
+                       : QStringLiteral("Не удаётся открыть партию «/p/x.tsv»: строка %1: %2")
+                             .arg(line)
+                             .arg(error));
+}
+
+void TestLots::countTypedByHand()
+{
+    const LotParse parse =
+        ParseLotFile(Head + QByteArray(GoodRow).replace("     5", "7") + GoodRow);
+    QVERIFY(parse.ok());
+    QCOMPARE(parse.lot.rows[0][3], QStringLiteral("     7"));
+}
+
+void TestLots::saveReplacesWholeFiles()
+{
+    const QString path = dir_.filePath(QStringLiteral("whole.tsv"));
+    SaveLotFile(path, bigLot(3));
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup);
+    SaveLotFile(path, bigLot(5));
+    QCOMPARE(ReadLotFile(path).lot.rows.size(), 5);
+    // The new file keeps the old one's permissions, and no temporary file is left.
+    QCOMPARE(QFile::permissions(path) & 0x0FFF,
+             QFile::ReadUser | QFile::WriteUser | QFile::ReadGroup);
+    QCOMPARE(QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden).filter("whole").size(), 1);
+}
+
+void TestLots::saveIntoAFolderThatCannotBeWritten()
+{
+    QTemporaryDir locked;
+    const QString path = locked.filePath(QStringLiteral("lot.tsv"));
+    SaveLotFile(path, bigLot(2));
+    const QByteArray before = LotFileText(bigLot(2));
+    QVERIFY(QFile::setPermissions(locked.path(), QFile::ReadOwner | QFile::ExeOwner |
+                                                     QFile::ReadOther | QFile::ExeOther));
+    // Root writes anywhere: the save then runs in a child that is somebody else.
+    const pid_t child = ::fork();
+    if (child == 0) {
+        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0))
+            ::_exit(3);
+        try {
+            SaveLotFile(path, bigLot(9));
+        } catch (const Error &e) {
+            ::_exit(e.text() == "Не удаётся сохранить файл «" + path +
+                                    "»: нет прав на запись в эту папку"
+                        ? 0
+                        : 2);
+        }
+        ::_exit(1);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    QFile::setPermissions(locked.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QVERIFY2(WIFEXITED(status) && WEXITSTATUS(status) == 0,
+             qPrintable(QString::number(WEXITSTATUS(status))));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), before);
+}
+
+void TestLots::saveThatFailsHalfWay()
+{
+    const QString path = dir_.filePath(QStringLiteral("half.tsv"));
+    SaveLotFile(path, bigLot(3));
+    const QByteArray before = LotFileText(bigLot(3));
+    // The disk takes 4 KB of a 700 KB lot, then refuses.
+    struct rlimit old {};
+    ::getrlimit(RLIMIT_FSIZE, &old);
+    const auto oldSignal = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit small = old;
+    small.rlim_cur = 4096;
+    ::setrlimit(RLIMIT_FSIZE, &small);
+    QString error;
+    try {
+        SaveLotFile(path, bigLot(10000));
+    } catch (const Error &e) {
+        error = e.text();
+    }
+    ::setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, oldSignal);
+    QCOMPARE(error, "Не удаётся сохранить файл «" + path + "»: файл слишком велик");
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), before);
+    QCOMPARE(QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden).filter("half").size(), 1);
+}
+
+void TestLots::autosaveWritesTheLatestLot()
+{
+    const QString path = dir_.filePath(QStringLiteral("data/recovery.tsv"));
+    {
+        Autosave autosave(path);
+        for (int n = 1; n <= 50; ++n)
+            autosave.save(bigLot(n));
+        autosave.flush();
+        QVERIFY(autosave.lastError().isEmpty());
+        QCOMPARE(ReadLotFile(path).lot.rows.size(), 50);
+        autosave.save(bigLot(7));
+    } // the writer finishes what it was given before it goes
+    QCOMPARE(ReadLotFile(path).lot.rows.size(), 7);
+    Autosave autosave(path);
+    autosave.clear();
+    QVERIFY(!QFile::exists(path));
+}
+
+void TestLots::recoveryKeptAsideWithItsTime()
+{
+    const QString path = dir_.filePath(QStringLiteral("aside/recovery.tsv"));
+    QDir().mkpath(QFileInfo(path).path());
+    SaveLotFile(path, bigLot(2));
+    const QDateTime when(QDate(2026, 12, 15), QTime(10, 12, 33));
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::ReadWrite));
+    QVERIFY(f.setFileTime(when, QFileDevice::FileModificationTime));
+    f.close();
+    const QString aside = KeepRecoveryAside(path);
+    QCOMPARE(QFileInfo(aside).fileName(), QStringLiteral("recovery-2026-12-15_10-12-33.tsv"));
+    QVERIFY(!QFile::exists(path));
+    QCOMPARE(ReadLotFile(aside).lot.rows.size(), 2);
+}
+
+QTEST_GUILESS_MAIN(TestLots)
+#include "tst_lots.moc"

@@ -1,0 +1,364 @@
+// Lots through the real main window, offscreen: saved and opened again, with changed tables,
+// broken files that leave the lot on screen alone, the unsaved-changes question, the recovery
+// offered after a program that was killed.
+
+#include <csignal>
+
+#include <QAction>
+#include <QLabel>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "app/form1.h"
+#include "app/picklist.h"
+#include "app/stringgrid.h"
+#include "common/tablestate.h"
+#include "lots/autosave.h"
+#include "recordingboxes.h"
+#include "tablefixture.h"
+
+namespace {
+
+const QStringList Species{"Сосна",  "Ель", "Лиственница", "Кедр", "Пихта", "Дуб",
+                          "Берёза", "Бук", "Осина",       "Липа", "Ясень", "Клён"};
+
+QString tabDir()
+{
+    return QCoreApplication::applicationDirPath() + QStringLiteral("/tab/");
+}
+
+void writeTables()
+{
+    QDir(tabDir()).removeRecursively();
+    WriteTableFile(tabDir() + "porods.tab", Species.join("\r\n") + "\r\n");
+    WriteTableFile(tabDir() + "vkrug.tab", "Д\t4.0\t5.0\r\n20\t0.19\t0.24\r\n24\t0.26\t0.33\r\n");
+    // Categories 1 and 2 of diameter 8 share the length 12.
+    WriteTableFile(tabDir() + "sr.tab", "Д\t1\t2\t3\r\n8\t12\t12\t10\r\n20\t22\t20\t18\r\n");
+    WriteTableFile(tabDir() + "sv.tab", "Д\t1\t2\t3\r\n8\t0.03\t0.027\t0.02\r\n"
+                                        "20\t0.30\t0.27\t0.24\r\n");
+    WriteTableFile(tabDir() + "av.tab", "Д\t10\t12\r\n12\t0.05\t0.06\r\n14\t0.07\t0.08\r\n");
+}
+
+QList<QStringList> rowsOf(const TForm1 &form)
+{
+    return form.SGrid->dataRows();
+}
+
+// Picks the item with the text in the pick list, as a click does.
+void pickItem(TForm1 &form, int col, int row, const QString &text)
+{
+    form.SGrid->setRow(row);
+    form.SGrid->setCol(col);
+    const auto found = form.WorkLB->findItems(text, Qt::MatchExactly);
+    QVERIFY2(!found.isEmpty(), qPrintable(text));
+    form.WorkLB->setCurrentItem(found[0]);
+    form.WorkLBDblClick();
+}
+
+// A roundwood lot of three rows.
+void makeRoundwoodLot(TForm1 &form)
+{
+    form.N2->trigger();
+    pickItem(form, 2, 1, QStringLiteral("24"));
+    pickItem(form, 3, 1, QStringLiteral("     5"));
+    form.N14->trigger();
+    pickItem(form, 0, 2, QStringLiteral("Ель"));
+    pickItem(form, 1, 2, QStringLiteral("5.0"));
+    form.N14->trigger();
+    pickItem(form, 0, 3, QStringLiteral("Берёза"));
+}
+
+} // namespace
+
+class TestLotWindow : public QObject {
+    Q_OBJECT
+  private slots:
+    void init();
+    void cleanup();
+
+    void saveAndOpenAgain();
+    void whipsCategoriesComeBack();
+    void changedTablesAreTold();
+    void badFilesLeaveTheLotAlone_data();
+    void badFilesLeaveTheLotAlone();
+    void unsavedChangesAreAskedAbout();
+    void recoveryAfterAKill();
+    void recoveryDeclinedIsKeptAside();
+
+  private:
+    QString path(const QString &name) const { return dir_.filePath(name); }
+    QTemporaryDir dir_;
+    std::unique_ptr<RecordingBoxes> boxes_;
+};
+
+void TestLotWindow::init()
+{
+    writeTables();
+    QDir(QFileInfo(RecoveryFilePath()).path()).removeRecursively();
+    ResetTableState();
+    boxes_ = std::make_unique<RecordingBoxes>();
+}
+
+void TestLotWindow::cleanup()
+{
+    boxes_.reset();
+}
+
+void TestLotWindow::saveAndOpenAgain()
+{
+    TForm1 form;
+    form.show();
+    QCOMPARE(form.windowTitle(), QStringLiteral("Дербаль v. 2.0"));
+    makeRoundwoodLot(form);
+    QCOMPARE(form.windowTitle(), QStringLiteral("Дербаль v. 2.0*"));
+    const QList<QStringList> rows = rowsOf(form);
+    const QString totals = form.ST1->text();
+    QVERIFY(form.SaveLot(path("круглые.tsv")));
+    QCOMPARE(form.windowTitle(), QStringLiteral("Дербаль v. 2.0 — круглые.tsv"));
+    QVERIFY(!form.LotModified());
+
+    // Another window opens it: material, rows, volumes, totals, lists, title.
+    TForm1 other;
+    other.show();
+    QVERIFY(other.OpenLot(path("круглые.tsv")));
+    QCOMPARE(rowsOf(other), rows);
+    QCOMPARE(other.ST1->text(), totals);
+    QCOMPARE(other.Label1->text(), QStringLiteral("Круглые лесоматериалы:"));
+    QCOMPARE(other.windowTitle(), QStringLiteral("Дербаль v. 2.0 — круглые.tsv"));
+    QVERIFY(other.N15->isEnabled());
+    QCOMPARE(other.SGrid->row(), 1);
+    QCOMPARE(other.WorkLB->count(), Species.size());
+    QVERIFY(boxes_->boxes.isEmpty());
+
+    // It works on as if typed in: a pick marks it changed, a save clears the mark.
+    pickItem(other, 3, 2, QStringLiteral("     2"));
+    QCOMPARE(other.windowTitle(), QStringLiteral("Дербаль v. 2.0 — круглые.tsv*"));
+    other.SaveLotItem->trigger();
+    QCOMPARE(other.windowTitle(), QStringLiteral("Дербаль v. 2.0 — круглые.tsv"));
+    QCOMPARE(ReadLotFile(path("круглые.tsv")).lot.rows[1][3], QStringLiteral("     2"));
+}
+
+void TestLotWindow::whipsCategoriesComeBack()
+{
+    TForm1 form;
+    form.show();
+    form.N16->trigger();
+    pickItem(form, 2, 1, QStringLiteral("8"));
+    form.SGrid->setRow(1);
+    form.SGrid->setCol(1);
+    form.WorkLB->setCurrentRow(1); // category 2, whose length 12 is category 1's too
+    form.WorkLBDblClick();
+    QCOMPARE(form.SGrid->cell(4, 1), QStringLiteral("0.027"));
+    form.N14->trigger();
+    pickItem(form, 0, 2, QStringLiteral("Ясень")); // no category table
+    const QList<QStringList> rows = rowsOf(form);
+    QVERIFY(form.SaveLot(path("хлысты.tsv")));
+
+    // The species list of these tables is short of whips species: that is told again.
+    boxes_->clear();
+    TForm1 other;
+    other.show();
+    QVERIFY(other.OpenLot(path("хлысты.tsv")));
+    QCOMPARE(rowsOf(other), rows);
+    QCOMPARE(other.RowCategories, (QList<int>{2, 0}));
+    QVERIFY(WhipsMode && HasCategoryTable);
+    QCOMPARE(CategoryNumber, 2); // row 1 is current, with its own category
+    QCOMPARE(boxes_->boxes.size(), 1);
+    QVERIFY(boxes_->boxes[0].text.contains(QStringLiteral("porods.tab: пород 12")));
+    // A count picked in row 1 is looked up with category 2.
+    pickItem(other, 3, 1, QStringLiteral("     3"));
+    QCOMPARE(other.SGrid->cell(5, 1), QStringLiteral("      0.0810"));
+}
+
+void TestLotWindow::changedTablesAreTold()
+{
+    {
+        TForm1 form;
+        makeRoundwoodLot(form);
+        QVERIFY(form.SaveLot(path("изменились.tsv")));
+    }
+    // The roundwood table has new volumes for diameter 24.
+    WriteTableFile(tabDir() + "vkrug.tab", "Д\t4.0\t5.0\r\n20\t0.19\t0.24\r\n24\t0.25\t0.33\r\n");
+    TForm1 form;
+    QVERIFY(form.OpenLot(path("изменились.tsv")));
+    QCOMPARE(form.SGrid->cell(5, 1), QStringLiteral("      1.2500"));
+    QCOMPARE(boxes_->texts(),
+             QStringList{"plain:Объёмы строк партии пересчитаны по таблицам, что лежат при "
+                         "программе: в 1 из 3 строк они не те, что записаны в файле (таблицы "
+                         "изменились с тех пор)."});
+    QVERIFY(!form.LotModified());
+}
+
+void TestLotWindow::badFilesLeaveTheLotAlone_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QString>("error");
+    const QByteArray good = LotFileText(
+        Lot{Material::Roundwood, {{"Ель", "4.0", "20", "     1", "0.19", "      0.1900"}}, {0}});
+    QTest::newRow("not a lot file")
+        << QByteArray("hello\n") << "строка 1: это не файл партии Дербаля";
+    QTest::newRow("truncated") << good.left(good.size() - 20) << "строка 5: полей 4, а нужно 7";
+    QTest::newRow("unknown species")
+        << QByteArray(good).replace("Ель", "Баобаб")
+        << "строка 5: породы «Баобаб» нет в списке пород " + tabDir() + "porods.tab";
+    QTest::newRow("material without its table")
+        << QByteArray(good).replace("Круглые лесоматериалы", "Жерди")
+        << "строка 2: нет таблицы объёмов " + tabDir() + "vgerd.tab";
+}
+
+void TestLotWindow::badFilesLeaveTheLotAlone()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(QString, error);
+    TForm1 form;
+    makeRoundwoodLot(form);
+    QVERIFY(form.SaveLot(path("на экране.tsv")));
+    pickItem(form, 3, 3, QStringLiteral("     9")); // an unsaved change
+    const QList<QStringList> rows = rowsOf(form);
+    const QString title = form.windowTitle();
+    WriteRawFile(path("плохой.tsv"), content);
+    boxes_->clear();
+    boxes_->questionAnswers = {Answer::No}; // do not save the changes first
+    QVERIFY(!form.OpenLot(path("плохой.tsv")));
+    QCOMPARE(boxes_->texts(), (QStringList{"question:Сохранить изменения в партии?",
+                                           "error:Не удаётся открыть партию «" +
+                                               path("плохой.tsv") + "»: " + error + "."}));
+    QCOMPARE(rowsOf(form), rows);
+    QCOMPARE(form.windowTitle(), title);
+    QVERIFY(form.LotModified());
+    QCOMPARE(form.Label1->text(), QStringLiteral("Круглые лесоматериалы:"));
+}
+
+void TestLotWindow::unsavedChangesAreAskedAbout()
+{
+    TForm1 form;
+    form.show();
+    // Nothing to lose: no question.
+    form.N12->trigger();
+    QVERIFY(!form.isVisible());
+    QVERIFY(boxes_->boxes.isEmpty());
+
+    form.show();
+    makeRoundwoodLot(form);
+    QVERIFY(QFile::exists(RecoveryFilePath()) || (form.LotAutosave().flush(), true));
+    form.LotAutosave().flush();
+    QVERIFY(QFile::exists(RecoveryFilePath()));
+
+    boxes_->questionAnswers = {Answer::Cancel};
+    form.N12->trigger();
+    QVERIFY(form.isVisible());
+    QCOMPARE(boxes_->texts(), QStringList{"question:Сохранить изменения в партии?"});
+
+    // Yes with no file yet asks for one; cancelling that keeps the window.
+    boxes_->questionAnswers = {Answer::Yes};
+    form.AskSavePath = [] { return QString(); };
+    QVERIFY(!form.close());
+    QVERIFY(form.isVisible());
+
+    boxes_->questionAnswers = {Answer::Yes};
+    form.AskSavePath = [this] { return path("при выходе.tsv"); };
+    QVERIFY(form.close());
+    QCOMPARE(ReadLotFile(path("при выходе.tsv")).lot.rows, rowsOf(form));
+    QVERIFY(!QFile::exists(RecoveryFilePath())); // a normal end clears it
+
+    // No: the changes go, and so does the recovery file.
+    TForm1 again;
+    again.show();
+    makeRoundwoodLot(again);
+    boxes_->questionAnswers = {Answer::No};
+    QVERIFY(again.close());
+    QVERIFY(!QFile::exists(RecoveryFilePath()));
+}
+
+void TestLotWindow::recoveryAfterAKill()
+{
+    // A real program with a lot in it, killed with SIGKILL while it goes on picking.
+    QProcess child;
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--work-until-killed")});
+    QVERIFY(child.waitForStarted());
+    QVERIFY(child.waitForReadyRead(30000));
+    const QByteArray ready = child.readLine().trimmed();
+    QCOMPARE(ready, QByteArray("lot of 40 rows"));
+    QTest::qWait(200); // it keeps picking
+    ::kill(static_cast<pid_t>(child.processId()), SIGKILL);
+    QVERIFY(child.waitForFinished());
+    QCOMPARE(child.exitStatus(), QProcess::CrashExit);
+
+    TForm1 form;
+    form.show();
+    boxes_->questionAnswers = {Answer::Yes};
+    form.OfferRecovery();
+    QCOMPARE(boxes_->boxes.size(), 1);
+    const QString question = boxes_->boxes[0].text;
+    QVERIFY2(question.startsWith(QStringLiteral("Прошлая работа с программой завершилась, не "
+                                                "сохранив партию: ")),
+             qPrintable(question));
+    QVERIFY2(question.endsWith(QStringLiteral(", строк: 40 (Круглые лесоматериалы). "
+                                              "Восстановить её?")),
+             qPrintable(question));
+    QCOMPARE(form.SGrid->rowCount(), 41);
+    for (int r = 1; r <= 40; ++r)
+        QCOMPARE(form.SGrid->cell(3, r), QString::number(r % 7 + 1).rightJustified(6));
+    QCOMPARE(form.SGrid->cell(5, 40), QStringLiteral("      1.1400")); // 6 × 0.19
+    // Restored into no file: still to be saved.
+    QVERIFY(form.LotModified());
+    QCOMPARE(form.windowTitle(), QStringLiteral("Дербаль v. 2.0*"));
+}
+
+void TestLotWindow::recoveryDeclinedIsKeptAside()
+{
+    {
+        TForm1 form;
+        makeRoundwoodLot(form);
+        form.LotAutosave().flush();
+    } // gone without a normal end
+    QVERIFY(QFile::exists(RecoveryFilePath()));
+    TForm1 form;
+    boxes_->questionAnswers = {Answer::No};
+    form.OfferRecovery();
+    QVERIFY(!form.TableExists);
+    QVERIFY(!QFile::exists(RecoveryFilePath()));
+    const QStringList aside =
+        QDir(QFileInfo(RecoveryFilePath()).path()).entryList({"recovery-*.tsv"}, QDir::Files);
+    QCOMPARE(aside.size(), 1);
+    QCOMPARE(ReadLotFile(QFileInfo(RecoveryFilePath()).path() + u'/' + aside[0]).lot.rows.size(),
+             3);
+    // Nothing is offered twice.
+    boxes_->clear();
+    form.OfferRecovery();
+    QVERIFY(boxes_->boxes.isEmpty());
+}
+
+// The child of recoveryAfterAKill: a lot of 40 rows, then picks of the same counts again and
+// again until it is killed.
+static int workUntilKilled(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    writeTables();
+    RecordingBoxes boxes;
+    TForm1 form;
+    form.show();
+    form.N2->trigger();
+    for (int r = 2; r <= 40; ++r)
+        form.N14->trigger();
+    for (int r = 1; r <= 40; ++r)
+        pickItem(form, 3, r, QString::number(r % 7 + 1).rightJustified(6));
+    form.LotAutosave().flush();
+    std::printf("lot of %d rows\n", form.SGrid->rowCount() - 1);
+    std::fflush(stdout);
+    for (int i = 0;; ++i)
+        pickItem(form, 3, 1 + i % 40, QString::number((1 + i % 40) % 7 + 1).rightJustified(6));
+}
+
+int main(int argc, char *argv[])
+{
+    if (argc > 1 && qstrcmp(argv[1], "--work-until-killed") == 0)
+        return workUntilKilled(1, argv);
+    QApplication app(argc, argv);
+    TestLotWindow test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_lotwindow.moc"
