@@ -277,17 +277,32 @@ void TestLots::saveThatFailsHalfWay()
 void TestLots::autosaveWritesTheLatestLot()
 {
     const QString path = dir_.filePath(QStringLiteral("data/recovery.tsv"));
+    int rows = 1;
+    int taken = 0;
+    const auto snapshot = [&] {
+        ++taken;
+        return bigLot(rows);
+    };
     {
-        Autosave autosave(path);
-        for (int n = 1; n <= 50; ++n)
-            autosave.save(bigLot(n));
+        Autosave autosave(path, snapshot);
+        // A burst of changes is taken once, a moment after the first.
+        for (rows = 1; rows <= 50; ++rows)
+            autosave.changed();
+        --rows;
+        QCOMPARE(taken, 0);
+        QTRY_COMPARE(taken, 1);
         autosave.flush();
         QVERIFY(autosave.lastError().isEmpty());
         QCOMPARE(ReadLotFile(path).lot.rows.size(), 50);
-        autosave.save(bigLot(7));
-    } // the writer finishes what it was given before it goes
-    QCOMPARE(ReadLotFile(path).lot.rows.size(), 7);
-    Autosave autosave(path);
+
+        // flush takes a change that waits at once.
+        rows = 7;
+        autosave.changed();
+        autosave.flush();
+        QCOMPARE(taken, 2);
+        QCOMPARE(ReadLotFile(path).lot.rows.size(), 7);
+    }
+    Autosave autosave(path, snapshot);
     autosave.clear();
     QVERIFY(!QFile::exists(path));
 }

@@ -2,7 +2,9 @@
 // cell by cell.
 
 #include <QCryptographicHash>
+#include <QElapsedTimer>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QtTest>
 
 #include "common/errors.h"
@@ -10,6 +12,8 @@
 #include "recordingboxes.h"
 #include "report/office.h"
 #include "report/report.h"
+#include "muteoffice.h"
+#include "report/exportjob.h"
 #include "reportfixture.h"
 #include "reportreader.h"
 
@@ -82,6 +86,8 @@ class TestReport : public QObject {
     void noOffice();
     void missingTemplate();
     void errorSwitchesScreenUpdatingBackOn();
+    void officeThatNeverAnswers();
+    void exportOffTheCallersThread();
 
   private:
     // Exports the grid and keeps the workbook for inspection.
@@ -418,6 +424,61 @@ void TestReport::errorSwitchesScreenUpdatingBackOn()
     QVERIFY(report_);
     QVERIFY(!report_->screenUpdatingOff());
     QCOMPARE(report_->value(14, 1), text("Сосна")); // what was done before the error stays
+}
+
+void TestReport::officeThatNeverAnswers()
+{
+    RecordingBoxes boxes;
+    MuteOffice mute;
+    QVERIFY(mute.listening());
+    OfficeOptions hanging = office_;
+    hanging.pipeName = mute.pipeName();
+    ExportJob job(ListGrid(ReportHeadings, {{"Сосна", "4.0", "24", "     1", "0.21", "0.21"}}),
+                  [&] { return BufferedApplication(StartOffice(hanging)); }, template_, 1000);
+    job.start();
+    // Whoever waits for it sees the bound kept: the connection is ended, the call returns.
+    QElapsedTimer waited;
+    waited.start();
+    bool ended = false;
+    while (!job.finished() && waited.elapsed() < 60000) {
+        ended = job.enforceBound() || ended;
+        QThread::msleep(20);
+    }
+    QVERIFY(job.finished());
+    QVERIFY(ended);
+    QCOMPARE(job.outcome().kind, ExportOutcome::OfficeStopped);
+    ShowExportOutcome(job.outcome());
+    QCOMPARE(boxes.boxes.size(), 1);
+    QCOMPARE(boxes.boxes[0].kind, QStringLiteral("Ошибка экспорта"));
+    QVERIFY2(boxes.boxes[0].text.startsWith(QStringLiteral("Ошибка при вызове Excel\nLibreOffice "
+                                                           "не отвечает дольше 1 с")),
+             qPrintable(boxes.boxes[0].text));
+}
+
+void TestReport::exportOffTheCallersThread()
+{
+    // After an office that hung, the next export connects anew and builds the same report.
+    std::shared_ptr<Workbook> opened;
+    ExportJob job(
+        ListGrid(ReportHeadings, {{"Сосна", "4.0", "24", "     5", "0.21", "      1.0500"}}),
+        [&]() -> std::unique_ptr<SpreadsheetApplication> {
+            return BufferedApplication(
+                std::make_unique<KeepingApplication>(StartOffice(office_), opened));
+        },
+        template_);
+    job.start();
+    QElapsedTimer waited;
+    waited.start();
+    while (!job.finished() && waited.elapsed() < 120000) {
+        job.enforceBound();
+        QThread::msleep(20);
+    }
+    QVERIFY(job.finished());
+    QCOMPARE(job.outcome().kind, ExportOutcome::Done);
+    QVERIFY(opened);
+    report_ = std::make_unique<ReportReader>(opened);
+    QCOMPARE(report_->value(14, 1), text("Сосна"));
+    QCOMPARE(report_->value(18, 2), text("1.05 куб.м."));
 }
 
 QTEST_GUILESS_MAIN(TestReport)

@@ -22,11 +22,9 @@
 #include "common/numtext.h"
 #include "common/tablestate.h"
 #include "lots/autosave.h"
+#include "report/exportjob.h"
 #include "picklist.h"
 #include "pictures.h"
-#include "report/bufferedsheet.h"
-#include "report/office.h"
-#include "report/report.h"
 #include "stringgrid.h"
 #include "tables/loaders.h"
 #include "tables/lookup.h"
@@ -62,7 +60,9 @@ QAction *menuItem(QMenu *menu, const char *name, const QString &caption)
 } // namespace
 
 TForm1::TForm1(QWidget *parent)
-    : QMainWindow(parent), autosave_(std::make_unique<Autosave>(RecoveryFilePath()))
+    : QMainWindow(parent), ExportApplication(DefaultExportApplication),
+      ExportBoundMs(ExportJob::DefaultBoundMs),
+      autosave_(std::make_unique<Autosave>(RecoveryFilePath(), [this] { return CurrentLot(); }))
 {
     setObjectName(QStringLiteral("Form1"));
     setAccessibleName(QStringLiteral("Дербаль v. 2.0"));
@@ -592,15 +592,6 @@ void TForm1::SGridKeyDown(int key)
 void TForm1::SGridItogsEnter()
 {
     SGrid->setFocus();
-}
-
-void TForm1::btnExportClick()
-{
-    RunAction([this] {
-        ExportReport(
-            *SGrid, [] { return BufferedApplication(StartOffice(DefaultOfficeOptions())); },
-            ReportTemplatePath(QCoreApplication::applicationDirPath()));
-    });
 }
 
 void TForm1::N14Click()

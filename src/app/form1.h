@@ -14,6 +14,10 @@
 #include "tables/textlist.h"
 
 class Autosave;
+class ExportJob;
+class QProgressDialog;
+class QTimer;
+class SpreadsheetApplication;
 class QAction;
 class QLabel;
 class QMenu;
@@ -26,6 +30,8 @@ class TDoski1;
 
 /// The file dialogs' filter of lot files.
 QString LotFileFilter();
+/// The office of this user's session, reached for an export.
+std::unique_ptr<SpreadsheetApplication> DefaultExportApplication();
 
 class TForm1 : public QMainWindow {
   public:
@@ -118,6 +124,14 @@ class TForm1 : public QMainWindow {
     std::function<QString()> AskOpenPath;
     std::function<QString()> AskSavePath;
 
+    // The report
+    /// Reaches the spreadsheet application for an export (the office of this user's session).
+    std::function<std::unique_ptr<SpreadsheetApplication>()> ExportApplication;
+    /// How long an office call may keep an export waiting before the connection is ended.
+    int ExportBoundMs;
+    /// An export is running.
+    bool ExportRunning() const { return exportJob_ != nullptr; }
+
     // The table
     void SetupItemGridHeader();
     bool StartNewTable();
@@ -156,11 +170,15 @@ class TForm1 : public QMainWindow {
     bool maybeSave();
     /// Puts a lot read from a file on screen; false (and nothing changed) when the tables
     /// cannot take it.
-    bool applyLot(const Lot &lot, const QString &path);
+    bool applyLot(Lot lot, const QString &path);
     void showTable();
     QString materialTablePath(Material material) const;
 
     std::unique_ptr<Autosave> autosave_;
+    std::unique_ptr<ExportJob> exportJob_;
+    QProgressDialog *exportProgress_ = nullptr;
+    QTimer *exportTimer_ = nullptr;
+    void watchExport();
     quint64 generation_ = 0;      // counts the changes of the lot
     quint64 savedGeneration_ = 0; // the count when the lot was last saved, opened or started
     quint64 autosaved_ = 0;       // the count when the lot last went to the recovery file

@@ -27,23 +27,6 @@ namespace {
 
 const QString Title = QStringLiteral("Дербаль v. 2.0");
 
-// The rows of a lot being opened, as the look-up sees a grid.
-class RowsGrid final : public TextGrid {
-  public:
-    explicit RowsGrid(QList<QStringList> &rows) : rows_(rows) {}
-    int colCount() const override { return ItemColumnCount; }
-    int rowCount() const override { return static_cast<int>(rows_.size()) + 1; }
-    void setRowCount(int) override {}
-    QString cell(int col, int row) const override { return rows_[row - 1].value(col); }
-    void setCell(int col, int row, const QString &text) override { rows_[row - 1][col] = text; }
-    int row() const override { return row_; }
-    void setRow(int row) { row_ = row; }
-
-  private:
-    QList<QStringList> &rows_;
-    int row_ = 1;
-};
-
 } // namespace
 
 QString LotFileFilter()
@@ -75,7 +58,7 @@ void TForm1::afterLotChange()
 {
     if (TableExists && generation_ != autosaved_) {
         autosaved_ = generation_;
-        autosave_->save(CurrentLot());
+        autosave_->changed();
     }
     updateTitle();
 }
@@ -136,15 +119,15 @@ bool TForm1::OpenLot(const QString &path)
 {
     if (!maybeSave())
         return false;
-    const LotParse parse = ReadLotFile(path);
+    LotParse parse = ReadLotFile(path);
     if (!parse.ok()) {
         ShowErrorReport(LotErrorText(path, parse));
         return false;
     }
-    return applyLot(parse.lot, QFileInfo(path).absoluteFilePath());
+    return applyLot(std::move(parse.lot), QFileInfo(path).absoluteFilePath());
 }
 
-bool TForm1::applyLot(const Lot &lot, const QString &path)
+bool TForm1::applyLot(Lot lot, const QString &path)
 {
     const QString shownPath = path.isEmpty() ? QStringLiteral("восстановленной партии") : path;
     const auto refuse = [&](int line, const QString &why) {
@@ -166,8 +149,8 @@ bool TForm1::applyLot(const Lot &lot, const QString &path)
             2, QStringLiteral("нет таблицы объёмов %1").arg(materialTablePath(lot.material)));
 
     // The volumes are recomputed from the tables now beside the program, each table read once.
-    QList<QStringList> rows = lot.rows;
-    RowsGrid grid(rows);
+    ListGrid grid(ItemColumnHeadings, std::move(lot.rows));
+    QList<QStringList> &rows = grid.rows;
     QHash<QString, std::shared_ptr<LoadedVolumeTable>> tables;
     QString firstFailure;
     int changed = 0;
@@ -184,7 +167,8 @@ bool TForm1::applyLot(const Lot &lot, const QString &path)
             CategoryNumber = static_cast<uint8_t>(lot.categories.value(r - 1));
             table = TableDirectoryPath + VolumeTableName(n);
         }
-        const QStringList saved = rows[r - 1];
+        const QString savedUnit = rows[r - 1].value(UnitVolumeCol);
+        const QString savedTotal = rows[r - 1].value(RowVolumeCol);
         try {
             std::shared_ptr<LoadedVolumeTable> &loaded = tables[table];
             if (!loaded)
@@ -196,9 +180,10 @@ bool TForm1::applyLot(const Lot &lot, const QString &path)
             tables.remove(table);
             if (firstFailure.isEmpty())
                 firstFailure = e.text();
-            rows[r - 1] = saved;
+            grid.setCell(UnitVolumeCol, r, savedUnit);
+            grid.setCell(RowVolumeCol, r, savedTotal);
         }
-        if (rows[r - 1] != saved)
+        if (grid.cell(UnitVolumeCol, r) != savedUnit || grid.cell(RowVolumeCol, r) != savedTotal)
             ++changed;
     }
     WhipsMode = rememberedWhips;
@@ -263,7 +248,7 @@ void TForm1::OfferRecovery()
         return;
     const QString time =
         QFileInfo(path).lastModified().toString(QStringLiteral("dd.MM.yyyy hh:mm"));
-    const LotParse parse = ReadLotFile(path);
+    LotParse parse = ReadLotFile(path);
     if (!parse.ok()) {
         const QString aside = KeepRecoveryAside(path);
         Messages().plain(QStringLiteral("Партия, не сохранённая при прошлом завершении программы "
@@ -278,7 +263,7 @@ void TForm1::OfferRecovery()
             .arg(parse.lot.rows.size())
             .arg(MaterialName(parse.lot.material)),
         false);
-    if (answer == Answer::Yes && applyLot(parse.lot, QString())) {
+    if (answer == Answer::Yes && applyLot(std::move(parse.lot), QString())) {
         // Restored, but in no file of its own: it is still to be saved.
         restored_ = true;
         updateTitle();

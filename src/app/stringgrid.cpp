@@ -72,8 +72,10 @@ class GridTextModel : public QAbstractTableModel {
     {
         beginResetModel();
         rows_ = rows;
-        for (QStringList &row : rows_)
-            row.resize(cols_);
+        // Only a row of another width is touched: the others stay shared with the caller's.
+        for (qsizetype i = 0; i < rows_.size(); ++i)
+            if (rows_.at(i).size() != cols_)
+                rows_[i].resize(cols_);
         endResetModel();
         changed();
     }

@@ -3,6 +3,8 @@
 // headings), the row count, and the current row. The item grid and the totals grid of the main
 // window implement it; the core's tests use MemoryGrid.
 
+#include <algorithm>
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -43,4 +45,36 @@ class MemoryGrid : public TextGrid {
     int cols_;
     int row_ = 0;
     QList<QStringList> rows_;
+};
+
+/// A grid over lists of texts that it owns: row 0 the headings, rows 1… the data rows. Copying
+/// the lists costs nothing until one side changes, so it takes a snapshot of a grid cheaply.
+class ListGrid : public TextGrid {
+  public:
+    ListGrid(QStringList headings, QList<QStringList> rows)
+        : headings(std::move(headings)), rows(std::move(rows))
+    {
+    }
+    int colCount() const override { return static_cast<int>(headings.size()); }
+    int rowCount() const override { return static_cast<int>(rows.size()) + 1; }
+    void setRowCount(int count) override { rows.resize(std::max(count - 1, 0)); }
+    QString cell(int col, int row) const override
+    {
+        return row == 0 ? headings.value(col) : rows.value(row - 1).value(col);
+    }
+    void setCell(int col, int row, const QString &text) override
+    {
+        if (row == 0)
+            headings[col] = text;
+        else
+            rows[row - 1][col] = text;
+    }
+    int row() const override { return row_; }
+    void setRow(int row) { row_ = row; }
+
+    QStringList headings;
+    QList<QStringList> rows;
+
+  private:
+    int row_ = 1;
 };

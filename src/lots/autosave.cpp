@@ -7,7 +7,13 @@
 
 #include "common/errors.h"
 
-Autosave::Autosave(QString path) : path_(std::move(path)), thread_([this] { run(); }) {}
+Autosave::Autosave(QString path, std::function<Lot()> snapshot, int delayMs)
+    : path_(std::move(path)), snapshot_(std::move(snapshot)), thread_([this] { run(); })
+{
+    delay_.setSingleShot(true);
+    delay_.setInterval(delayMs);
+    connect(&delay_, &QTimer::timeout, this, [this] { hand(snapshot_()); });
+}
 
 Autosave::~Autosave()
 {
@@ -19,26 +25,45 @@ Autosave::~Autosave()
     thread_.join();
 }
 
-void Autosave::save(const Lot &lot)
+void Autosave::changed()
+{
+    // The first change not yet written starts the pause; later ones do not put it off.
+    if (!delay_.isActive())
+        delay_.start();
+}
+
+void Autosave::hand(Lot lot)
 {
     {
         std::lock_guard lock(mutex_);
-        pending_ = lot;
+        pending_ = std::move(lot);
     }
     wake_.notify_all();
 }
 
-void Autosave::flush()
+void Autosave::wait()
 {
     std::unique_lock lock(mutex_);
     wake_.wait(lock, [this] { return !pending_ && !writing_; });
 }
 
+void Autosave::flush()
+{
+    if (delay_.isActive()) {
+        delay_.stop();
+        hand(snapshot_());
+    }
+    wait();
+}
+
 void Autosave::clear()
 {
-    std::unique_lock lock(mutex_);
-    pending_.reset();
-    wake_.wait(lock, [this] { return !writing_; });
+    delay_.stop();
+    {
+        std::lock_guard lock(mutex_);
+        pending_.reset();
+    }
+    wait();
     QFile::remove(path_);
 }
 

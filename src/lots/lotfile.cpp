@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStringDecoder>
+#include <QStringTokenizer>
 
 #include "common/errors.h"
 #include "common/itemcolumns.h"
@@ -53,6 +54,8 @@ QString escaped(const QString &text)
 // The text of an escaped field; nullopt when a backslash stands before anything else.
 std::optional<QString> unescaped(QStringView field)
 {
+    if (!field.contains(u'\\'))
+        return field.toString();
     QString out;
     out.reserve(field.size());
     for (qsizetype i = 0; i < field.size(); ++i) {
@@ -164,15 +167,18 @@ LotParse ParseLotFile(const QByteArray &bytes)
     const QString text = utf8.decode(bytes);
     if (utf8.hasError())
         return failure(0, QStringLiteral("текст не в кодировке UTF-8: это не файл партии"));
-    QStringList lines = text.split(u'\n');
-    if (!lines.isEmpty() && lines.back().isEmpty())
-        lines.removeLast();
-    for (QString &line : lines)
+    // The lines are views into the text: a lot of 10,000 rows is read without copying them.
+    QList<QStringView> lines;
+    for (QStringView line : QStringTokenizer(text, u'\n')) {
         if (line.endsWith(u'\r'))
             line.chop(1);
+        lines.append(line);
+    }
+    if (!lines.isEmpty() && lines.back().isEmpty() && text.endsWith(u'\n'))
+        lines.removeLast();
 
     // The first line names the format and its version.
-    const QStringList first = lines.value(0).split(u'\t');
+    const QStringList first = lines.value(0).toString().split(u'\t');
     if (first.value(0) != Signature || !first.value(1).startsWith(QStringLiteral("версия ")))
         return failure(1, QStringLiteral("это не файл партии Дербаля"));
     const IntegerParse version = ParseInteger(first.value(1).mid(7));
@@ -185,7 +191,7 @@ LotParse ParseLotFile(const QByteArray &bytes)
                               .arg(Version));
 
     LotParse parse;
-    const QStringList material = lines.value(1).split(u'\t');
+    const QStringList material = lines.value(1).toString().split(u'\t');
     if (lines.size() < 2 || material.value(0) != QStringLiteral("Материал"))
         return failure(2, QStringLiteral("нет строки «Материал»"));
     bool known = false;
@@ -197,12 +203,12 @@ LotParse ParseLotFile(const QByteArray &bytes)
     if (!known || material.size() != 2)
         return failure(2, QStringLiteral("неизвестный материал «%1»").arg(material.value(1)));
 
-    const QStringList count = lines.value(2).split(u'\t');
+    const QStringList count = lines.value(2).toString().split(u'\t');
     const IntegerParse rows = ParseInteger(count.value(1));
     if (count.value(0) != QStringLiteral("Строк") || count.size() != 2 || !rows.ok() ||
         rows.value < 1)
         return failure(3, QStringLiteral("нет строки «Строк» с числом строк партии"));
-    if (lines.value(3) != ItemColumnHeadings.join(u'\t') + u'\t' + CategoryHeading)
+    if (lines.value(3) != QString(ItemColumnHeadings.join(u'\t') + u'\t' + CategoryHeading))
         return failure(4, QStringLiteral("не та строка заголовков таблицы"));
 
     const int whole = LotLinesBeforeRows + rows.value;
@@ -218,7 +224,7 @@ LotParse ParseLotFile(const QByteArray &bytes)
     parse.lot.categories.reserve(rows.value);
     for (int n = LotLinesBeforeRows; n < whole; ++n) {
         const int line = n + 1;
-        const QStringList fields = lines[n].split(u'\t');
+        const QList<QStringView> fields = lines[n].split(u'\t');
         if (fields.size() != Fields)
             return failure(line,
                            QStringLiteral("полей %1, а нужно %2").arg(fields.size()).arg(Fields));
@@ -247,10 +253,11 @@ LotParse ParseLotFile(const QByteArray &bytes)
         cells[CountCol] = FormatInteger(pieces.value, 6);
         int categoryNumber = 0;
         if (!fields[ItemColumnCount].isEmpty()) {
-            const IntegerParse category = ParseInteger(fields[ItemColumnCount]);
+            const QString text = fields[ItemColumnCount].toString();
+            const IntegerParse category = ParseInteger(text);
             if (!category.ok() || category.value < 1 || category.value > 255)
                 return failure(line, QStringLiteral("разряд «%1» не целое число от 1 до 255")
-                                         .arg(fields[ItemColumnCount]));
+                                         .arg(text));
             categoryNumber = category.value;
         }
         parse.lot.rows.append(cells);

@@ -8,6 +8,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <chrono>
+#include <mutex>
+
 #include <QByteArray>
 #include <QDir>
 #include <QElapsedTimer>
@@ -16,8 +20,10 @@
 #include <QThread>
 #include <QUrl>
 
-#include <com/sun/star/bridge/UnoUrlResolver.hpp>
-#include <com/sun/star/bridge/XUnoUrlResolver.hpp>
+#include <com/sun/star/bridge/BridgeFactory.hpp>
+#include <com/sun/star/bridge/XBridge.hpp>
+#include <com/sun/star/connection/Connector.hpp>
+#include <com/sun/star/connection/XConnection.hpp>
 #include <com/sun/star/container/XIndexAccess.hpp>
 #include <com/sun/star/frame/Desktop.hpp>
 #include <com/sun/star/frame/XDesktop2.hpp>
@@ -50,19 +56,39 @@ uno::Reference<uno::XComponentContext> localContext()
     return context;
 }
 
-OUString connectUrl(const OfficeOptions &options)
+// The bridge of the latest connection, which EndOfficeConnection ends; and whether it did.
+std::mutex linkMutex;
+uno::Reference<lang::XComponent> latestBridge;
+std::atomic<bool> connectionEnded{false};
+
+// The office call waited for now: when the outermost one began (steady ms), and how deep.
+std::atomic<qint64> callStarted{0};
+thread_local int callDepth = 0;
+
+qint64 steadyMs()
 {
-    return ToOUString(
-        QStringLiteral("uno:pipe,name=%1;urp;StarOffice.ComponentContext").arg(options.pipeName));
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
 }
 
+// Connects over a bridge of its own, so that it can be ended from another thread; a peer that
+// takes the pipe but never answers keeps getInstance waiting until then.
 uno::Reference<frame::XDesktop2> tryConnect(const OfficeOptions &options)
 {
     try {
-        uno::Reference<bridge::XUnoUrlResolver> resolver =
-            bridge::UnoUrlResolver::create(localContext());
-        uno::Reference<uno::XComponentContext> remote(resolver->resolve(connectUrl(options)),
-                                                      uno::UNO_QUERY_THROW);
+        const uno::Reference<uno::XComponentContext> local = localContext();
+        uno::Reference<connection::XConnection> pipe = connection::Connector::create(local)->connect(
+            ToOUString(QStringLiteral("pipe,name=%1").arg(options.pipeName)));
+        uno::Reference<bridge::XBridge> bridge =
+            bridge::BridgeFactory::create(local)->createBridge(OUString(), "urp", pipe, {});
+        {
+            std::lock_guard lock(linkMutex);
+            latestBridge.set(bridge, uno::UNO_QUERY);
+        }
+        OfficeCallScope call;
+        uno::Reference<uno::XComponentContext> remote(
+            bridge->getInstance("StarOffice.ComponentContext"), uno::UNO_QUERY_THROW);
         return frame::Desktop::create(remote);
     } catch (const uno::Exception &) {
         return {};
@@ -147,10 +173,50 @@ OfficeOptions DefaultOfficeOptions()
     return options;
 }
 
+OfficeCallScope::OfficeCallScope()
+{
+    if (callDepth++ == 0)
+        callStarted = steadyMs();
+}
+
+OfficeCallScope::~OfficeCallScope()
+{
+    if (--callDepth == 0)
+        callStarted = 0;
+}
+
+qint64 OfficeCallWaitMs()
+{
+    const qint64 started = callStarted;
+    return started == 0 ? -1 : steadyMs() - started;
+}
+
+void EndOfficeConnection()
+{
+    connectionEnded = true;
+    uno::Reference<lang::XComponent> bridge;
+    {
+        std::lock_guard lock(linkMutex);
+        bridge = latestBridge;
+        latestBridge.clear();
+    }
+    try {
+        if (bridge.is())
+            bridge->dispose();
+    } catch (const uno::Exception &) {
+    }
+}
+
 std::unique_ptr<SpreadsheetApplication> StartOffice(const OfficeOptions &options)
 {
+    connectionEnded = false;
+    const auto ended = [] {
+        if (connectionEnded)
+            throw Error(QStringLiteral("LibreOffice не отвечает"));
+    };
     if (uno::Reference<frame::XDesktop2> desktop = tryConnect(options); desktop.is())
         return MakeUnoApplication(desktop);
+    ended();
 
     const pid_t office = spawnOffice(options);
     if (office < 0)
@@ -161,6 +227,7 @@ std::unique_ptr<SpreadsheetApplication> StartOffice(const OfficeOptions &options
     while (waited.elapsed() < options.timeoutMs) {
         if (uno::Reference<frame::XDesktop2> desktop = tryConnect(options); desktop.is())
             return MakeUnoApplication(desktop);
+        ended();
         // An office already running with this profile takes the request over and the new one
         // ends at once; give that a moment before taking the end as a failure.
         if (goneAt < 0 && ::kill(office, 0) != 0)

@@ -25,6 +25,14 @@ OfficeOptions DefaultOfficeOptions();
 /// office can be reached within the timeout or none is installed.
 std::unique_ptr<SpreadsheetApplication> StartOffice(const OfficeOptions &options);
 
+/// How long the office call in progress has been waited for, in milliseconds; -1 when none is.
+qint64 OfficeCallWaitMs();
+
+/// Ends the latest connection to the office, from any thread: a call that waits for the office
+/// returns with an error, and a StartOffice that waits for an answer gives up. The next
+/// StartOffice connects anew.
+void EndOfficeConnection();
+
 /// Ends a headless office reached on the pipe, closing its documents unsaved; does nothing
 /// when none answers. Never used on an office with windows.
 void TerminateHeadlessOffice(const OfficeOptions &options);

@@ -2,6 +2,7 @@
 
 #include "borders.h"
 #include "cellvalues.h"
+#include "common/errors.h"
 #include "common/messages.h"
 #include "common/numtext.h"
 #include "common/textgrid.h"
@@ -95,39 +96,83 @@ void buildReport(Worksheet &sheet, const TextGrid &grid)
 
 } // namespace
 
+ExportOutcome RunExport(const TextGrid &grid, const ApplicationFactory &createApplication,
+                        const QString &templatePath, const ExportProgress &progress)
+{
+    const auto stage = [&](const QString &text) {
+        if (progress)
+            progress(text);
+    };
+    stage(QStringLiteral("Запуск LibreOffice…"));
+    std::unique_ptr<SpreadsheetApplication> app;
+    QString why;
+    try {
+        app = createApplication();
+    } catch (const Error &e) {
+        why = e.text();
+    } catch (...) {
+    }
+    if (!app)
+        return {ExportOutcome::NoApplication, why};
+    if (!RegularFileExists(templatePath))
+        return {ExportOutcome::NoTemplate, templatePath};
+
+    try {
+        app->setVisible(true);
+        ScreenUpdatingOff screen(*app);
+        stage(QStringLiteral("Открытие шаблона…"));
+        const std::shared_ptr<Workbook> workbook = app->openWorkbook(templatePath);
+        workbook->worksheet(1)->setName(QStringLiteral("Отчет"));
+        const std::unique_ptr<Worksheet> sheet = workbook->worksheet(1);
+        stage(QStringLiteral("Запись строк: %1…").arg(grid.rowCount() - 1));
+        try {
+            buildReport(*sheet, grid);
+            sheet->flush();
+        } catch (...) {
+            // What was done before the error stays in the sheet, also what is still buffered.
+            try {
+                sheet->flush();
+            } catch (...) {
+            }
+            throw;
+        }
+        screen.switchOn();
+    } catch (const Error &e) {
+        return {ExportOutcome::Failed, e.text()};
+    }
+    return {ExportOutcome::Done, QString()};
+}
+
+void ShowExportOutcome(const ExportOutcome &outcome)
+{
+    switch (outcome.kind) {
+    case ExportOutcome::Done:
+        break;
+    case ExportOutcome::NoApplication:
+        Messages().captioned(QStringLiteral("Ошибка экспорта"),
+                             QStringLiteral("Ошибка при вызове Excel"));
+        break;
+    case ExportOutcome::OfficeStopped:
+        Messages().captioned(QStringLiteral("Ошибка экспорта"),
+                             QStringLiteral("Ошибка при вызове Excel\n") + outcome.text);
+        break;
+    case ExportOutcome::NoTemplate:
+        Messages().warning(QStringLiteral("Не обнаружено шаблона Excel\n\rПуть: ") + outcome.text);
+        break;
+    case ExportOutcome::Failed:
+        ShowErrorReport(outcome.text);
+        break;
+    case ExportOutcome::Cancelled:
+        Messages().plain(QStringLiteral("Формирование отчёта прервано: ") + outcome.text);
+        break;
+    }
+}
+
 void ExportReport(const TextGrid &grid, const ApplicationFactory &createApplication,
                   const QString &templatePath)
 {
-    std::unique_ptr<SpreadsheetApplication> app;
-    try {
-        app = createApplication();
-    } catch (...) {
-    }
-    if (!app) {
-        Messages().captioned(QStringLiteral("Ошибка экспорта"),
-                             QStringLiteral("Ошибка при вызове Excel"));
-        return;
-    }
-    if (!RegularFileExists(templatePath)) {
-        Messages().warning(QStringLiteral("Не обнаружено шаблона Excel\n\rПуть: ") + templatePath);
-        return;
-    }
-
-    app->setVisible(true);
-    ScreenUpdatingOff screen(*app);
-    const std::shared_ptr<Workbook> workbook = app->openWorkbook(templatePath);
-    workbook->worksheet(1)->setName(QStringLiteral("Отчет"));
-    const std::unique_ptr<Worksheet> sheet = workbook->worksheet(1);
-    try {
-        buildReport(*sheet, grid);
-        sheet->flush();
-    } catch (...) {
-        // What was done before the error stays in the sheet, also what is still buffered.
-        try {
-            sheet->flush();
-        } catch (...) {
-        }
-        throw;
-    }
-    screen.switchOn();
+    const ExportOutcome outcome = RunExport(grid, createApplication, templatePath);
+    if (outcome.kind == ExportOutcome::Failed)
+        throw Error(outcome.text);
+    ShowExportOutcome(outcome);
 }

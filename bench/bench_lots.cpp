@@ -1,0 +1,106 @@
+// Benchmark: saving and opening a lot of 1,000 and 10,000 rows in the real main window, and the
+// time from the export click to a painted progress dialog (against an office that keeps silent,
+// so that the export lasts). On the shipped tables.
+// Run: QT_QPA_PLATFORM=offscreen build/bin/bench_lots
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <QToolButton>
+
+#include "app/form1.h"
+#include "app/stringgrid.h"
+#include "common/messages.h"
+#include "muteoffice.h"
+#include "report/bufferedsheet.h"
+#include "report/office.h"
+
+namespace {
+
+// A roundwood lot of `rows` rows in a few species, as entered by hand.
+void growTable(TForm1 &form, int rows)
+{
+    QList<QStringList> items;
+    const QStringList first = form.SGrid->dataRows().value(0);
+    for (int r = 0; r < rows; ++r) {
+        QStringList row = first;
+        row[0] = form.LBPorods.at(r % 4);
+        items.append(row);
+    }
+    form.SGrid->setDataRows(items);
+    form.RowCategories = QList<int>(rows, 0);
+    form.SGrid->setRow(1);
+    form.RecalcTotals();
+}
+
+template <class Work> double medianMs(Work work, int runs = 9)
+{
+    std::vector<double> times;
+    QElapsedTimer timer;
+    for (int i = 0; i < runs; ++i) {
+        timer.start();
+        work();
+        times.push_back(timer.nsecsElapsed() / 1e6);
+    }
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+}
+
+class PaintWatch : public QObject {
+  public:
+    qint64 paintedAt = -1;
+    QElapsedTimer clock;
+    bool eventFilter(QObject *object, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint && paintedAt < 0 &&
+            object->objectName() == QStringLiteral("ExportProgress"))
+            paintedAt = clock.elapsed();
+        return false;
+    }
+};
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QTemporaryDir data;
+    qputenv("XDG_DATA_HOME", data.path().toUtf8());
+    QApplication app(argc, argv);
+    QTemporaryDir dir;
+    std::printf("%8s %10s %10s\n", "rows", "save, ms", "open, ms");
+    for (const int rows : {1000, 10000}) {
+        TForm1 form;
+        form.N2->trigger();
+        growTable(form, rows);
+        const QString path = dir.filePath(QStringLiteral("lot.tsv"));
+        const double save = medianMs([&] { form.SaveLot(path); });
+        TForm1 other;
+        const double open = medianMs([&] { other.OpenLot(path); });
+        std::printf("%8d %10.1f %10.1f\n", rows, save, open);
+    }
+
+    MuteOffice mute;
+    TForm1 form;
+    OfficeOptions hanging;
+    hanging.pipeName = mute.pipeName();
+    form.ExportApplication = [hanging] { return BufferedApplication(StartOffice(hanging)); };
+    form.ExportBoundMs = 3000;
+    form.show();
+    form.N2->trigger();
+    PaintWatch watch;
+    app.installEventFilter(&watch);
+    watch.clock.start();
+    form.btnExport1->click();
+    while (watch.paintedAt < 0 && watch.clock.elapsed() < 10000)
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+    std::printf("export click to a painted progress dialog: %lld ms\n",
+                static_cast<long long>(watch.paintedAt));
+    while (form.ExportRunning())
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    return 0;
+}
