@@ -9,11 +9,11 @@
 
 #include "common/errors.h"
 #include "common/textgrid.h"
+#include "muteoffice.h"
 #include "recordingboxes.h"
+#include "report/exportjob.h"
 #include "report/office.h"
 #include "report/report.h"
-#include "muteoffice.h"
-#include "report/exportjob.h"
 #include "reportfixture.h"
 #include "reportreader.h"
 
@@ -433,8 +433,9 @@ void TestReport::officeThatNeverAnswers()
     QVERIFY(mute.listening());
     OfficeOptions hanging = office_;
     hanging.pipeName = mute.pipeName();
-    ExportJob job(ListGrid(ReportHeadings, {{"Сосна", "4.0", "24", "     1", "0.21", "0.21"}}),
-                  [&] { return BufferedApplication(StartOffice(hanging)); }, template_, 1000);
+    ExportJob job(
+        ListGrid(ReportHeadings, {{"Сосна", "4.0", "24", "     1", "0.21", "0.21"}}),
+        [&] { return BufferedApplication(StartOffice(hanging)); }, template_, 1000);
     job.start();
     // Whoever waits for it sees the bound kept: the connection is ended, the call returns.
     QElapsedTimer waited;

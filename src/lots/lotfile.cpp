@@ -256,8 +256,8 @@ LotParse ParseLotFile(const QByteArray &bytes)
             const QString text = fields[ItemColumnCount].toString();
             const IntegerParse category = ParseInteger(text);
             if (!category.ok() || category.value < 1 || category.value > 255)
-                return failure(line, QStringLiteral("разряд «%1» не целое число от 1 до 255")
-                                         .arg(text));
+                return failure(line,
+                               QStringLiteral("разряд «%1» не целое число от 1 до 255").arg(text));
             categoryNumber = category.value;
         }
         parse.lot.rows.append(cells);

@@ -25,11 +25,11 @@ void ExportJob::start()
 
 void ExportJob::run()
 {
-    ExportOutcome outcome = RunExport(grid_, createApplication_, templatePath_,
-                                      [this](const QString &stage) {
-                                          std::lock_guard lock(mutex_);
-                                          stage_ = stage;
-                                      });
+    ExportOutcome outcome =
+        RunExport(grid_, createApplication_, templatePath_, [this](const QString &stage) {
+            std::lock_guard lock(mutex_);
+            stage_ = stage;
+        });
     if (outcome.kind != ExportOutcome::Done) {
         // An ended connection makes the waiting call fail; what the user is told is why.
         if (cancelled_)

@@ -78,8 +78,9 @@ uno::Reference<frame::XDesktop2> tryConnect(const OfficeOptions &options)
 {
     try {
         const uno::Reference<uno::XComponentContext> local = localContext();
-        uno::Reference<connection::XConnection> pipe = connection::Connector::create(local)->connect(
-            ToOUString(QStringLiteral("pipe,name=%1").arg(options.pipeName)));
+        uno::Reference<connection::XConnection> pipe =
+            connection::Connector::create(local)->connect(
+                ToOUString(QStringLiteral("pipe,name=%1").arg(options.pipeName)));
         uno::Reference<bridge::XBridge> bridge =
             bridge::BridgeFactory::create(local)->createBridge(OUString(), "urp", pipe, {});
         {
