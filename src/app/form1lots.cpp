@@ -51,7 +51,6 @@ void TForm1::updateTitle()
     if (!LotPath.isEmpty())
         title += QStringLiteral(" — ") + QFileInfo(LotPath).fileName();
     setWindowTitle(modified ? title + u'*' : title);
-    setWindowModified(modified);
 }
 
 void TForm1::afterLotChange()

@@ -156,33 +156,6 @@ double wholeNumberOf(const std::string &digits)
     return outOfRange || v > static_cast<long double>(HUGE_VAL) ? HUGE_VAL : static_cast<double>(v);
 }
 
-// The digits of a non-negative finite value: value = 0.digits × 10^exponent.
-struct DigitString {
-    std::string digits;
-    int exponent = 0;
-};
-
-// 17 decimal places below 10, 18 significant digits otherwise, each rounded to nearest.
-DigitString expandForFixed(double magnitude)
-{
-    char buf[512];
-    DigitString d;
-    if (magnitude < 10) {
-        auto r = std::to_chars(buf, buf + sizeof buf, magnitude, std::chars_format::fixed, 17);
-        std::string text(buf, r.ptr);
-        const auto point = text.find('.');
-        d.exponent = static_cast<int>(point);
-        d.digits = text.substr(0, point) + text.substr(point + 1);
-        return d;
-    }
-    auto r = std::to_chars(buf, buf + sizeof buf, magnitude, std::chars_format::scientific, 17);
-    std::string text(buf, r.ptr);
-    const auto e = text.find('e');
-    d.digits = text.substr(0, 1) + text.substr(2, e - 2);
-    d.exponent = std::stoi(text.substr(e + 1)) + 1;
-    return d;
-}
-
 // Keeps the first `keep` digits (keep may be 0 or negative) and rounds half up on the next one.
 // Returns the kept digits as a whole number's digit string (possibly one digit longer on carry).
 std::string roundHalfUp(std::string digits, int keep)
@@ -329,16 +302,76 @@ QString FormatFixed(double value, int width, int decimals)
     if (!std::isfinite(value))
         return padLeft(specialText(value), width);
     decimals = std::clamp(decimals, 0, 255);
-    const DigitString d = expandForFixed(std::fabs(value));
-    // The value times 10^decimals, rounded half up, as a whole number.
-    std::string scaled = roundHalfUp(d.digits, d.exponent + decimals);
-    if (static_cast<int>(scaled.size()) < decimals + 1)
-        scaled.insert(0, decimals + 1 - scaled.size(), '0');
-    std::string text = std::signbit(value) ? "-" : "";
-    text += scaled.substr(0, scaled.size() - decimals);
-    if (decimals > 0)
-        text += '.' + scaled.substr(scaled.size() - decimals);
-    return padLeft(QString::fromLatin1(text), width);
+    width = std::min(width, 255);
+
+    // The magnitude's digits: value = 0.d1d2… × 10^exponent, 17 decimal places below 10 and 18
+    // significant digits otherwise. Everything below stays in buffers on the stack: the totals
+    // format thousands of these at every pick.
+    const double magnitude = std::fabs(value);
+    char buf[64];
+    char expanded[40];
+    int count = 0;
+    int exponent = 0;
+    if (magnitude < 10) {
+        const auto r =
+            std::to_chars(buf, buf + sizeof buf, magnitude, std::chars_format::fixed, 17);
+        for (const char *p = buf; p < r.ptr; ++p) {
+            if (*p == '.')
+                exponent = count;
+            else
+                expanded[count++] = *p;
+        }
+    } else {
+        const auto r =
+            std::to_chars(buf, buf + sizeof buf, magnitude, std::chars_format::scientific, 17);
+        const char *e = std::find(buf, r.ptr, 'e');
+        expanded[count++] = buf[0];
+        for (const char *p = buf + 2; p < e; ++p)
+            expanded[count++] = *p;
+        int power = 0;
+        std::from_chars(e + (e[1] == '+' ? 2 : 1), r.ptr, power);
+        exponent = power + 1;
+    }
+
+    // The value times 10^decimals, rounded half up, as a whole number's digits; scaled[0] is
+    // kept free for a carry.
+    const int keep = exponent + decimals;
+    char scaled[600];
+    int first = 1;
+    int end = 1;
+    if (keep < 0) {
+        scaled[end++] = '0';
+    } else {
+        for (int i = 0; i < keep; ++i)
+            scaled[end++] = i < count ? expanded[i] : '0';
+        const char next = keep < count ? expanded[keep] : '0';
+        if (next >= '5') {
+            int k = end - 1;
+            while (k >= 1 && scaled[k] == '9')
+                scaled[k--] = '0';
+            if (k < 1)
+                scaled[first = 0] = '1';
+            else
+                ++scaled[k];
+        }
+        if (end - first == 0)
+            scaled[end++] = '0';
+    }
+
+    // Sign, at least one integer digit, the point and the decimals, right-aligned to the width.
+    const int digits = std::max(end - first, decimals + 1);
+    const int length = (std::signbit(value) ? 1 : 0) + digits + (decimals > 0 ? 1 : 0);
+    QString text(std::max(width, length), u' ');
+    QChar *out = text.data() + (text.size() - length);
+    if (std::signbit(value))
+        *out++ = u'-';
+    for (int i = 0; i < digits; ++i) {
+        if (i == digits - decimals)
+            *out++ = u'.';
+        const int from = end - digits + i;
+        *out++ = QLatin1Char(from >= first ? scaled[from] : '0');
+    }
+    return text;
 }
 
 QString FormatInteger(int64_t value, int width)
