@@ -7,8 +7,9 @@ purpose=${1:-run}
 packages=(build-essential cmake qt6-base-dev qt6-translations-l10n fonts-dejavu-core
           fonts-liberation2 libreoffice-calc libreoffice-dev)
 if [ "$purpose" = test ]; then
-    # The fuzz targets are built with clang and its libFuzzer runtime.
-    packages+=(locales clang libclang-rt-14-dev)
+    # The fuzz targets are built with clang and its libFuzzer runtime; the package is built with
+    # cpack (dpkg-shlibdeps, file) and checked with lintian and the desktop validators.
+    packages+=(locales clang libclang-rt-14-dev dpkg-dev file lintian desktop-file-utils appstream)
 fi
 
 missing=()

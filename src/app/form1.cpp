@@ -59,9 +59,9 @@ QAction *menuItem(QMenu *menu, const char *name, const QString &caption)
 
 } // namespace
 
-TForm1::TForm1(QWidget *parent)
+TForm1::TForm1(QWidget *parent, QString tableDirectory)
     : QMainWindow(parent), ExportApplication(DefaultExportApplication),
-      ExportBoundMs(ExportJob::DefaultBoundMs),
+      ExportBoundMs(ExportJob::DefaultBoundMs), tableDirectory_(std::move(tableDirectory)),
       autosave_(std::make_unique<Autosave>(RecoveryFilePath(), [this] { return CurrentLot(); }))
 {
     setObjectName(QStringLiteral("Form1"));
@@ -255,7 +255,10 @@ void TForm1::FormCreate()
         c.setNumberOptions(QLocale::OmitGroupSeparator);
         QLocale::setDefault(c);
 
-        BuildTablePaths(QCoreApplication::applicationDirPath());
+        if (tableDirectory_.isEmpty())
+            BuildTablePaths(QCoreApplication::applicationDirPath());
+        else
+            BuildTablePathsIn(tableDirectory_);
         SetupItemGridHeader();
         LBNum.clear();
         LoadSpeciesList(LBPorods);

@@ -35,7 +35,9 @@ std::unique_ptr<SpreadsheetApplication> DefaultExportApplication();
 
 class TForm1 : public QMainWindow {
   public:
-    explicit TForm1(QWidget *parent = nullptr);
+    /// The tables are read from `tableDirectory`, or from "tab" beside the program when it is
+    /// empty.
+    explicit TForm1(QWidget *parent = nullptr, QString tableDirectory = QString());
     ~TForm1() override;
 
     /// The dialogs are created after the main window; it shows them from its menu.
@@ -174,6 +176,7 @@ class TForm1 : public QMainWindow {
     void showTable();
     QString materialTablePath(Material material) const;
 
+    QString tableDirectory_;
     std::unique_ptr<Autosave> autosave_;
     std::unique_ptr<ExportJob> exportJob_;
     QProgressDialog *exportProgress_ = nullptr;

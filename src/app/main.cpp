@@ -1,5 +1,5 @@
-// Program entry: the main window, then the two board dialogs and the information dialog, all
-// created once; the program ends when the main window is closed.
+// Program entry: the command line, then the main window, the two board dialogs and the
+// information dialog, all created once; the program ends when the main window is closed.
 
 #include <QApplication>
 #include <QTimer>
@@ -7,6 +7,7 @@
 #include "aboutbox.h"
 #include "boards/doski.h"
 #include "boards/doski1.h"
+#include "commandline.h"
 #include "form1.h"
 #include "messageboxes.h"
 #include "translations.h"
@@ -14,13 +15,25 @@
 
 int main(int argc, char *argv[])
 {
+    CommandLine line;
+    if (const std::optional<int> end = ReadCommandLine(argc, argv, line))
+        return *end;
+    // The check opens no window: it needs no display.
+    if (line.check && qEnvironmentVariableIsEmpty("DISPLAY") &&
+        qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("derbal"));
+    QApplication::setApplicationVersion(QStringLiteral("2.0"));
     InstallQtRussianTranslations();
+    if (line.check)
+        return RunInstallCheck(line);
+
     WidgetMessageBoxes boxes;
     SetMessages(&boxes);
 
-    TForm1 form1;
+    TForm1 form1(nullptr, line.tableDirectory);
     TDoski doski(&form1);
     TDoski1 doski1(&form1);
     TAboutBox aboutBox(&form1);

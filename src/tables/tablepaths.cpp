@@ -48,7 +48,14 @@ void BuildTablePaths(const QString &executableDirectory)
     QString dir = QDir::fromNativeSeparators(executableDirectory);
     if (!dir.endsWith(u'/'))
         dir += u'/';
-    TableDirectoryPath = dir + QStringLiteral("tab/");
+    BuildTablePathsIn(dir + QStringLiteral("tab"));
+}
+
+void BuildTablePathsIn(const QString &tableDirectory)
+{
+    TableDirectoryPath = QDir::fromNativeSeparators(tableDirectory);
+    if (!TableDirectoryPath.endsWith(u'/'))
+        TableDirectoryPath += u'/';
     RoundTimberTablePath = TableDirectoryPath + QStringLiteral("vkrug.tab");
     PolesTablePath = TableDirectoryPath + QStringLiteral("vgerd.tab");
     SpeciesListPath = TableDirectoryPath + QStringLiteral("porods.tab");

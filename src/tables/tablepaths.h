@@ -14,6 +14,8 @@ extern QString FirewoodTablePath;    ///< "td.tab"
 
 /// Builds the table directory and the five fixed paths from the executable's directory.
 void BuildTablePaths(const QString &executableDirectory);
+/// The same for a table directory of the user's choice.
+void BuildTablePathsIn(const QString &tableDirectory);
 
 /// File name of the category table of species 1–10; empty for any other number.
 QString CategoryTableName(int speciesNumber);
