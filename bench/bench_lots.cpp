@@ -3,9 +3,7 @@
 // so that the export lasts). On the shipped tables.
 // Run: QT_QPA_PLATFORM=offscreen build/bin/bench_lots
 
-#include <algorithm>
 #include <cstdio>
-#include <vector>
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -15,6 +13,7 @@
 #include "app/form1.h"
 #include "app/stringgrid.h"
 #include "common/messages.h"
+#include "median.h"
 #include "muteoffice.h"
 #include "report/bufferedsheet.h"
 #include "report/office.h"
@@ -35,19 +34,6 @@ void growTable(TForm1 &form, int rows)
     form.RowCategories = QList<int>(rows, 0);
     form.SGrid->setRow(1);
     form.RecalcTotals();
-}
-
-template <class Work> double medianMs(Work work, int runs = 9)
-{
-    std::vector<double> times;
-    QElapsedTimer timer;
-    for (int i = 0; i < runs; ++i) {
-        timer.start();
-        work();
-        times.push_back(timer.nsecsElapsed() / 1e6);
-    }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
 }
 
 class PaintWatch : public QObject {
@@ -78,9 +64,9 @@ int main(int argc, char *argv[])
         form.N2->trigger();
         growTable(form, rows);
         const QString path = dir.filePath(QStringLiteral("lot.tsv"));
-        const double save = medianMs([&] { form.SaveLot(path); });
+        const double save = MedianMs([&] { form.SaveLot(path); }, 9);
         TForm1 other;
-        const double open = medianMs([&] { other.OpenLot(path); });
+        const double open = MedianMs([&] { other.OpenLot(path); }, 9);
         std::printf("%8d %10.1f %10.1f\n", rows, save, open);
     }
 

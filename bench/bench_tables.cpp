@@ -3,36 +3,16 @@
 // tables when it is chosen, on the shipped tables.
 // Run: build/bin/bench_tables
 
-#include <algorithm>
 #include <cstdio>
-#include <functional>
-#include <vector>
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "median.h"
 #include "tables/lookup.h"
 #include "tables/tablecheck.h"
 #include "tables/tablefile.h"
-
-namespace {
-
-double medianMs(const std::function<void()> &work, int runs = 21)
-{
-    std::vector<double> times;
-    QElapsedTimer timer;
-    for (int i = 0; i < runs; ++i) {
-        timer.start();
-        work();
-        times.push_back(timer.nsecsElapsed() / 1e6);
-    }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
-}
-
-} // namespace
 
 int main(int argc, char *argv[])
 {
@@ -59,14 +39,14 @@ int main(int argc, char *argv[])
     std::printf("table of %.1f MB, 10,000 rows\n", file.size() / 1e6);
     std::printf("%-34s %10s\n", "", "median, ms");
     std::printf("%-34s %10.3f\n", "read all lines (the old look-up)",
-                medianMs([&] { ReadTextFileLines(big, TextFileKind::Table); }));
+                MedianMs([&] { ReadTextFileLines(big, TextFileKind::Table); }, 21));
     for (const int row : {10, 5000, 10000})
         std::printf("%-34s %10.3f\n", qPrintable(QStringLiteral("look-up, row %1").arg(row)),
-                    medianMs([&] { FindUnitVolume(big, "25.0", QString::number(row)); }));
+                    MedianMs([&] { FindUnitVolume(big, "25.0", QString::number(row)); }, 21));
 
     std::printf("%-34s %10.3f\n", "check roundwood tables",
-                medianMs([&] { CheckMaterialTables(shipped, "vkrug.tab"); }));
+                MedianMs([&] { CheckMaterialTables(shipped, "vkrug.tab"); }, 21));
     std::printf("%-34s %10.3f\n", "check whips tables (24 + species)",
-                medianMs([&] { CheckMaterialTables(shipped, QString()); }));
+                MedianMs([&] { CheckMaterialTables(shipped, QString()); }, 21));
     return 0;
 }
