@@ -1,6 +1,7 @@
 // Fuzz target: any bytes as a table file. The line reader, the row splitter, the loaders and the
 // look-up must never fail other than by their documented errors, must keep to the limits of the
-// format, and the look-up, which stops at its row, must agree with one made on all the lines.
+// format, and the look-up, which stops at its row, must agree with one made on all the lines and
+// with the table read once that opening a lot uses.
 
 #include <cstdint>
 #include <cstdlib>
@@ -88,9 +89,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     // The look-up that stops at its row finds what a look-up over all lines finds.
     const QString length = lengths.at(static_cast<int>(size % 3));
     const QString diameter = diameters.at(static_cast<int>(size % 5)).left(CellLength);
+    // So does the table read once for a lot being opened.
     try {
-        check(FindUnitVolume(path, length, diameter) ==
-              lookUpOnAllLines(table.lines, length, diameter));
+        const QString found = FindUnitVolume(path, length, diameter);
+        check(found == lookUpOnAllLines(table.lines, length, diameter));
+        check(found == LoadedVolumeTable(path).unitVolume(length, diameter));
     } catch (const Error &) {
         std::abort();
     }
