@@ -155,6 +155,9 @@ void TestLots::badFiles_data()
         << "не та строка заголовков таблицы";
     QTest::newRow("cut after a row")
         << Head + GoodRow << 6 << "файл обрывается: строк партии 1 из 2";
+    QTest::newRow("a count of rows at the integer limit")
+        << QByteArray(Head).replace("Строк\t2", "Строк\t2147483647") + GoodRow << 6
+        << "файл обрывается: строк партии 1 из 2147483647";
     QTest::newRow("cut inside a row")
         << Head + GoodRow + GoodRow.left(12) << 6 << "полей 2, а нужно 7";
     QTest::newRow("text after the rows") << Head + GoodRow + GoodRow + "ещё\n"

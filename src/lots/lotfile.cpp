@@ -211,18 +211,20 @@ LotParse ParseLotFile(const QByteArray &bytes)
     if (lines.value(3) != QString(ItemColumnHeadings.join(u'\t') + u'\t' + CategoryHeading))
         return failure(4, QStringLiteral("не та строка заголовков таблицы"));
 
-    const int whole = LotLinesBeforeRows + rows.value;
+    // Counted wide: a count near the integer limit must not wrap around.
+    const qsizetype whole = LotLinesBeforeRows + qsizetype(rows.value);
     if (lines.size() < whole)
         return failure(static_cast<int>(lines.size()) + 1,
                        QStringLiteral("файл обрывается: строк партии %1 из %2")
                            .arg(lines.size() - LotLinesBeforeRows)
                            .arg(rows.value));
     if (lines.size() > whole)
-        return failure(whole + 1, QStringLiteral("после последней строки партии ещё есть текст"));
+        return failure(static_cast<int>(whole) + 1,
+                       QStringLiteral("после последней строки партии ещё есть текст"));
 
     parse.lot.rows.reserve(rows.value);
     parse.lot.categories.reserve(rows.value);
-    for (int n = LotLinesBeforeRows; n < whole; ++n) {
+    for (int n = LotLinesBeforeRows; n < static_cast<int>(whole); ++n) {
         const int line = n + 1;
         const QList<QStringView> fields = lines[n].split(u'\t');
         if (fields.size() != Fields)
