@@ -80,6 +80,7 @@ class TestLotWindow : public QObject {
     void saveAndOpenAgain();
     void whipsCategoriesComeBack();
     void changedTablesAreTold();
+    void volumesWithoutTheirTableStayAsSaved();
     void badFilesLeaveTheLotAlone_data();
     void badFilesLeaveTheLotAlone();
     void unsavedChangesAreAskedAbout();
@@ -188,6 +189,26 @@ void TestLotWindow::changedTablesAreTold()
                          "программе: в 1 из 3 строк они не те, что записаны в файле (таблицы "
                          "изменились с тех пор)."});
     QVERIFY(!form.LotModified());
+}
+
+void TestLotWindow::volumesWithoutTheirTableStayAsSaved()
+{
+    // Ель's whips tables are not beside the program: its rows keep the volumes of the file.
+    Lot lot{Material::Whips,
+            {{"Сосна", "22", "20", "     1", "0.30", "      0.3000"},
+             {"Ель", "19", "16", "     2", "0.16", "      0.3200"},
+             {"Ель", "19", "16", "     1", "0.16", "      0.1600"}},
+            {1, 1, 1}};
+    SaveLotFile(path("без таблицы.tsv"), lot);
+    TForm1 form;
+    boxes_->clear();
+    QVERIFY(form.OpenLot(path("без таблицы.tsv")));
+    QCOMPARE(form.SGrid->dataRows(), lot.rows);
+    const QString told = boxes_->boxes.last().text;
+    QVERIFY2(told.startsWith(QStringLiteral("Часть объёмов не пересчитана и оставлена как в "
+                                            "файле: ")) &&
+                 told.contains(QStringLiteral("ev.tab")),
+             qPrintable(told));
 }
 
 void TestLotWindow::badFilesLeaveTheLotAlone_data()

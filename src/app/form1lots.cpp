@@ -151,6 +151,7 @@ bool TForm1::applyLot(Lot lot, const QString &path)
     ListGrid grid(ItemColumnHeadings, std::move(lot.rows));
     QList<QStringList> &rows = grid.rows;
     QHash<QString, std::shared_ptr<LoadedVolumeTable>> tables;
+    QHash<QString, QString> unreadable; // table → why it could not be read
     QString firstFailure;
     int changed = 0;
     const bool rememberedWhips = WhipsMode;
@@ -169,14 +170,23 @@ bool TForm1::applyLot(Lot lot, const QString &path)
         const QString savedUnit = rows[r - 1].value(UnitVolumeCol);
         const QString savedTotal = rows[r - 1].value(RowVolumeCol);
         try {
+            // A table that could not be read is not tried again for every row.
+            if (const auto failed = unreadable.constFind(table); failed != unreadable.cend())
+                throw Error(*failed);
             std::shared_ptr<LoadedVolumeTable> &loaded = tables[table];
-            if (!loaded)
-                loaded = std::make_shared<LoadedVolumeTable>(table);
+            if (!loaded) {
+                try {
+                    loaded = std::make_shared<LoadedVolumeTable>(table);
+                } catch (const Error &e) {
+                    tables.remove(table);
+                    unreadable.insert(table, e.text());
+                    throw;
+                }
+            }
             WriteRowVolume(grid, r,
                            loaded->unitVolume(LookupLengthKey(grid, r),
                                               grid.cell(DiameterCol, r).left(CellLength)));
         } catch (const Error &e) {
-            tables.remove(table);
             if (firstFailure.isEmpty())
                 firstFailure = e.text();
             grid.setCell(UnitVolumeCol, r, savedUnit);
