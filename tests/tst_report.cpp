@@ -434,7 +434,7 @@ void TestReport::officeThatNeverAnswers()
     OfficeOptions hanging = office_;
     hanging.pipeName = mute.pipeName();
     ExportJob job(
-        ListGrid(ReportHeadings, {{"Сосна", "4.0", "24", "     1", "0.21", "0.21"}}),
+        MemoryGrid(ReportHeadings, {{"Сосна", "4.0", "24", "     1", "0.21", "0.21"}}),
         [&] { return BufferedApplication(StartOffice(hanging)); }, template_, 1000);
     job.start();
     // Whoever waits for it sees the bound kept: the connection is ended, the call returns.
@@ -461,7 +461,7 @@ void TestReport::exportOffTheCallersThread()
     // After an office that hung, the next export connects anew and builds the same report.
     std::shared_ptr<Workbook> opened;
     ExportJob job(
-        ListGrid(ReportHeadings, {{"Сосна", "4.0", "24", "     5", "0.21", "      1.0500"}}),
+        MemoryGrid(ReportHeadings, {{"Сосна", "4.0", "24", "     5", "0.21", "      1.0500"}}),
         [&]() -> std::unique_ptr<SpreadsheetApplication> {
             return BufferedApplication(
                 std::make_unique<KeepingApplication>(StartOffice(office_), opened));

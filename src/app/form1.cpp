@@ -357,8 +357,7 @@ void TForm1::chooseMaterial(Material material)
         }
         if (whips)
             InitWhipsTable();
-        Label1->setText(MaterialName(material) + u':');
-        Label1->adjustSize();
+        showMaterialName(material);
     });
     // A table started anew is a new lot, with no file of its own yet, even when its tables
     // failed half-way.
@@ -369,6 +368,12 @@ void TForm1::chooseMaterial(Material material)
         restored_ = false;
     }
     afterLotChange();
+}
+
+void TForm1::showMaterialName(Material material)
+{
+    Label1->setText(MaterialName(material) + u':');
+    Label1->adjustSize();
 }
 
 void TForm1::showTable()

@@ -174,6 +174,8 @@ class TForm1 : public QMainWindow {
     /// cannot take it.
     bool applyLot(Lot lot, const QString &path);
     void showTable();
+    /// "Круглые лесоматериалы:" above the grid.
+    void showMaterialName(Material material);
     QString materialTablePath(Material material) const;
 
     QString tableDirectory_;

@@ -30,7 +30,7 @@ void TForm1::btnExportClick()
     for (int c = 0; c < ItemColumnCount; ++c)
         headings.append(SGrid->cell(c, 0));
     exportJob_ = std::make_unique<ExportJob>(
-        ListGrid(headings, SGrid->dataRows()), ExportApplication,
+        MemoryGrid(headings, SGrid->dataRows()), ExportApplication,
         ReportTemplatePath(QCoreApplication::applicationDirPath()), ExportBoundMs);
     exportJob_->start();
 

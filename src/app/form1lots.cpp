@@ -6,7 +6,6 @@
 #include <QCloseEvent>
 #include <QFileInfo>
 #include <QHash>
-#include <QLabel>
 #include <QMenu>
 #include <QToolButton>
 
@@ -148,7 +147,7 @@ bool TForm1::applyLot(Lot lot, const QString &path)
             2, QStringLiteral("нет таблицы объёмов %1").arg(materialTablePath(lot.material)));
 
     // The volumes are recomputed from the tables now beside the program, each table read once.
-    ListGrid grid(ItemColumnHeadings, std::move(lot.rows));
+    MemoryGrid grid(ItemColumnHeadings, std::move(lot.rows));
     QList<QStringList> &rows = grid.rows;
     QHash<QString, std::shared_ptr<LoadedVolumeTable>> tables;
     QHash<QString, QString> unreadable; // table → why it could not be read
@@ -212,8 +211,7 @@ bool TForm1::applyLot(Lot lot, const QString &path)
             LoadLengthList(CurrentTablePath, LBLens);
             LoadDiameterList(CurrentTablePath, LBDiams);
         }
-        Label1->setText(MaterialName(lot.material) + u':');
-        Label1->adjustSize();
+        showMaterialName(lot.material);
     });
     SGrid->setDataRows(rows);
     RowCategories = lot.categories;

@@ -1,5 +1,6 @@
 #include "lotfile.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -26,26 +27,22 @@ constexpr int Fields = ItemColumnCount + 1;
 const Material Materials[] = {Material::Whips, Material::Roundwood, Material::Poles,
                               Material::SmallWood, Material::Firewood};
 
+// The characters a text in a lot file writes with a backslash, and the letter after it.
+constexpr std::pair<char16_t, char16_t> Escapes[] = {
+    {u'\\', u'\\'}, {u'\t', u't'}, {u'\n', u'n'}, {u'\r', u'r'}};
+
 QString escaped(const QString &text)
 {
     QString out;
     out.reserve(text.size());
     for (QChar c : text) {
-        switch (c.unicode()) {
-        case u'\\':
-            out += QStringLiteral("\\\\");
-            break;
-        case u'\t':
-            out += QStringLiteral("\\t");
-            break;
-        case u'\n':
-            out += QStringLiteral("\\n");
-            break;
-        case u'\r':
-            out += QStringLiteral("\\r");
-            break;
-        default:
+        const auto *e = std::find_if(std::begin(Escapes), std::end(Escapes),
+                                     [c](const auto &pair) { return pair.first == c.unicode(); });
+        if (e == std::end(Escapes)) {
             out += c;
+        } else {
+            out += u'\\';
+            out += QChar(e->second);
         }
     }
     return out;
@@ -65,22 +62,13 @@ std::optional<QString> unescaped(QStringView field)
         }
         if (++i == field.size())
             return std::nullopt;
-        switch (field[i].unicode()) {
-        case u'\\':
-            out += u'\\';
-            break;
-        case u't':
-            out += u'\t';
-            break;
-        case u'n':
-            out += u'\n';
-            break;
-        case u'r':
-            out += u'\r';
-            break;
-        default:
+        const QChar letter = field[i];
+        const auto *e =
+            std::find_if(std::begin(Escapes), std::end(Escapes),
+                         [letter](const auto &pair) { return pair.second == letter.unicode(); });
+        if (e == std::end(Escapes))
             return std::nullopt;
-        }
+        out += QChar(e->first);
     }
     return out;
 }

@@ -2,7 +2,7 @@
 
 #include "office.h"
 
-ExportJob::ExportJob(ListGrid grid, ApplicationFactory createApplication, QString templatePath,
+ExportJob::ExportJob(MemoryGrid grid, ApplicationFactory createApplication, QString templatePath,
                      int boundMs)
     : grid_(std::move(grid)), createApplication_(std::move(createApplication)),
       templatePath_(std::move(templatePath)), boundMs_(boundMs)

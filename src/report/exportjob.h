@@ -17,7 +17,7 @@ class ExportJob {
     /// How long an office call may keep the export waiting.
     static constexpr int DefaultBoundMs = 30000;
 
-    ExportJob(ListGrid grid, ApplicationFactory createApplication, QString templatePath,
+    ExportJob(MemoryGrid grid, ApplicationFactory createApplication, QString templatePath,
               int boundMs = DefaultBoundMs);
     /// Ends a job still running (as cancel does) and waits for its thread.
     ~ExportJob();
@@ -39,7 +39,7 @@ class ExportJob {
   private:
     void run();
 
-    ListGrid grid_;
+    MemoryGrid grid_;
     ApplicationFactory createApplication_;
     QString templatePath_;
     int boundMs_;

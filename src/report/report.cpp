@@ -105,15 +105,12 @@ ExportOutcome RunExport(const TextGrid &grid, const ApplicationFactory &createAp
     };
     stage(QStringLiteral("Запуск LibreOffice…"));
     std::unique_ptr<SpreadsheetApplication> app;
-    QString why;
     try {
         app = createApplication();
-    } catch (const Error &e) {
-        why = e.text();
     } catch (...) {
     }
     if (!app)
-        return {ExportOutcome::NoApplication, why};
+        return {ExportOutcome::NoApplication, QString()};
     if (!RegularFileExists(templatePath))
         return {ExportOutcome::NoTemplate, templatePath};
 

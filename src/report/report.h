@@ -21,7 +21,7 @@ QString ReportTemplatePath(const QString &executableDirectory);
 struct ExportOutcome {
     enum Kind {
         Done,
-        NoApplication, ///< the application could not be reached (text: why, if known)
+        NoApplication, ///< the application could not be reached
         NoTemplate,    ///< text: the template path
         Failed,        ///< an error of the application (text: its text)
         OfficeStopped, ///< the office stopped answering and the connection was ended (text: why)

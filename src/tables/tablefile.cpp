@@ -6,7 +6,6 @@
 #include <QStringDecoder>
 #include <QStringEncoder>
 
-#include "common/errors.h"
 #include "tablepaths.h"
 
 namespace {
@@ -148,14 +147,6 @@ TextFileLines ReadTextFileLines(const QString &path, TextFileKind kind, const ch
         }
     }
     return result;
-}
-
-QString DecodeWindows1251(const QByteArray &bytes)
-{
-    const char16_t *table = codePageTable(TableEncoding);
-    if (!table)
-        throw Error(noDecoderText(TableEncoding));
-    return decodeWith(table, bytes);
 }
 
 QByteArray EncodeWindows1251(const QString &text)

@@ -66,7 +66,5 @@ struct TextFileLines {
 TextFileLines ReadTextFileLines(const QString &path, TextFileKind kind,
                                 const char *encoding = TableEncoding);
 
-/// Decodes windows-1251 bytes; raises an Error when this system has no such decoder.
-QString DecodeWindows1251(const QByteArray &bytes);
 /// Encodes to windows-1251; characters the code page lacks become '?'.
 QByteArray EncodeWindows1251(const QString &text);
