@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 
 #include "common/textgrid.h"
+#include "recordingboxes.h"
 #include "report/office.h"
 #include "report/report.h"
 #include "reportfixture.h"
@@ -44,9 +45,10 @@ MemoryGrid lot(int items)
 double seconds(const OfficeOptions &office, const QString &templatePath, const TextGrid &grid,
                bool fast)
 {
+    RecordingBoxes boxes;
     QElapsedTimer timer;
     timer.start();
-    const std::shared_ptr<Workbook> opened = ExportKeeping(grid, office, templatePath, fast);
+    const std::shared_ptr<Workbook> opened = ExportKeeping(grid, office, templatePath, fast, boxes);
     const double elapsed = timer.nsecsElapsed() / 1e9;
     if (opened)
         ReportReader(opened).close();

@@ -10,30 +10,30 @@
 #include <QTemporaryDir>
 #include <QToolButton>
 
-#include "app/form1.h"
-#include "app/stringgrid.h"
-#include "common/messages.h"
+#include "app/exportcontroller.h"
+#include "app/lotdocument.h"
+#include "app/mainwindow.h"
 #include "median.h"
 #include "muteoffice.h"
 #include "report/bufferedsheet.h"
 #include "report/office.h"
+#include "worktable/worktable.h"
 
 namespace {
 
 // A roundwood lot of `rows` rows in a few species, as entered by hand.
-void growTable(TForm1 &form, int rows)
+void growTable(MainWindow &window, int rows)
 {
-    QList<QStringList> items;
-    const QStringList first = form.SGrid->dataRows().value(0);
+    Lot lot = window.table().lot();
+    const QStringList first = lot.rows.value(0);
+    lot.rows.clear();
     for (int r = 0; r < rows; ++r) {
         QStringList row = first;
-        row[0] = form.LBPorods.at(r % 4);
-        items.append(row);
+        row[0] = window.table().species().at(r % 4);
+        lot.rows.append(row);
     }
-    form.SGrid->setDataRows(items);
-    form.RowCategories = QList<int>(rows, 0);
-    form.SGrid->setRow(1);
-    form.RecalcTotals();
+    lot.categories = QList<int>(rows, 0);
+    window.table().setLot(lot);
 }
 
 class PaintWatch : public QObject {
@@ -60,33 +60,33 @@ int main(int argc, char *argv[])
     QTemporaryDir dir;
     std::printf("%8s %10s %10s\n", "rows", "save, ms", "open, ms");
     for (const int rows : {1000, 10000}) {
-        TForm1 form;
-        form.N2->trigger();
+        MainWindow form;
+        form.roundwoodAction->trigger();
         growTable(form, rows);
         const QString path = dir.filePath(QStringLiteral("lot.tsv"));
-        const double save = MedianMs([&] { form.SaveLot(path); }, 9);
-        TForm1 other;
-        const double open = MedianMs([&] { other.OpenLot(path); }, 9);
+        const double save = MedianMs([&] { form.document().save(path); }, 9);
+        MainWindow other;
+        const double open = MedianMs([&] { other.document().open(path); }, 9);
         std::printf("%8d %10.1f %10.1f\n", rows, save, open);
     }
 
     MuteOffice mute;
-    TForm1 form;
+    MainWindow form;
     OfficeOptions hanging;
     hanging.pipeName = mute.pipeName();
-    form.ExportApplication = [hanging] { return BufferedApplication(StartOffice(hanging)); };
-    form.ExportBoundMs = 3000;
+    form.exporter().application = [hanging] { return BufferedApplication(StartOffice(hanging)); };
+    form.exporter().boundMs = 3000;
     form.show();
-    form.N2->trigger();
+    form.roundwoodAction->trigger();
     PaintWatch watch;
     app.installEventFilter(&watch);
     watch.clock.start();
-    form.btnExport1->click();
+    form.exportButton->click();
     while (watch.paintedAt < 0 && watch.clock.elapsed() < 10000)
         QApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
     std::printf("export click to a painted progress dialog: %lld ms\n",
                 static_cast<long long>(watch.paintedAt));
-    while (form.ExportRunning())
+    while (form.exporter().running())
         QApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
     return 0;
 }

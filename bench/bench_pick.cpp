@@ -1,6 +1,7 @@
 // Benchmark: the time of one pick (look-up, totals, grid update) in the real main window with
-// 10, 1,000 and 10,000 rows, in roundwood and in whips mode, on the shipped tables: picks one
-// after another, and picks a user's pause apart, while the recovery file is written between them.
+// 10, 1,000, 10,000 and 100,000 rows, in roundwood and in whips mode, on the shipped tables:
+// picks one after another, and picks a user's pause apart, while the recovery file is written
+// between them.
 // Run: QT_QPA_PLATFORM=offscreen build/bin/bench_pick
 
 #include <algorithm>
@@ -11,28 +12,31 @@
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 
-#include "app/form1.h"
+#include "app/mainwindow.h"
 #include "app/picklist.h"
 #include "app/stringgrid.h"
-#include "common/messages.h"
+#include "worktable/worktable.h"
 
 namespace {
 
-// Fills the grid with `rows` copies of row 1 (in a few species), as a lot entered by hand.
-void growTable(TForm1 &form, int rows)
+// Fills the table with `rows` copies of row 1 (in a few species), as a lot entered by hand.
+void growTable(MainWindow &window, int rows)
 {
-    StringGrid *grid = form.SGrid;
-    grid->setRowCount(rows + 1);
-    for (int r = 2; r <= rows; ++r) {
-        for (int c = 0; c < 6; ++c)
-            grid->setCell(c, r, grid->cell(c, 1));
-        grid->setCell(0, r, form.LBPorods.at(r % 4));
+    Lot lot = window.table().lot();
+    const QStringList first = lot.rows.value(0);
+    const int category = lot.categories.value(0);
+    lot.rows.clear();
+    for (int r = 0; r < rows; ++r) {
+        QStringList row = first;
+        row[0] = window.table().species().at(r % 4);
+        lot.rows.append(row);
     }
-    form.RecalcTotals();
+    lot.categories = QList<int>(rows, category);
+    window.table().setLot(lot);
 }
 
 // With a pause, the event loop runs between picks and the recovery file is written.
-double medianPickMs(TForm1 &form, int rows, int pauseMs)
+double medianPickMs(MainWindow &window, int rows, int pauseMs)
 {
     std::vector<double> times;
     QElapsedTimer timer;
@@ -44,11 +48,11 @@ double medianPickMs(TForm1 &form, int rows, int pauseMs)
             while (pause.elapsed() < pauseMs)
                 QApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
         }
-        form.SGrid->setRow(1 + (i * 7919) % rows);
-        form.SGrid->setCol(3);
-        form.WorkLB->setCurrentRow(i % 20);
+        window.itemGrid->setRow(1 + (i * 7919) % rows);
+        window.itemGrid->setCol(3);
+        window.pickList->setCurrentRow(i % 20);
         timer.start();
-        form.WorkLBDblClick();
+        window.pick();
         times.push_back(timer.nsecsElapsed() / 1e6);
     }
     std::sort(times.begin(), times.end());
@@ -66,13 +70,13 @@ int main(int argc, char *argv[])
     std::printf("%-10s %8s %16s %22s\n", "material", "rows", "median pick, ms",
                 "a pause apart, ms");
     for (const bool whips : {false, true}) {
-        for (const int rows : {10, 1000, 10000}) {
-            TForm1 form;
-            form.show();
-            (whips ? form.N16 : form.N2)->trigger();
-            growTable(form, rows);
-            const double quick = medianPickMs(form, rows, 0);
-            const double paused = medianPickMs(form, rows, 300);
+        for (const int rows : {10, 1000, 10000, 100000}) {
+            MainWindow window;
+            window.show();
+            (whips ? window.whipsAction : window.roundwoodAction)->trigger();
+            growTable(window, rows);
+            const double quick = medianPickMs(window, rows, 0);
+            const double paused = medianPickMs(window, rows, 300);
             std::printf("%-10s %8d %16.3f %22.3f\n", whips ? "whips" : "roundwood", rows, quick,
                         paused);
         }

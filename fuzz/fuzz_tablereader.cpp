@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 
 #include "common/errors.h"
+#include "common/messages.h"
 #include "tables/loaders.h"
 #include "tables/lookup.h"
 #include "tables/tablefile.h"
@@ -31,10 +32,11 @@ QString lookUpOnAllLines(const QStringList &lines, const QString &length, const 
 {
     if (lines.isEmpty())
         return NoValue;
-    const int headerLast = SplitTableRow(lines.front());
+    RowCellArray cells;
+    const int headerLast = SplitTableRow(lines.front(), cells);
     int column = -1;
     for (int i = 0; i <= headerLast && column < 0; ++i)
-        if (RowCells[i] == length)
+        if (cells[i] == length)
             column = i;
     if (column < 0)
         return NoValue;
@@ -43,8 +45,8 @@ QString lookUpOnAllLines(const QStringList &lines, const QString &length, const 
         if (key.isEmpty())
             return NoValue;
         if (key.left(CellLength) == diameter) {
-            const int last = SplitTableRow(lines[n]);
-            return column > last ? NoValue : RowCells[column];
+            const int last = SplitTableRow(lines[n], cells);
+            return column > last ? NoValue : cells[column];
         }
     }
     return NoValue;
@@ -66,20 +68,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     check(table.ok() && table.lines.size() == table.numbers.size());
     for (const QString &line : table.lines) {
         check(!line.isEmpty() && !line.contains(u'\n') && !line.contains(QChar(26)));
-        const int last = SplitTableRow(line);
+        RowCellArray cells;
+        const int last = SplitTableRow(line, cells);
         check(last >= 0 && last < MaxRowCells);
         for (int i = 0; i <= last; ++i)
-            check(!RowCells[i].isEmpty() && RowCells[i].size() <= CellLength);
+            check(!cells[i].isEmpty() && cells[i].size() <= CellLength);
         check(RowKey(line).size() <= MaxFieldLength);
     }
     const TextFileLines species = ReadTextFileLines(path, TextFileKind::SpeciesList);
     check(species.ok() && (species.lines.isEmpty() || !species.lines.back().isEmpty()));
 
     TextList lengths, diameters, categories;
+    SilentBoxes boxes;
+    TableNotices notices(boxes);
     try {
-        LoadLengthList(path, lengths);
-        LoadDiameterList(path, diameters);
-        LoadCategoryRow(path, diameters.at(0), categories);
+        LoadLengthList(path, lengths, notices);
+        LoadDiameterList(path, diameters, notices);
+        LoadCategoryRow(path, diameters.at(0), categories, notices);
     } catch (const ActionAborted &) {
         std::abort(); // the file is there: nothing ends the load
     }

@@ -5,9 +5,9 @@
 #include <QPushButton>
 #include <QtTest>
 
-#include "boards/doski.h"
-#include "boards/doski1.h"
-#include "recordingboxes.h"
+#include "boards/edgedboarddialog.h"
+#include "boards/unedgedboarddialog.h"
+#include "installedboxes.h"
 
 namespace {
 
@@ -69,8 +69,8 @@ void TestBoards::unedged()
 {
     QFETCH(QStringList, inputs);
     QFETCH(QString, volume);
-    RecordingBoxes boxes;
-    TDoski dialog;
+    InstalledBoxes boxes;
+    UnedgedBoardDialog dialog;
     dialog.show();
     const QList<QLineEdit *> fields{dialog.E1, dialog.E2, dialog.E3, dialog.E4, dialog.EC};
     for (int i = 0; i < fields.size(); ++i)
@@ -98,8 +98,8 @@ void TestBoards::edged()
 {
     QFETCH(QStringList, inputs);
     QFETCH(QString, volume);
-    RecordingBoxes boxes;
-    TDoski1 dialog;
+    InstalledBoxes boxes;
+    EdgedBoardDialog dialog;
     dialog.show();
     const QList<QLineEdit *> fields{dialog.E1, dialog.E3, dialog.E4, dialog.EC};
     for (int i = 0; i < fields.size(); ++i)
@@ -146,9 +146,9 @@ void TestBoards::floatingPointFaults()
     QFETCH(QString, text);
     QFETCH(QString, volume);
     QFETCH(QString, error);
-    RecordingBoxes boxes;
-    TDoski doski;
-    TDoski1 doski1;
+    InstalledBoxes boxes;
+    UnedgedBoardDialog doski;
+    EdgedBoardDialog doski1;
     QDialog *dialog = unedged ? static_cast<QDialog *>(&doski) : &doski1;
     QLineEdit *e5 = unedged ? doski.E5 : doski1.E5;
     dialog->show();
@@ -173,7 +173,7 @@ void TestBoards::floatingPointFaults()
 
 void TestBoards::dialogsLookAndOrder()
 {
-    TDoski doski;
+    UnedgedBoardDialog doski;
     QCOMPARE(doski.windowTitle(), QStringLiteral("Doski"));
     QCOMPARE(doski.size(), QSize(395, 273));
     QCOMPARE(doski.E1->geometry(), QRect(264, 8, 89, 21));
@@ -188,7 +188,7 @@ void TestBoards::dialogsLookAndOrder()
     QVERIFY(doski.BitBtn1->isDefault());
     QVERIFY(!doski.BitBtn1->icon().isNull());
 
-    TDoski1 doski1;
+    EdgedBoardDialog doski1;
     QCOMPARE(doski1.windowTitle(), QStringLiteral("Doski1"));
     QCOMPARE(doski1.size(), QSize(395, 194));
     QCOMPARE(doski1.E4->geometry(), QRect(306, 16, 87, 21));
@@ -209,7 +209,7 @@ void TestBoards::dialogsLookAndOrder()
 
 void TestBoards::firstOpeningAndPersistence()
 {
-    TDoski1 dialog;
+    EdgedBoardDialog dialog;
     dialog.show();
     QCOMPARE(dialog.E1->text(), QStringLiteral("1"));
     QCOMPARE(dialog.E5->text(), QStringLiteral("0")); // creation computes nothing
@@ -227,7 +227,7 @@ void TestBoards::firstOpeningAndPersistence()
 
 void TestBoards::okAndEscape()
 {
-    TDoski dialog;
+    UnedgedBoardDialog dialog;
     dialog.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
     QTest::keyClick(dialog.E1, Qt::Key_Escape);

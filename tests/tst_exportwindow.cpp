@@ -8,15 +8,17 @@
 #include <QToolButton>
 #include <QtTest>
 
-#include "app/form1.h"
+#include "app/exportcontroller.h"
+#include "app/lotdocument.h"
+#include "app/mainwindow.h"
 #include "app/stringgrid.h"
-#include "common/tablestate.h"
+#include "installedboxes.h"
 #include "muteoffice.h"
-#include "recordingboxes.h"
 #include "report/bufferedsheet.h"
 #include "report/exportjob.h"
 #include "report/office.h"
 #include "tablefixture.h"
+#include "worktable/worktable.h"
 
 class TestExportWindow : public QObject {
     Q_OBJECT
@@ -27,9 +29,9 @@ class TestExportWindow : public QObject {
     void stoppedByTheUser();
 
   private:
-    std::unique_ptr<TForm1> exportingForm(int boundMs);
+    std::unique_ptr<MainWindow> exportingForm(int boundMs);
     MuteOffice mute_;
-    std::unique_ptr<RecordingBoxes> boxes_;
+    std::unique_ptr<InstalledBoxes> boxes_;
 };
 
 void TestExportWindow::init()
@@ -40,58 +42,57 @@ void TestExportWindow::init()
     // The template is there; the office is the one that never answers.
     QFile::copy(QStringLiteral(DERBAL_TEMPLATE_DIR "/шаблон.xls"),
                 QCoreApplication::applicationDirPath() + QStringLiteral("/шаблон.xls"));
-    ResetTableState();
     QVERIFY(mute_.listening());
-    boxes_ = std::make_unique<RecordingBoxes>();
+    boxes_ = std::make_unique<InstalledBoxes>();
 }
 
-std::unique_ptr<TForm1> TestExportWindow::exportingForm(int boundMs)
+std::unique_ptr<MainWindow> TestExportWindow::exportingForm(int boundMs)
 {
-    auto form = std::make_unique<TForm1>();
+    auto form = std::make_unique<MainWindow>();
     OfficeOptions hanging;
     hanging.pipeName = mute_.pipeName();
     hanging.headless = true;
-    form->ExportApplication = [hanging] { return BufferedApplication(StartOffice(hanging)); };
-    form->ExportBoundMs = boundMs;
+    form->exporter().application = [hanging] { return BufferedApplication(StartOffice(hanging)); };
+    form->exporter().boundMs = boundMs;
     form->show();
-    form->N2->trigger();
-    form->N14->trigger();
+    form->roundwoodAction->trigger();
+    form->insertRowAction->trigger();
     return form;
 }
 
 void TestExportWindow::hangingOfficeLeavesTheWindowAnswering()
 {
     const auto form = exportingForm(1500);
-    const QList<QStringList> rows = form->SGrid->dataRows();
-    form->btnExport1->click();
-    QVERIFY(form->ExportRunning());
-    QVERIFY(!form->btnExport1->isEnabled());
+    const QList<QStringList> rows = form->table().rows();
+    form->exportButton->click();
+    QVERIFY(form->exporter().running());
+    QVERIFY(!form->exportButton->isEnabled());
 
     // The window goes on: its events are handled while the office keeps silent.
     bool answered = false;
     QTimer::singleShot(0, form.get(), [&] { answered = true; });
     QTest::qWait(800);
     QVERIFY(answered);
-    QVERIFY(form->ExportRunning());
+    QVERIFY(form->exporter().running());
     auto *progress = form->findChild<QProgressDialog *>(QStringLiteral("ExportProgress"));
     QVERIFY(progress && progress->isVisible());
     QVERIFY(progress->labelText().startsWith(QStringLiteral("Формирование отчёта…")));
 
-    QTRY_VERIFY_WITH_TIMEOUT(!form->ExportRunning(), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(!form->exporter().running(), 30000);
     QCOMPARE(boxes_->boxes.size(), 1);
     QCOMPARE(boxes_->boxes[0].kind, QStringLiteral("Ошибка экспорта"));
     QVERIFY2(boxes_->boxes[0].text.startsWith(
                  QStringLiteral("Ошибка при вызове Excel\nLibreOffice не отвечает дольше 1.5 с")),
              qPrintable(boxes_->boxes[0].text));
     // The lot is as it was, and the next export may begin.
-    QCOMPARE(form->SGrid->dataRows(), rows);
-    QVERIFY(form->btnExport1->isEnabled());
+    QCOMPARE(form->table().rows(), rows);
+    QVERIFY(form->exportButton->isEnabled());
 }
 
 void TestExportWindow::stoppedByTheUser()
 {
     const auto form = exportingForm(ExportJob::DefaultBoundMs);
-    form->btnExport1->click();
+    form->exportButton->click();
     QTest::qWait(800);
     auto *progress = form->findChild<QProgressDialog *>(QStringLiteral("ExportProgress"));
     QVERIFY(progress && progress->isVisible());
@@ -99,10 +100,10 @@ void TestExportWindow::stoppedByTheUser()
     QVERIFY(cancel);
     QCOMPARE(cancel->text(), QStringLiteral("Отмена"));
     cancel->click();
-    QTRY_VERIFY_WITH_TIMEOUT(!form->ExportRunning(), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(!form->exporter().running(), 10000);
     QCOMPARE(boxes_->texts(),
              QStringList{"plain:Формирование отчёта прервано: Запуск LibreOffice…"});
-    QVERIFY(form->btnExport1->isEnabled());
+    QVERIFY(form->exportButton->isEnabled());
 }
 
 QTEST_MAIN(TestExportWindow)

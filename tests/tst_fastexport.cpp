@@ -110,8 +110,9 @@ void TestFastExport::sameWorkbook()
     RecordingBoxes boxes;
     const MemoryGrid grid = ReportGrid(items);
     const QString templatePath = styled ? styledTemplate_ : template_;
-    const std::shared_ptr<Workbook> direct = ExportKeeping(grid, office_, templatePath, false);
-    const std::shared_ptr<Workbook> fast = ExportKeeping(grid, office_, templatePath, true);
+    const std::shared_ptr<Workbook> direct =
+        ExportKeeping(grid, office_, templatePath, false, boxes);
+    const std::shared_ptr<Workbook> fast = ExportKeeping(grid, office_, templatePath, true, boxes);
     QVERIFY(direct && fast);
     QVERIFY(boxes.boxes.isEmpty());
     ReportReader a(direct);

@@ -5,8 +5,6 @@
 #include <QtTest>
 
 #include "common/errors.h"
-#include "common/tablestate.h"
-#include "common/textgrid.h"
 #include "tablefixture.h"
 #include "tables/lookup.h"
 #include "tables/tablerow.h"
@@ -14,25 +12,19 @@
 
 namespace {
 
-// An item grid with one data row, current, holding the given length, diameter and count.
-MemoryGrid itemRow(const QString &length, const QString &diameter, const QString &count)
+// An item row holding the given length, diameter and count.
+QStringList itemRow(const QString &length, const QString &diameter, const QString &count)
 {
-    MemoryGrid grid(6, 2);
-    grid.setRow(1);
-    grid.setCell(0, 1, QStringLiteral("Сосна"));
-    grid.setCell(1, 1, length);
-    grid.setCell(2, 1, diameter);
-    grid.setCell(3, 1, count);
-    grid.setCell(4, 1, QStringLiteral("old unit"));
-    grid.setCell(5, 1, QStringLiteral("old total"));
-    return grid;
+    return {QStringLiteral("Сосна"),    length, diameter, count, QStringLiteral("old unit"),
+            QStringLiteral("old total")};
 }
 
-QStringList linesOf(const TextGrid &totals)
+// The totals as the grid shows them: the headings, then a line per species.
+QStringList linesOf(const LotTotals &totals)
 {
-    QStringList lines;
-    for (int r = 0; r < totals.rowCount(); ++r)
-        lines.append(totals.cell(0, r) + u'|' + totals.cell(1, r));
+    QStringList lines{TotalsHeadings.join(u'|')};
+    for (const SpeciesTotalLine &line : totals.lines)
+        lines.append(line.species + u'|' + line.volume);
     return lines;
 }
 
@@ -41,8 +33,6 @@ QStringList linesOf(const TextGrid &totals)
 class TestLookup : public QObject {
     Q_OBJECT
   private slots:
-    void init() { ResetTableState(); }
-
     void lookup_data();
     void lookup();
     void categoryNumberReplacesTheLength();
@@ -163,56 +153,52 @@ void TestLookup::lookup()
     QFETCH(QString, count);
     QFETCH(QString, unit);
     QFETCH(QString, total);
-    MemoryGrid grid = itemRow(length, diameter, count);
-    LookupRowVolume(table(content), grid);
-    QCOMPARE(grid.cell(4, 1), unit);
-    QCOMPARE(grid.cell(5, 1), total);
-    QCOMPARE(grid.cell(1, 1), length); // nothing else changes
+    QStringList row = itemRow(length, diameter, count);
+    LookupRowVolume(table(content), row, std::nullopt);
+    QCOMPARE(row[4], unit);
+    QCOMPARE(row[5], total);
+    QCOMPARE(row[1], length); // nothing else changes
 }
 
 void TestLookup::categoryNumberReplacesTheLength()
 {
     const QString path = table(QStringLiteral("Д\t1\t2\t3\r\n24\t0.4\t0.35\t0.3\r\n"));
-    MemoryGrid grid = itemRow(QStringLiteral("27"), QStringLiteral("24"), QStringLiteral("     2"));
-    WhipsMode = true;
-    HasCategoryTable = true;
-    CategoryNumber = 2;
-    LookupRowVolume(path, grid);
-    QCOMPARE(grid.cell(4, 1), QStringLiteral("0.35"));
-    QCOMPARE(grid.cell(5, 1), QStringLiteral("      0.7000"));
+    QStringList row = itemRow(QStringLiteral("27"), QStringLiteral("24"), QStringLiteral("     2"));
+    LookupRowVolume(path, row, 2);
+    QCOMPARE(row[4], QStringLiteral("0.35"));
+    QCOMPARE(row[5], QStringLiteral("      0.7000"));
 
     // Without a category table (species 11–14) the length cell is the key again.
-    HasCategoryTable = false;
-    LookupRowVolume(path, grid);
-    QCOMPARE(grid.cell(4, 1), NoValue);
+    LookupRowVolume(path, row, std::nullopt);
+    QCOMPARE(row[4], NoValue);
 }
 
 void TestLookup::cellThatIsNotANumber()
 {
-    MemoryGrid grid =
+    QStringList row =
         itemRow(QStringLiteral("4.0"), QStringLiteral("24"), QStringLiteral("     1"));
     try {
-        LookupRowVolume(table(QStringLiteral("Д\t4.0\r\n24\t0,12\r\n")), grid);
+        LookupRowVolume(table(QStringLiteral("Д\t4.0\r\n24\t0,12\r\n")), row, std::nullopt);
         QFAIL("a comma in the table must be reported");
     } catch (const Error &e) {
         QCOMPARE(e.text(), QStringLiteral("'0,12' is not a valid floating point value"));
     }
-    QCOMPARE(grid.cell(4, 1), QStringLiteral("0,12"));
-    QCOMPARE(grid.cell(5, 1), QStringLiteral("old total"));
+    QCOMPARE(row[4], QStringLiteral("0,12"));
+    QCOMPARE(row[5], QStringLiteral("old total"));
 }
 
 void TestLookup::tableThatCannotBeRead()
 {
     for (const QString &path : {dir_.filePath(QStringLiteral("missing.tab")), QString()}) {
-        MemoryGrid grid = itemRow(QStringLiteral("4.0"), QStringLiteral("24"), QStringLiteral("1"));
+        QStringList row = itemRow(QStringLiteral("4.0"), QStringLiteral("24"), QStringLiteral("1"));
         try {
-            LookupRowVolume(path, grid);
+            LookupRowVolume(path, row, std::nullopt);
             QFAIL("an unreadable table must be reported");
         } catch (const Error &e) {
             QVERIFY(!e.text().isEmpty());
         }
-        QCOMPARE(grid.cell(4, 1), QStringLiteral("old unit"));
-        QCOMPARE(grid.cell(5, 1), QStringLiteral("old total"));
+        QCOMPARE(row[4], QStringLiteral("old unit"));
+        QCOMPARE(row[5], QStringLiteral("old total"));
     }
 }
 
@@ -224,12 +210,10 @@ void TestLookup::tableDeepInAFolderTree()
         folder += QStringLiteral("/папка-программы");
     const QString path = folder + QStringLiteral("/tab/vkrug.tab");
     WriteTableFile(path, QStringLiteral("Д\t4.0\r\n24\t0.12\r\n"));
-    CurrentTablePath = path;
-    QCOMPARE(CurrentTablePath, path);
-    MemoryGrid grid =
+    QStringList row =
         itemRow(QStringLiteral("4.0"), QStringLiteral("24"), QStringLiteral("     2"));
-    LookupRowVolume(CurrentTablePath, grid);
-    QCOMPARE(grid.cell(5, 1), QStringLiteral("      0.2400"));
+    LookupRowVolume(path, row, std::nullopt);
+    QCOMPARE(row[5], QStringLiteral("      0.2400"));
 }
 
 void TestLookup::shippedTables_data()
@@ -325,28 +309,35 @@ void TestLookup::totals()
     QFETCH(QStringList, rows);
     QFETCH(QStringList, lines);
     QFETCH(QString, status);
-    MemoryGrid items(6, rows.size() + 1);
-    for (int r = 0; r < rows.size(); ++r) {
-        const QStringList parts = rows[r].split(u'|');
-        items.setCell(0, r + 1, parts[0]);
-        items.setCell(5, r + 1, parts[1]);
+    QList<QStringList> items;
+    for (const QString &row : rows) {
+        const QStringList parts = row.split(u'|');
+        items.append({parts[0], {}, {}, {}, {}, parts[1]});
     }
-    MemoryGrid totals(2, 5); // stale lines from an earlier rebuild go
-    totals.setCell(0, 3, QStringLiteral("stale"));
-    GrandTotal = 99;
-    QCOMPARE(RecalcTotals(items, totals, species), status);
-    QCOMPARE(linesOf(totals), lines);
+    const LotTotals summed = SumTotals(items, species);
+    QCOMPARE(GrandTotalLine(summed.grandTotal), status);
+    QCOMPARE(linesOf(summed), lines);
+
+    // Kept row by row, as rows come and go, the totals read the same.
+    SpeciesTotals kept;
+    kept.reset(species);
+    kept.add({QStringLiteral("Сосна"), {}, {}, {}, {}, QStringLiteral("      7.0000")});
+    for (const QStringList &row : items)
+        kept.add(row);
+    kept.remove({QStringLiteral("Сосна"), {}, {}, {}, {}, QStringLiteral("      7.0000")});
+    const LotTotals fromSums = kept.totals(items);
+    QCOMPARE(linesOf(fromSums), lines);
+    QCOMPARE(GrandTotalLine(fromSums.grandTotal), status);
 }
 
 void TestLookup::grandTotalLongerThanItsField()
 {
-    MemoryGrid items(6, 2);
-    items.setCell(0, 1, QStringLiteral("Сосна"));
-    items.setCell(5, 1, QStringLiteral("123456789.1234"));
-    MemoryGrid totals(2);
-    QCOMPARE(RecalcTotals(items, totals, {QStringLiteral("Сосна")}),
+    const QList<QStringList> items{
+        {QStringLiteral("Сосна"), {}, {}, {}, {}, QStringLiteral("123456789.1234")}};
+    const LotTotals summed = SumTotals(items, {QStringLiteral("Сосна")});
+    QCOMPARE(GrandTotalLine(summed.grandTotal),
              QStringLiteral("Итого по всем породам: 123456789.1234 м.куб."));
-    QCOMPARE(GrandTotal, 123456789.1234);
+    QCOMPARE(summed.grandTotal, 123456789.1234);
 }
 
 QTEST_GUILESS_MAIN(TestLookup)

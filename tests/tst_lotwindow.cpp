@@ -10,13 +10,15 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include "app/form1.h"
+#include "app/exportcontroller.h"
+#include "app/lotdocument.h"
+#include "app/mainwindow.h"
 #include "app/picklist.h"
 #include "app/stringgrid.h"
-#include "common/tablestate.h"
+#include "installedboxes.h"
 #include "lots/autosave.h"
-#include "recordingboxes.h"
 #include "tablefixture.h"
+#include "worktable/worktable.h"
 
 namespace {
 
@@ -40,32 +42,32 @@ void writeTables()
     WriteTableFile(tabDir() + "av.tab", "Д\t10\t12\r\n12\t0.05\t0.06\r\n14\t0.07\t0.08\r\n");
 }
 
-QList<QStringList> rowsOf(const TForm1 &form)
+QList<QStringList> rowsOf(const MainWindow &form)
 {
-    return form.SGrid->dataRows();
+    return form.table().rows();
 }
 
 // Picks the item with the text in the pick list, as a click does.
-void pickItem(TForm1 &form, int col, int row, const QString &text)
+void pickItem(MainWindow &form, int col, int row, const QString &text)
 {
-    form.SGrid->setRow(row);
-    form.SGrid->setCol(col);
-    const auto found = form.WorkLB->findItems(text, Qt::MatchExactly);
+    form.itemGrid->setRow(row);
+    form.itemGrid->setCol(col);
+    const auto found = form.pickList->findItems(text, Qt::MatchExactly);
     QVERIFY2(!found.isEmpty(), qPrintable(text));
-    form.WorkLB->setCurrentItem(found[0]);
-    form.WorkLBDblClick();
+    form.pickList->setCurrentItem(found[0]);
+    form.pick();
 }
 
 // A roundwood lot of three rows.
-void makeRoundwoodLot(TForm1 &form)
+void makeRoundwoodLot(MainWindow &form)
 {
-    form.N2->trigger();
+    form.roundwoodAction->trigger();
     pickItem(form, 2, 1, QStringLiteral("24"));
     pickItem(form, 3, 1, QStringLiteral("     5"));
-    form.N14->trigger();
+    form.insertRowAction->trigger();
     pickItem(form, 0, 2, QStringLiteral("Ель"));
     pickItem(form, 1, 2, QStringLiteral("5.0"));
-    form.N14->trigger();
+    form.insertRowAction->trigger();
     pickItem(form, 0, 3, QStringLiteral("Берёза"));
 }
 
@@ -90,15 +92,14 @@ class TestLotWindow : public QObject {
   private:
     QString path(const QString &name) const { return dir_.filePath(name); }
     QTemporaryDir dir_;
-    std::unique_ptr<RecordingBoxes> boxes_;
+    std::unique_ptr<InstalledBoxes> boxes_;
 };
 
 void TestLotWindow::init()
 {
     writeTables();
     QDir(QFileInfo(RecoveryFilePath()).path()).removeRecursively();
-    ResetTableState();
-    boxes_ = std::make_unique<RecordingBoxes>();
+    boxes_ = std::make_unique<InstalledBoxes>();
 }
 
 void TestLotWindow::cleanup()
@@ -108,87 +109,87 @@ void TestLotWindow::cleanup()
 
 void TestLotWindow::saveAndOpenAgain()
 {
-    TForm1 form;
+    MainWindow form;
     form.show();
     QCOMPARE(form.windowTitle(), QStringLiteral("Дербаль v. 2.0"));
     makeRoundwoodLot(form);
     QCOMPARE(form.windowTitle(), QStringLiteral("Дербаль v. 2.0*"));
     const QList<QStringList> rows = rowsOf(form);
-    const QString totals = form.ST1->text();
-    QVERIFY(form.SaveLot(path("круглые.tsv")));
+    const QString totals = form.grandTotalLabel->text();
+    QVERIFY(form.document().save(path("круглые.tsv")));
     QCOMPARE(form.windowTitle(), QStringLiteral("Дербаль v. 2.0 — круглые.tsv"));
-    QVERIFY(!form.LotModified());
+    QVERIFY(!form.document().modified());
 
     // Another window opens it: material, rows, volumes, totals, lists, title.
-    TForm1 other;
+    MainWindow other;
     other.show();
-    QVERIFY(other.OpenLot(path("круглые.tsv")));
+    QVERIFY(other.document().open(path("круглые.tsv")));
     QCOMPARE(rowsOf(other), rows);
-    QCOMPARE(other.ST1->text(), totals);
-    QCOMPARE(other.Label1->text(), QStringLiteral("Круглые лесоматериалы:"));
+    QCOMPARE(other.grandTotalLabel->text(), totals);
+    QCOMPARE(other.materialLabel->text(), QStringLiteral("Круглые лесоматериалы:"));
     QCOMPARE(other.windowTitle(), QStringLiteral("Дербаль v. 2.0 — круглые.tsv"));
-    QVERIFY(other.N15->isEnabled());
-    QCOMPARE(other.SGrid->row(), 1);
-    QCOMPARE(other.WorkLB->count(), Species.size());
+    QVERIFY(other.deleteRowAction->isEnabled());
+    QCOMPARE(other.itemGrid->row(), 1);
+    QCOMPARE(other.pickList->count(), Species.size());
     QVERIFY(boxes_->boxes.isEmpty());
 
     // It works on as if typed in: a pick marks it changed, a save clears the mark.
     pickItem(other, 3, 2, QStringLiteral("     2"));
     QCOMPARE(other.windowTitle(), QStringLiteral("Дербаль v. 2.0 — круглые.tsv*"));
-    other.SaveLotItem->trigger();
+    other.saveLotAction->trigger();
     QCOMPARE(other.windowTitle(), QStringLiteral("Дербаль v. 2.0 — круглые.tsv"));
     QCOMPARE(ReadLotFile(path("круглые.tsv")).lot.rows[1][3], QStringLiteral("     2"));
 }
 
 void TestLotWindow::whipsCategoriesComeBack()
 {
-    TForm1 form;
+    MainWindow form;
     form.show();
-    form.N16->trigger();
+    form.whipsAction->trigger();
     pickItem(form, 2, 1, QStringLiteral("8"));
-    form.SGrid->setRow(1);
-    form.SGrid->setCol(1);
-    form.WorkLB->setCurrentRow(1); // category 2, whose length 12 is category 1's too
-    form.WorkLBDblClick();
-    QCOMPARE(form.SGrid->cell(4, 1), QStringLiteral("0.027"));
-    form.N14->trigger();
+    form.itemGrid->setRow(1);
+    form.itemGrid->setCol(1);
+    form.pickList->setCurrentRow(1); // category 2, whose length 12 is category 1's too
+    form.pick();
+    QCOMPARE(form.itemGrid->cell(4, 1), QStringLiteral("0.027"));
+    form.insertRowAction->trigger();
     pickItem(form, 0, 2, QStringLiteral("Ясень")); // no category table
     const QList<QStringList> rows = rowsOf(form);
-    QVERIFY(form.SaveLot(path("хлысты.tsv")));
+    QVERIFY(form.document().save(path("хлысты.tsv")));
 
     // The species list of these tables is short of whips species: that is told again.
     boxes_->clear();
-    TForm1 other;
+    MainWindow other;
     other.show();
-    QVERIFY(other.OpenLot(path("хлысты.tsv")));
+    QVERIFY(other.document().open(path("хлысты.tsv")));
     QCOMPARE(rowsOf(other), rows);
-    QCOMPARE(other.RowCategories, (QList<int>{2, 0}));
-    QVERIFY(WhipsMode && HasCategoryTable);
-    QCOMPARE(CategoryNumber, 2); // row 1 is current, with its own category
+    QCOMPARE(other.table().categories(), (QList<int>{2, 0}));
+    QVERIFY(other.table().whips() && other.table().hasCategoryTable());
+    QCOMPARE(other.table().categoryNumber(), 2); // row 1 is current, with its own category
     QCOMPARE(boxes_->boxes.size(), 1);
     QVERIFY(boxes_->boxes[0].text.contains(QStringLiteral("porods.tab: пород 12")));
     // A count picked in row 1 is looked up with category 2.
     pickItem(other, 3, 1, QStringLiteral("     3"));
-    QCOMPARE(other.SGrid->cell(5, 1), QStringLiteral("      0.0810"));
+    QCOMPARE(other.itemGrid->cell(5, 1), QStringLiteral("      0.0810"));
 }
 
 void TestLotWindow::changedTablesAreTold()
 {
     {
-        TForm1 form;
+        MainWindow form;
         makeRoundwoodLot(form);
-        QVERIFY(form.SaveLot(path("изменились.tsv")));
+        QVERIFY(form.document().save(path("изменились.tsv")));
     }
     // The roundwood table has new volumes for diameter 24.
     WriteTableFile(tabDir() + "vkrug.tab", "Д\t4.0\t5.0\r\n20\t0.19\t0.24\r\n24\t0.25\t0.33\r\n");
-    TForm1 form;
-    QVERIFY(form.OpenLot(path("изменились.tsv")));
-    QCOMPARE(form.SGrid->cell(5, 1), QStringLiteral("      1.2500"));
+    MainWindow form;
+    QVERIFY(form.document().open(path("изменились.tsv")));
+    QCOMPARE(form.itemGrid->cell(5, 1), QStringLiteral("      1.2500"));
     QCOMPARE(boxes_->texts(),
              QStringList{"plain:Объёмы строк партии пересчитаны по таблицам, что лежат при "
                          "программе: в 1 из 3 строк они не те, что записаны в файле (таблицы "
                          "изменились с тех пор)."});
-    QVERIFY(!form.LotModified());
+    QVERIFY(!form.document().modified());
 }
 
 void TestLotWindow::volumesWithoutTheirTableStayAsSaved()
@@ -200,10 +201,10 @@ void TestLotWindow::volumesWithoutTheirTableStayAsSaved()
              {"Ель", "19", "16", "     1", "0.16", "      0.1600"}},
             {1, 1, 1}};
     SaveLotFile(path("без таблицы.tsv"), lot);
-    TForm1 form;
+    MainWindow form;
     boxes_->clear();
-    QVERIFY(form.OpenLot(path("без таблицы.tsv")));
-    QCOMPARE(form.SGrid->dataRows(), lot.rows);
+    QVERIFY(form.document().open(path("без таблицы.tsv")));
+    QCOMPARE(form.table().rows(), lot.rows);
     const QString told = boxes_->boxes.last().text;
     QVERIFY2(told.startsWith(QStringLiteral("Часть объёмов не пересчитана и оставлена как в "
                                             "файле: ")) &&
@@ -232,59 +233,59 @@ void TestLotWindow::badFilesLeaveTheLotAlone()
 {
     QFETCH(QByteArray, content);
     QFETCH(QString, error);
-    TForm1 form;
+    MainWindow form;
     makeRoundwoodLot(form);
-    QVERIFY(form.SaveLot(path("на экране.tsv")));
+    QVERIFY(form.document().save(path("на экране.tsv")));
     pickItem(form, 3, 3, QStringLiteral("     9")); // an unsaved change
     const QList<QStringList> rows = rowsOf(form);
     const QString title = form.windowTitle();
     WriteRawFile(path("плохой.tsv"), content);
     boxes_->clear();
     boxes_->questionAnswers = {Answer::No}; // do not save the changes first
-    QVERIFY(!form.OpenLot(path("плохой.tsv")));
+    QVERIFY(!form.document().open(path("плохой.tsv")));
     QCOMPARE(boxes_->texts(), (QStringList{"question:Сохранить изменения в партии?",
                                            "error:Не удаётся открыть партию «" +
                                                path("плохой.tsv") + "»: " + error + "."}));
     QCOMPARE(rowsOf(form), rows);
     QCOMPARE(form.windowTitle(), title);
-    QVERIFY(form.LotModified());
-    QCOMPARE(form.Label1->text(), QStringLiteral("Круглые лесоматериалы:"));
+    QVERIFY(form.document().modified());
+    QCOMPARE(form.materialLabel->text(), QStringLiteral("Круглые лесоматериалы:"));
 }
 
 void TestLotWindow::unsavedChangesAreAskedAbout()
 {
-    TForm1 form;
+    MainWindow form;
     form.show();
     // Nothing to lose: no question.
-    form.N12->trigger();
+    form.exitAction->trigger();
     QVERIFY(!form.isVisible());
     QVERIFY(boxes_->boxes.isEmpty());
 
     form.show();
     makeRoundwoodLot(form);
-    QVERIFY(QFile::exists(RecoveryFilePath()) || (form.LotAutosave().flush(), true));
-    form.LotAutosave().flush();
+    QVERIFY(QFile::exists(RecoveryFilePath()) || (form.document().autosave().flush(), true));
+    form.document().autosave().flush();
     QVERIFY(QFile::exists(RecoveryFilePath()));
 
     boxes_->questionAnswers = {Answer::Cancel};
-    form.N12->trigger();
+    form.exitAction->trigger();
     QVERIFY(form.isVisible());
     QCOMPARE(boxes_->texts(), QStringList{"question:Сохранить изменения в партии?"});
 
     // Yes with no file yet asks for one; cancelling that keeps the window.
     boxes_->questionAnswers = {Answer::Yes};
-    form.AskSavePath = [] { return QString(); };
+    form.document().askSavePath = [] { return QString(); };
     QVERIFY(!form.close());
     QVERIFY(form.isVisible());
 
     boxes_->questionAnswers = {Answer::Yes};
-    form.AskSavePath = [this] { return path("при выходе.tsv"); };
+    form.document().askSavePath = [this] { return path("при выходе.tsv"); };
     QVERIFY(form.close());
     QCOMPARE(ReadLotFile(path("при выходе.tsv")).lot.rows, rowsOf(form));
     QVERIFY(!QFile::exists(RecoveryFilePath())); // a normal end clears it
 
     // No: the changes go, and so does the recovery file.
-    TForm1 again;
+    MainWindow again;
     again.show();
     makeRoundwoodLot(again);
     boxes_->questionAnswers = {Answer::No};
@@ -307,10 +308,10 @@ void TestLotWindow::recoveryAfterAKill()
     QVERIFY(child.waitForFinished());
     QCOMPARE(child.exitStatus(), QProcess::CrashExit);
 
-    TForm1 form;
+    MainWindow form;
     form.show();
     boxes_->questionAnswers = {Answer::Yes};
-    form.OfferRecovery();
+    form.document().offerRecovery();
     QCOMPARE(boxes_->boxes.size(), 1);
     const QString question = boxes_->boxes[0].text;
     QVERIFY2(question.startsWith(QStringLiteral("Прошлая работа с программой завершилась, не "
@@ -319,27 +320,27 @@ void TestLotWindow::recoveryAfterAKill()
     QVERIFY2(question.endsWith(QStringLiteral(", строк: 40 (Круглые лесоматериалы). "
                                               "Восстановить её?")),
              qPrintable(question));
-    QCOMPARE(form.SGrid->rowCount(), 41);
+    QCOMPARE(form.itemGrid->rowCount(), 41);
     for (int r = 1; r <= 40; ++r)
-        QCOMPARE(form.SGrid->cell(3, r), QString::number(r % 7 + 1).rightJustified(6));
-    QCOMPARE(form.SGrid->cell(5, 40), QStringLiteral("      1.1400")); // 6 × 0.19
+        QCOMPARE(form.itemGrid->cell(3, r), QString::number(r % 7 + 1).rightJustified(6));
+    QCOMPARE(form.itemGrid->cell(5, 40), QStringLiteral("      1.1400")); // 6 × 0.19
     // Restored into no file: still to be saved.
-    QVERIFY(form.LotModified());
+    QVERIFY(form.document().modified());
     QCOMPARE(form.windowTitle(), QStringLiteral("Дербаль v. 2.0*"));
 }
 
 void TestLotWindow::recoveryDeclinedIsKeptAside()
 {
     {
-        TForm1 form;
+        MainWindow form;
         makeRoundwoodLot(form);
-        form.LotAutosave().flush();
+        form.document().autosave().flush();
     } // gone without a normal end
     QVERIFY(QFile::exists(RecoveryFilePath()));
-    TForm1 form;
+    MainWindow form;
     boxes_->questionAnswers = {Answer::No};
-    form.OfferRecovery();
-    QVERIFY(!form.TableExists);
+    form.document().offerRecovery();
+    QVERIFY(!form.table().hasTable());
     QVERIFY(!QFile::exists(RecoveryFilePath()));
     const QStringList aside =
         QDir(QFileInfo(RecoveryFilePath()).path()).entryList({"recovery-*.tsv"}, QDir::Files);
@@ -348,7 +349,7 @@ void TestLotWindow::recoveryDeclinedIsKeptAside()
              3);
     // Nothing is offered twice.
     boxes_->clear();
-    form.OfferRecovery();
+    form.document().offerRecovery();
     QVERIFY(boxes_->boxes.isEmpty());
 }
 
@@ -358,16 +359,16 @@ static int workUntilKilled(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     writeTables();
-    RecordingBoxes boxes;
-    TForm1 form;
+    InstalledBoxes boxes;
+    MainWindow form;
     form.show();
-    form.N2->trigger();
+    form.roundwoodAction->trigger();
     for (int r = 2; r <= 40; ++r)
-        form.N14->trigger();
+        form.insertRowAction->trigger();
     for (int r = 1; r <= 40; ++r)
         pickItem(form, 3, r, QString::number(r % 7 + 1).rightJustified(6));
-    form.LotAutosave().flush();
-    std::printf("lot of %d rows\n", form.SGrid->rowCount() - 1);
+    form.document().autosave().flush();
+    std::printf("lot of %d rows\n", form.itemGrid->rowCount() - 1);
     std::fflush(stdout);
     for (int i = 0;; ++i)
         pickItem(form, 3, 1 + i % 40, QString::number((1 + i % 40) % 7 + 1).rightJustified(6));

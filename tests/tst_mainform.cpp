@@ -19,17 +19,19 @@
 #include <QToolButton>
 #include <QtTest>
 
-#include "app/aboutbox.h"
-#include "app/form1.h"
+#include "app/aboutdialog.h"
+#include "app/exportcontroller.h"
+#include "app/lotdocument.h"
+#include "app/mainwindow.h"
 #include "app/messageboxes.h"
 #include "app/picklist.h"
 #include "app/stringgrid.h"
 #include "app/translations.h"
-#include "boards/doski.h"
-#include "boards/doski1.h"
-#include "common/tablestate.h"
-#include "recordingboxes.h"
+#include "boards/edgedboarddialog.h"
+#include "boards/unedgedboarddialog.h"
+#include "installedboxes.h"
 #include "tablefixture.h"
+#include "worktable/worktable.h"
 
 class TestMainForm : public QObject {
     Q_OBJECT
@@ -65,7 +67,6 @@ void TestMainForm::initTestCase()
 void TestMainForm::init()
 {
     WriteTableFile(speciesPath(), QStringLiteral("Сосна\r\nЕль\r\nБерёза\r\n"));
-    ResetTableState();
 }
 
 void TestMainForm::layout_data()
@@ -85,7 +86,7 @@ void TestMainForm::layout()
 {
     QFETCH(QString, name);
     QFETCH(QRect, geometry);
-    TForm1 form;
+    MainWindow form;
     auto *control = form.findChild<QWidget *>(name);
     QVERIFY(control);
     QCOMPARE(control->geometry(), geometry);
@@ -94,129 +95,130 @@ void TestMainForm::layout()
 
 void TestMainForm::windowAndGrids()
 {
-    RecordingBoxes boxes;
-    TForm1 form;
+    InstalledBoxes boxes;
+    MainWindow form;
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     QCOMPARE(form.windowTitle(), QStringLiteral("Дербаль v. 2.0"));
     QCOMPARE(form.centralWidget()->size(), QSize(640, 402));
     QCOMPARE(form.minimumSize(), form.maximumSize()); // the border cannot be dragged
-    QVERIFY(form.Label1->text().isEmpty());
-    QCOMPARE(form.Label1->pos(), QPoint(91, 4));
-    QCOMPARE(form.Label1->font().pixelSize(), 13);
-    QCOMPARE(form.ST1->font().pixelSize(), 16);
+    QVERIFY(form.materialLabel->text().isEmpty());
+    QCOMPARE(form.materialLabel->pos(), QPoint(91, 4));
+    QCOMPARE(form.materialLabel->font().pixelSize(), 13);
+    QCOMPARE(form.grandTotalLabel->font().pixelSize(), 16);
     QVERIFY(boxes.boxes.isEmpty());
 
-    for (QToolButton *b : {form.SpeedButton1, form.SpeedButton2, form.btnExport1}) {
+    for (QToolButton *b : {form.insertRowButton, form.deleteRowButton, form.exportButton}) {
         QCOMPARE(b->focusPolicy(), Qt::NoFocus);
         QVERIFY(!b->toolTip().isEmpty());
         QCOMPARE(b->accessibleName(), b->toolTip());
     }
-    QCOMPARE(form.SpeedButton2->toolTip(), QStringLiteral("Удалить текущую строку"));
-    QCOMPARE(form.SpeedButton1->toolTip(), QStringLiteral("Вставить новую строку"));
-    QCOMPARE(form.btnExport1->toolTip(), QStringLiteral("Экспорт в Excel"));
-    QVERIFY(!form.SpeedButton2->isEnabled());
+    QCOMPARE(form.deleteRowButton->toolTip(), QStringLiteral("Удалить текущую строку"));
+    QCOMPARE(form.insertRowButton->toolTip(), QStringLiteral("Вставить новую строку"));
+    QCOMPARE(form.exportButton->toolTip(), QStringLiteral("Экспорт в Excel"));
+    QVERIFY(!form.deleteRowButton->isEnabled());
 
     const int widths[] = {77, 63, 77, 58, 96, 100};
     for (int c = 0; c < 6; ++c)
-        QCOMPARE(form.SGrid->columnWidth(c), widths[c]);
-    QCOMPARE(form.SGridItogs->columnWidth(0), 243);
-    QCOMPARE(form.SGridItogs->columnWidth(1), 142);
-    QCOMPARE(form.SGrid->verticalHeader()->defaultSectionSize(), 18);
-    QCOMPARE(form.SGrid->editTriggers(), QAbstractItemView::NoEditTriggers);
-    QCOMPARE(form.SGrid->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
-    QCOMPARE(form.SGridItogs->focusPolicy(), Qt::ClickFocus); // not a tab stop
-    QCOMPARE(form.SGrid->accessibleName(), QStringLiteral("Таблица лесоматериалов"));
-    QCOMPARE(form.WorkLB->accessibleName(), QStringLiteral("Список выбора"));
+        QCOMPARE(form.itemGrid->columnWidth(c), widths[c]);
+    QCOMPARE(form.totalsGrid->columnWidth(0), 243);
+    QCOMPARE(form.totalsGrid->columnWidth(1), 142);
+    QCOMPARE(form.itemGrid->verticalHeader()->defaultSectionSize(), 18);
+    QCOMPARE(form.itemGrid->editTriggers(), QAbstractItemView::NoEditTriggers);
+    QCOMPARE(form.itemGrid->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+    QCOMPARE(form.totalsGrid->focusPolicy(), Qt::ClickFocus); // not a tab stop
+    QCOMPARE(form.itemGrid->accessibleName(), QStringLiteral("Таблица лесоматериалов"));
+    QCOMPARE(form.pickList->accessibleName(), QStringLiteral("Список выбора"));
 
     // Tab goes from the grid to the pick list.
-    form.SGrid->show();
-    form.WorkLB->show();
-    form.SGrid->setFocus();
-    QTest::keyClick(form.SGrid, Qt::Key_Tab);
-    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(form.WorkLB));
+    form.itemGrid->show();
+    form.pickList->show();
+    form.itemGrid->setFocus();
+    QTest::keyClick(form.itemGrid, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(form.pickList));
 }
 
 void TestMainForm::menu()
 {
-    TForm1 form;
+    MainWindow form;
     QStringList bar;
-    for (QAction *a : form.MainMenu1->actions())
+    for (QAction *a : form.mainMenu->actions())
         bar.append(a->text());
     QCOMPARE(bar, (QStringList{"&Файл", "&? ", "&Материал", "&Таблица", "Выход"}));
-    QVERIFY(!form.N12->menu()); // "Выход" is a command in the bar itself
+    QVERIFY(!form.exitAction->menu()); // "Выход" is a command in the bar itself
 
     QStringList lots;
-    for (QAction *a : form.FileMenu->actions())
+    for (QAction *a : form.fileMenu->actions())
         lots.append(a->text() + u'=' + a->shortcut().toString(QKeySequence::PortableText));
     QCOMPARE(lots, (QStringList{"&Открыть партию…=Ctrl+O", "&Сохранить партию=Ctrl+S",
                                 "Сохранить партию &как…=Ctrl+Shift+S"}));
-    QVERIFY(!form.SaveLotItem->isEnabled()); // nothing to save before the first material
+    QVERIFY(!form.saveLotAction->isEnabled()); // nothing to save before the first material
 
     QStringList materials;
-    for (QAction *a : form.N1->actions())
+    for (QAction *a : form.materialMenu->actions())
         materials.append(a->objectName() + u'=' + a->text());
     QCOMPARE(materials,
              (QStringList{"N16=&Хлысты", "N2=&Круглые лесоматериалы", "N5=&Жерди",
                           "N8=&Мелкотоварная  древесина", "N3=&Технологические дрова",
                           "N6=&Необрезная доска", "N7=&Обрезная доска и острокантный брус"}));
-    QCOMPARE(form.N11->text(), QStringLiteral("О программе..."));
+    QCOMPARE(form.aboutAction->text(), QStringLiteral("О программе..."));
 
-    QVERIFY(!form.N13->menuAction()->isVisible());
-    QCOMPARE(form.N14->text(), QStringLiteral("&Вставить ещё одну строку"));
-    QCOMPARE(form.N14->shortcut(), QKeySequence(Qt::SHIFT | Qt::Key_Insert));
-    QVERIFY(form.N14->isEnabled());
-    QCOMPARE(form.N15->text(), QStringLiteral("&Удалить текущую строку"));
-    QCOMPARE(form.N15->shortcut(), QKeySequence(Qt::SHIFT | Qt::Key_Delete));
-    QVERIFY(!form.N15->isEnabled());
+    QVERIFY(!form.tableMenu->menuAction()->isVisible());
+    QCOMPARE(form.insertRowAction->text(), QStringLiteral("&Вставить ещё одну строку"));
+    QCOMPARE(form.insertRowAction->shortcut(), QKeySequence(Qt::SHIFT | Qt::Key_Insert));
+    QVERIFY(form.insertRowAction->isEnabled());
+    QCOMPARE(form.deleteRowAction->text(), QStringLiteral("&Удалить текущую строку"));
+    QCOMPARE(form.deleteRowAction->shortcut(), QKeySequence(Qt::SHIFT | Qt::Key_Delete));
+    QVERIFY(!form.deleteRowAction->isEnabled());
 }
 
 void TestMainForm::formCreateFillsTheLists()
 {
-    TForm1 form;
+    UsePointForNumbers(); // as the program does at start
+    MainWindow form;
     QCOMPARE(std::localeconv()->decimal_point, QByteArray("."));
 
-    QCOMPARE(form.SGrid->rowCount(), 1);
+    QCOMPARE(form.itemGrid->rowCount(), 1);
     QStringList headings;
     for (int c = 0; c < 6; ++c)
-        headings.append(form.SGrid->cell(c, 0));
+        headings.append(form.itemGrid->cell(c, 0));
     QCOMPARE(headings, (QStringList{"Порода", "Длина, м.", "Диаметр, см.", "Кол-во, ед.",
                                     "Объём ед., м.куб.", "Объём всех, м.куб."}));
 
-    QCOMPARE(form.LBPorods.items, (QStringList{"Сосна", "Ель", "Берёза"}));
-    QCOMPARE(form.LBPorods.itemIndex, 1);
-    QCOMPARE(form.WorkLB->count(), 3);
-    QCOMPARE(form.WorkLB->item(2)->text(), QStringLiteral("Берёза"));
-    QCOMPARE(form.LBNum.count(), 100);
-    QCOMPARE(form.LBNum.at(0), QStringLiteral("     1"));
-    QCOMPARE(form.LBNum.at(9), QStringLiteral("    10"));
-    QCOMPARE(form.LBNum.at(99), QStringLiteral("   100"));
-    QVERIFY(!form.ReturnFocusToGrid);
+    QCOMPARE(form.table().species().items, (QStringList{"Сосна", "Ель", "Берёза"}));
+    QCOMPARE(form.table().species().itemIndex, 1);
+    QCOMPARE(form.pickList->count(), 3);
+    QCOMPARE(form.pickList->item(2)->text(), QStringLiteral("Берёза"));
+    QCOMPARE(form.table().counts().count(), 100);
+    QCOMPARE(form.table().counts().at(0), QStringLiteral("     1"));
+    QCOMPARE(form.table().counts().at(9), QStringLiteral("    10"));
+    QCOMPARE(form.table().counts().at(99), QStringLiteral("   100"));
+    QVERIFY(!form.returnFocusToGrid);
 
-    QVERIFY(CurrentTablePath.isEmpty());
-    QVERIFY(!WhipsMode);
-    QCOMPARE(CategoryNumber, 0);
+    QVERIFY(form.table().tablePath().isEmpty());
+    QVERIFY(!form.table().whips());
+    QCOMPARE(form.table().categoryNumber(), 0);
 }
 
 void TestMainForm::missingSpeciesList()
 {
     QFile::remove(speciesPath());
-    RecordingBoxes boxes;
-    TForm1 form;
+    InstalledBoxes boxes;
+    MainWindow form;
     QCOMPARE(boxes.boxes.size(), 1);
     QCOMPARE(boxes.boxes[0].kind, QStringLiteral("error"));
     QCOMPARE(boxes.boxes[0].text, QStringLiteral("Не найден файл \"%1\"").arg(speciesPath()));
     // The later steps are skipped, and the window still opens.
-    QCOMPARE(form.WorkLB->count(), 0);
-    QCOMPARE(form.LBNum.count(), 0);
-    QCOMPARE(form.SGrid->rowCount(), 1);
+    QCOMPARE(form.pickList->count(), 0);
+    QCOMPARE(form.table().counts().count(), 0);
+    QCOMPARE(form.itemGrid->rowCount(), 1);
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
 }
 
 void TestMainForm::aboutBox()
 {
-    TAboutBox about;
+    AboutDialog about;
     QCOMPARE(about.windowTitle(), QStringLiteral("О программе"));
     QCOMPARE(about.size(), QSize(384, 243));
     QCOMPARE(about.Panel1->geometry(), QRect(8, 16, 369, 193));
@@ -248,18 +250,19 @@ void TestMainForm::aboutBox()
 
 void TestMainForm::boardCommandsShowTheDialogsModally()
 {
-    TForm1 form;
-    TDoski doski(&form);
-    TDoski1 doski1(&form);
-    TAboutBox about(&form);
-    form.SetDialogs(&doski, &doski1, &about);
+    MainWindow form;
+    UnedgedBoardDialog doski(&form);
+    EdgedBoardDialog doski1(&form);
+    AboutDialog about(&form);
+    form.setDialogs(&doski, &doski1, &about);
     form.show();
 
     struct Case {
         QAction *action;
         QDialog *dialog;
     };
-    for (const Case &c : {Case{form.N6, &doski}, Case{form.N7, &doski1}, Case{form.N11, &about}}) {
+    for (const Case &c : {Case{form.unedgedBoardsAction, &doski},
+                          Case{form.edgedBoardsAction, &doski1}, Case{form.aboutAction, &about}}) {
         bool wasModal = false;
         QPoint offCentre;
         QTimer::singleShot(0, c.dialog, [&] {
@@ -278,11 +281,11 @@ void TestMainForm::boardCommandsShowTheDialogsModally()
 
 void TestMainForm::exitClosesWithoutAQuestion()
 {
-    RecordingBoxes boxes;
-    TForm1 form;
+    InstalledBoxes boxes;
+    MainWindow form;
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
-    form.N12->trigger();
+    form.exitAction->trigger();
     QVERIFY(!form.isVisible());
     QVERIFY(boxes.boxes.isEmpty());
 }

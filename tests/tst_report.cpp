@@ -95,6 +95,7 @@ class TestReport : public QObject {
                              const QString &templatePath = QString());
 
     QTemporaryDir dir_;
+    RecordingBoxes boxes_; // what the exports of a test tell
     OfficeOptions office_;
     QString template_;
     std::unique_ptr<ReportReader> report_;
@@ -159,7 +160,7 @@ ReportReader &TestReport::exportGrid(const TextGrid &grid, bool failSort, bool f
         return keeping;
     };
     try {
-        ExportReport(grid, create, templatePath.isEmpty() ? template_ : templatePath);
+        ExportReport(grid, create, templatePath.isEmpty() ? template_ : templatePath, boxes_);
     } catch (...) {
         if (opened)
             report_ = std::make_unique<ReportReader>(opened);
@@ -173,7 +174,8 @@ ReportReader &TestReport::exportGrid(const TextGrid &grid, bool failSort, bool f
 
 void TestReport::oneItem()
 {
-    RecordingBoxes boxes;
+    RecordingBoxes &boxes = boxes_;
+    boxes.clear();
     ReportReader &r =
         exportGrid(ReportGrid({{"Сосна", "4.0", "24", "     5", "0.21", "      1.0500"}}));
     QVERIFY(boxes.boxes.isEmpty());
@@ -376,21 +378,23 @@ void TestReport::templateStaysUnchanged()
 
 void TestReport::noOffice()
 {
-    RecordingBoxes boxes;
+    RecordingBoxes &boxes = boxes_;
+    boxes.clear();
     // No soffice on the way: the office cannot be started.
     OfficeOptions elsewhere = office_;
     elsewhere.pipeName += QStringLiteral("-none");
     const QByteArray path = qgetenv("PATH");
     qputenv("PATH", "/nonexistent");
     ExportReport(
-        ReportGrid({{"Сосна"}}), [&] { return StartOffice(elsewhere); }, template_);
+        ReportGrid({{"Сосна"}}), [&] { return StartOffice(elsewhere); }, template_, boxes);
     qputenv("PATH", path);
     QCOMPARE(boxes.texts(), QStringList{"Ошибка экспорта:Ошибка при вызове Excel"});
 }
 
 void TestReport::missingTemplate()
 {
-    RecordingBoxes boxes;
+    RecordingBoxes &boxes = boxes_;
+    boxes.clear();
     bool opened = false;
     class Watching : public SpreadsheetApplication {
       public:
@@ -408,7 +412,8 @@ void TestReport::missingTemplate()
     };
     const QString missing = dir_.filePath(QStringLiteral("шаблон.xls"));
     ExportReport(
-        ReportGrid({{"Сосна"}}), [&] { return std::make_unique<Watching>(opened); }, missing);
+        ReportGrid({{"Сосна"}}), [&] { return std::make_unique<Watching>(opened); }, missing,
+        boxes);
     QCOMPARE(boxes.texts(), QStringList{"warning:Не обнаружено шаблона Excel\n\rПуть: " + missing});
     QVERIFY(!opened);
 }
@@ -428,7 +433,8 @@ void TestReport::errorSwitchesScreenUpdatingBackOn()
 
 void TestReport::officeThatNeverAnswers()
 {
-    RecordingBoxes boxes;
+    RecordingBoxes &boxes = boxes_;
+    boxes.clear();
     MuteOffice mute;
     QVERIFY(mute.listening());
     OfficeOptions hanging = office_;
@@ -448,7 +454,7 @@ void TestReport::officeThatNeverAnswers()
     QVERIFY(job.finished());
     QVERIFY(ended);
     QCOMPARE(job.outcome().kind, ExportOutcome::OfficeStopped);
-    ShowExportOutcome(job.outcome());
+    ShowExportOutcome(job.outcome(), boxes);
     QCOMPARE(boxes.boxes.size(), 1);
     QCOMPARE(boxes.boxes[0].kind, QStringLiteral("Ошибка экспорта"));
     QVERIFY2(boxes.boxes[0].text.startsWith(QStringLiteral("Ошибка при вызове Excel\nLibreOffice "

@@ -9,17 +9,18 @@
 #include "tablefixture.h"
 #include "tables/loaders.h"
 #include "tables/tablefile.h"
-#include "tables/tablepaths.h"
+#include "tables/tablefolder.h"
 #include "tables/tablerow.h"
 
 namespace {
 
 QStringList cellsOf(const QString &line)
 {
-    const int last = SplitTableRow(line);
+    RowCellArray split;
+    const int last = SplitTableRow(line, split);
     QStringList cells;
     for (int i = 0; i <= last; ++i)
-        cells.append(RowCells[i]);
+        cells.append(split[i]);
     return cells;
 }
 
@@ -67,17 +68,22 @@ class TestTables : public QObject {
     void missingTableEndsTheAction();
 
   private:
-    QString tab(const QString &name) const { return TableDirectoryPath + name; }
+    QString tab(const QString &name) const { return folder_.filePath(name); }
+    QString speciesListPath() const { return folder_.speciesListPath(); }
     QTemporaryDir dir_;
+    TableFolder folder_;
+    RecordingBoxes boxes_;
+    TableNotices notices_{boxes_};
 };
 
 void TestTables::init()
 {
     QVERIFY(dir_.isValid());
-    BuildTablePaths(dir_.path());
-    QDir(TableDirectoryPath).removeRecursively();
-    QDir().mkpath(TableDirectoryPath);
-    ForgetReportedTableFaults();
+    folder_ = TableFolder::besideProgram(dir_.path());
+    QDir(folder_.path()).removeRecursively();
+    QDir().mkpath(folder_.path());
+    notices_.forgetBadKeys();
+    boxes_.clear();
 }
 
 void TestTables::splitTableRow_data()
@@ -125,13 +131,19 @@ void TestTables::rowKey()
 
 void TestTables::fixedPaths()
 {
-    BuildTablePaths(QStringLiteral("/opt/derbal"));
-    QCOMPARE(TableDirectoryPath, QStringLiteral("/opt/derbal/tab/"));
-    QCOMPARE(RoundTimberTablePath, QStringLiteral("/opt/derbal/tab/vkrug.tab"));
-    QCOMPARE(PolesTablePath, QStringLiteral("/opt/derbal/tab/vgerd.tab"));
-    QCOMPARE(SpeciesListPath, QStringLiteral("/opt/derbal/tab/porods.tab"));
-    QCOMPARE(SmallWoodTablePath, QStringLiteral("/opt/derbal/tab/vmelk.tab"));
-    QCOMPARE(FirewoodTablePath, QStringLiteral("/opt/derbal/tab/td.tab"));
+    const TableFolder folder = TableFolder::besideProgram(QStringLiteral("/opt/derbal"));
+    QCOMPARE(folder.path(), QStringLiteral("/opt/derbal/tab/"));
+    QCOMPARE(folder.materialTablePath(Material::Roundwood),
+             QStringLiteral("/opt/derbal/tab/vkrug.tab"));
+    QCOMPARE(folder.materialTablePath(Material::Poles),
+             QStringLiteral("/opt/derbal/tab/vgerd.tab"));
+    QCOMPARE(folder.speciesListPath(), QStringLiteral("/opt/derbal/tab/porods.tab"));
+    QCOMPARE(folder.materialTablePath(Material::SmallWood),
+             QStringLiteral("/opt/derbal/tab/vmelk.tab"));
+    QCOMPARE(folder.materialTablePath(Material::Firewood),
+             QStringLiteral("/opt/derbal/tab/td.tab"));
+    QCOMPARE(folder.materialTablePath(Material::Whips), QString());
+    QCOMPARE(TableFolder(QStringLiteral("/opt/tab")).path(), QStringLiteral("/opt/tab/"));
 }
 
 void TestTables::catalogues_data()
@@ -159,8 +171,11 @@ void TestTables::catalogues()
     QFETCH(bool, category);
     QFETCH(int, species);
     QFETCH(QString, file);
-    RecordingBoxes boxes;
-    auto lookUp = [&] { return category ? CategoryTablePath(species) : VolumeTablePath(species); };
+    RecordingBoxes &boxes = boxes_;
+    auto lookUp = [&] {
+        return category ? folder_.categoryTablePath(species, boxes)
+                        : folder_.volumeTablePath(species, boxes);
+    };
 
     // Missing: the message names the path (the table directory when there is no file name).
     QCOMPARE(lookUp(), QString());
@@ -176,9 +191,9 @@ void TestTables::catalogues()
 
 void TestTables::directoryCountsAsMissing()
 {
-    RecordingBoxes boxes;
+    RecordingBoxes &boxes = boxes_;
     QDir().mkpath(tab(QStringLiteral("sr.tab")));
-    QCOMPARE(CategoryTablePath(1), QString());
+    QCOMPARE(folder_.categoryTablePath(1, boxes), QString());
     QCOMPARE(boxes.boxes.size(), 1);
     QVERIFY(!ReadTextFileLines(tab(QStringLiteral("sr.tab")), TextFileKind::Table).ok());
 }
@@ -195,14 +210,14 @@ void TestTables::readsWindows1251AndLineEnds()
     QCOMPARE(table.numbers, (QList<int>{1, 2, 4}));
 
     // The species list keeps its lines whole, tabs included, and every inner empty line.
-    WriteRawFile(SpeciesListPath,
+    WriteRawFile(speciesListPath(),
                  QByteArray("\xd1\xee\xf1\xed\xe0\r\n\r\n\xc5\xeb\xfc\t2\r\n\r\n"));
-    const TextFileLines species = ReadTextFileLines(SpeciesListPath, TextFileKind::SpeciesList);
+    const TextFileLines species = ReadTextFileLines(speciesListPath(), TextFileKind::SpeciesList);
     QCOMPARE(species.lines, (QStringList{"Сосна", "", "Ель\t2"}));
 
     // Without a decoder for the code page nothing is read in silence.
     const TextFileLines undecodable =
-        ReadTextFileLines(SpeciesListPath, TextFileKind::SpeciesList, "no-such-code-page");
+        ReadTextFileLines(speciesListPath(), TextFileKind::SpeciesList, "no-such-code-page");
     QVERIFY(!undecodable.ok() && !undecodable.notFound);
     QVERIFY(undecodable.lines.isEmpty());
     QVERIFY2(undecodable.failure.contains(QStringLiteral("no-such-code-page")),
@@ -211,32 +226,31 @@ void TestTables::readsWindows1251AndLineEnds()
 
 void TestTables::binaryJunkIsHarmless()
 {
-    RecordingBoxes boxes;
     QByteArray junk;
     for (int i = 0; i < 4096; ++i)
         junk.append(static_cast<char>((i * 7919 + 13) % 256));
     const QString path = tab(QStringLiteral("junk.tab"));
     WriteRawFile(path, junk);
     TextList list;
-    LoadLengthList(path, list);
-    LoadDiameterList(path, list);
-    LoadCategoryRow(path, QStringLiteral("24"), list);
+    LoadLengthList(path, list, notices_);
+    LoadDiameterList(path, list, notices_);
+    LoadCategoryRow(path, QStringLiteral("24"), list, notices_);
     QVERIFY(list.count() <= MaxRowCells);
-    WriteRawFile(SpeciesListPath, junk);
-    LoadSpeciesList(list);
+    WriteRawFile(speciesListPath(), junk);
+    LoadSpeciesList(speciesListPath(), list);
     QVERIFY(list.count() > 0);
 }
 
 void TestTables::speciesList()
 {
     TextList species;
-    WriteTableFile(SpeciesListPath, QStringLiteral("Сосна\r\nЕль\r\nБерёза\r\n"));
-    LoadSpeciesList(species);
+    WriteTableFile(speciesListPath(), QStringLiteral("Сосна\r\nЕль\r\nБерёза\r\n"));
+    LoadSpeciesList(speciesListPath(), species);
     QCOMPARE(species.items, (QStringList{"Сосна", "Ель", "Берёза"}));
     QCOMPARE(species.itemIndex, 1);
 
-    WriteTableFile(SpeciesListPath, QStringLiteral("Сосна"));
-    LoadSpeciesList(species);
+    WriteTableFile(speciesListPath(), QStringLiteral("Сосна"));
+    LoadSpeciesList(speciesListPath(), species);
     QCOMPARE(species.items, QStringList{"Сосна"});
     QCOMPARE(species.itemIndex, -1); // fewer than two names: no selection
 }
@@ -246,10 +260,10 @@ void TestTables::speciesListMissing()
     TextList species;
     species.append(QStringLiteral("old"));
     try {
-        LoadSpeciesList(species);
+        LoadSpeciesList(speciesListPath(), species);
         QFAIL("a missing species list must raise an error");
     } catch (const Error &e) {
-        QVERIFY2(e.text().contains(SpeciesListPath), qPrintable(e.text()));
+        QVERIFY2(e.text().contains(speciesListPath()), qPrintable(e.text()));
     }
     QCOMPARE(species.count(), 0);
 }
@@ -269,46 +283,46 @@ void TestTables::lengthList()
 {
     QFETCH(QString, content);
     QFETCH(QStringList, lengths);
-    RecordingBoxes boxes;
+    RecordingBoxes &boxes = boxes_;
     WriteTableFile(tab(QStringLiteral("v.tab")), content);
     TextList list;
     list.append(QStringLiteral("stale"));
-    LoadLengthList(tab(QStringLiteral("v.tab")), list);
+    LoadLengthList(tab(QStringLiteral("v.tab")), list, notices_);
     QCOMPARE(list.items, lengths);
     QVERIFY(boxes.boxes.isEmpty());
 }
 
 void TestTables::diameterList()
 {
-    RecordingBoxes boxes;
+    RecordingBoxes &boxes = boxes_;
     TextList list;
     const QString path = tab(QStringLiteral("v.tab"));
 
     WriteTableFile(path, QStringLiteral("Д\t4\r\n"));
-    LoadDiameterList(path, list);
+    LoadDiameterList(path, list, notices_);
     QCOMPARE(list.count(), 0);
 
     WriteTableFile(path, QStringLiteral("Д\t4\r\n24\t0.1\r\n 26\t0.2\r\n24\t0.3\r\n$1C\r\n"));
-    LoadDiameterList(path, list);
+    LoadDiameterList(path, list, notices_);
     QCOMPARE(list.items, (QStringList{"24", " 26", "24", "$1C"}));
     QVERIFY(boxes.boxes.isEmpty());
 
     // Bad keys: one message per table file until the next material is chosen, every key still
     // listed, and the action goes on.
     WriteTableFile(path, QStringLiteral("Д\t4\r\n24.0\t0.1\r\n26\t0.2\r\n\t0.3\r\n28 \t0.4\r\n"));
-    QVERIFY(!aborts([&] { LoadDiameterList(path, list); }));
+    QVERIFY(!aborts([&] { LoadDiameterList(path, list, notices_); }));
     QCOMPARE(list.items, (QStringList{"24.0", "26", "", "28 "}));
     QCOMPARE(boxes.texts(), QStringList{"plain:Ошибка в файле " + path + " !"});
     boxes.clear();
-    LoadDiameterList(path, list);
+    LoadDiameterList(path, list, notices_);
     QVERIFY(boxes.boxes.isEmpty());
     const QString other = tab(QStringLiteral("w.tab"));
     QFile::copy(path, other);
-    LoadDiameterList(other, list);
+    LoadDiameterList(other, list, notices_);
     QCOMPARE(boxes.texts(), QStringList{"plain:Ошибка в файле " + other + " !"});
     boxes.clear();
-    ForgetReportedTableFaults();
-    LoadDiameterList(path, list);
+    notices_.forgetBadKeys();
+    LoadDiameterList(path, list, notices_);
     QCOMPARE(boxes.boxes.size(), 1);
 }
 
@@ -330,11 +344,11 @@ void TestTables::diameterKeys()
 {
     QFETCH(QString, key);
     QFETCH(bool, accepted);
-    RecordingBoxes boxes;
+    RecordingBoxes &boxes = boxes_;
     const QString path = tab(QStringLiteral("v.tab"));
     WriteTableFile(path, "Д\t4\r\n" + key + "\t0.1\r\n");
     TextList list;
-    LoadDiameterList(path, list);
+    LoadDiameterList(path, list, notices_);
     QCOMPARE(list.items, QStringList{key});
     QCOMPARE(boxes.boxes.isEmpty(), accepted);
 }
@@ -353,16 +367,16 @@ void TestTables::categoryRow()
 {
     QFETCH(QString, diameter);
     QFETCH(QStringList, lengths);
-    RecordingBoxes boxes;
+    RecordingBoxes &boxes = boxes_;
     const QString path = tab(QStringLiteral("sr.tab"));
     WriteTableFile(path, QStringLiteral("Д\t1\t2\t3\r\n24\t20\t18\t\t\r\n26\t21\t19\t17\r\n"
                                         "24\t1\t1\t1\r\n40\t25\t23\r\n"));
     TextList list;
-    LoadCategoryRow(path, diameter, list);
+    LoadCategoryRow(path, diameter, list, notices_);
     QCOMPARE(list.items, lengths);
 
     WriteTableFile(path, QStringLiteral("Д\t1\t2\r\n"));
-    LoadCategoryRow(path, diameter, list);
+    LoadCategoryRow(path, diameter, list, notices_);
     QCOMPARE(list.count(), 0); // a header alone gives no lengths
     QVERIFY(boxes.boxes.isEmpty());
 }
@@ -384,19 +398,19 @@ void TestTables::missingTableEndsTheAction()
     QFETCH(QString, path);
     if (!path.isEmpty())
         path = tab(path);
-    RecordingBoxes boxes;
+    RecordingBoxes &boxes = boxes_;
     TextList list;
     list.append(QStringLiteral("stale"));
     QVERIFY(aborts([&] {
         switch (loader) {
         case 0:
-            LoadLengthList(path, list);
+            LoadLengthList(path, list, notices_);
             break;
         case 1:
-            LoadDiameterList(path, list);
+            LoadDiameterList(path, list, notices_);
             break;
         default:
-            LoadCategoryRow(path, QStringLiteral("24"), list);
+            LoadCategoryRow(path, QStringLiteral("24"), list, notices_);
             break;
         }
     }));

@@ -8,14 +8,16 @@
 #include <QToolButton>
 #include <QtTest>
 
-#include "app/form1.h"
+#include "app/exportcontroller.h"
+#include "app/lotdocument.h"
+#include "app/mainwindow.h"
 #include "app/picklist.h"
 #include "app/stringgrid.h"
-#include "common/tablestate.h"
-#include "recordingboxes.h"
+#include "installedboxes.h"
 #include "tablefixture.h"
 #include "tables/tablefile.h"
-#include "tables/tablepaths.h"
+#include "tables/tablefolder.h"
+#include "worktable/worktable.h"
 
 namespace {
 
@@ -68,8 +70,8 @@ class TestWorkingTable : public QObject {
     void clickItem(const QString &text);
     QStringList row(int r) const;
 
-    std::unique_ptr<RecordingBoxes> boxes_;
-    std::unique_ptr<TForm1> form_;
+    std::unique_ptr<InstalledBoxes> boxes_;
+    std::unique_ptr<MainWindow> form_;
 };
 
 void TestWorkingTable::init()
@@ -83,9 +85,8 @@ void TestWorkingTable::init()
     WriteTableFile(tabDir() + "er.tab", "Д\t1\t2\r\n16\t19\t17\r\n18\t20\t18\r\n");
     WriteTableFile(tabDir() + "ev.tab", "Д\t1\t2\r\n16\t0.16\t0.14\r\n18\t0.21\t0.19\r\n");
     WriteTableFile(tabDir() + "av.tab", "Д\t10\t12\r\n12\t0.05\t0.06\r\n14\t0.07\t0.08\r\n");
-    ResetTableState();
-    boxes_ = std::make_unique<RecordingBoxes>();
-    form_ = std::make_unique<TForm1>();
+    boxes_ = std::make_unique<InstalledBoxes>();
+    form_ = std::make_unique<MainWindow>();
     form_->show();
     QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
     QVERIFY(boxes_->boxes.isEmpty());
@@ -99,14 +100,14 @@ void TestWorkingTable::cleanup()
 
 void TestWorkingTable::clickCell(int col, int row, Qt::KeyboardModifiers mods)
 {
-    StringGrid *grid = form_->SGrid;
+    StringGrid *grid = form_->itemGrid;
     const QRect rect = grid->visualRect(grid->model()->index(row - 1, col));
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, mods, rect.center());
 }
 
 void TestWorkingTable::clickItem(const QString &text)
 {
-    PickList *list = form_->WorkLB;
+    PickList *list = form_->pickList;
     const auto found = list->findItems(text, Qt::MatchExactly);
     QVERIFY2(!found.isEmpty(), qPrintable(text));
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
@@ -117,7 +118,7 @@ QStringList TestWorkingTable::row(int r) const
 {
     QStringList cells;
     for (int c = 0; c < 6; ++c)
-        cells.append(form_->SGrid->cell(c, r));
+        cells.append(form_->itemGrid->cell(c, r));
     return cells;
 }
 
@@ -144,78 +145,81 @@ void TestWorkingTable::materialStartsATable()
         QFile::copy(tabDir() + "vkrug.tab", tabDir() + file);
     form_->findChild<QAction *>(command)->trigger();
 
-    QCOMPARE(form_->Label1->text(), caption);
-    QCOMPARE(form_->SGrid->rowCount(), 2);
+    QCOMPARE(form_->materialLabel->text(), caption);
+    QCOMPARE(form_->itemGrid->rowCount(), 2);
     QCOMPARE(row(1), (QStringList{"Сосна", "4.0", "20", "     1", "0.19", "      0.1900"}));
-    QCOMPARE(form_->SGridItogs->cell(0, 1), QStringLiteral("Сосна"));
-    QCOMPARE(form_->SGridItogs->cell(1, 1), QStringLiteral("      0.1900"));
-    QCOMPARE(form_->ST1->text(), QStringLiteral("Итого по всем породам:     0.1900 м.куб."));
-    QVERIFY(!WhipsMode);
-    QVERIFY(CurrentTablePath.endsWith(command == "N2"   ? "vkrug.tab"
-                                      : command == "N5" ? "vgerd.tab"
-                                      : command == "N8" ? "vmelk.tab"
-                                                        : "td.tab"));
+    QCOMPARE(form_->totalsGrid->cell(0, 1), QStringLiteral("Сосна"));
+    QCOMPARE(form_->totalsGrid->cell(1, 1), QStringLiteral("      0.1900"));
+    QCOMPARE(form_->grandTotalLabel->text(),
+             QStringLiteral("Итого по всем породам:     0.1900 м.куб."));
+    QVERIFY(!form_->table().whips());
+    QVERIFY(form_->table().tablePath().endsWith(command == "N2"   ? "vkrug.tab"
+                                                : command == "N5" ? "vgerd.tab"
+                                                : command == "N8" ? "vmelk.tab"
+                                                                  : "td.tab"));
     for (QWidget *w :
-         {static_cast<QWidget *>(form_->SGrid), static_cast<QWidget *>(form_->WorkLB),
-          static_cast<QWidget *>(form_->SGridItogs), static_cast<QWidget *>(form_->ST1),
-          static_cast<QWidget *>(form_->SpeedButton1), static_cast<QWidget *>(form_->btnExport1)})
+         {static_cast<QWidget *>(form_->itemGrid), static_cast<QWidget *>(form_->pickList),
+          static_cast<QWidget *>(form_->totalsGrid), static_cast<QWidget *>(form_->grandTotalLabel),
+          static_cast<QWidget *>(form_->insertRowButton),
+          static_cast<QWidget *>(form_->exportButton)})
         QVERIFY(w->isVisible());
-    QVERIFY(form_->N13->menuAction()->isVisible());
-    QCOMPARE(form_->SGrid->col(), 0);
-    QCOMPARE(form_->SGrid->row(), 1);
-    QCOMPARE(form_->WorkLB->count(), Species.size());
-    QCOMPARE(form_->WorkLB->currentRow(), -1);
+    QVERIFY(form_->tableMenu->menuAction()->isVisible());
+    QCOMPARE(form_->itemGrid->col(), 0);
+    QCOMPARE(form_->itemGrid->row(), 1);
+    QCOMPARE(form_->pickList->count(), Species.size());
+    QCOMPARE(form_->pickList->currentRow(), -1);
     QVERIFY(boxes_->boxes.isEmpty()); // the first command asks nothing
 }
 
 void TestWorkingTable::pickByMouseReturnsToTheGrid()
 {
-    form_->N2->trigger();
+    form_->roundwoodAction->trigger();
     clickCell(2, 1);
-    QCOMPARE(form_->WorkLB->count(), 2); // the diameters
+    QCOMPARE(form_->pickList->count(), 2); // the diameters
     clickItem(QStringLiteral("24"));
     QCOMPARE(row(1), (QStringList{"Сосна", "4.0", "24", "     1", "0.26", "      0.2600"}));
-    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(form_->SGrid));
-    QVERIFY(!form_->ReturnFocusToGrid);
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(form_->itemGrid));
+    QVERIFY(!form_->returnFocusToGrid);
 
     clickCell(3, 1);
     clickItem(QStringLiteral("     5"));
     QCOMPARE(row(1).mid(3), (QStringList{"     5", "0.26", "      1.3000"}));
-    QCOMPARE(form_->ST1->text(), QStringLiteral("Итого по всем породам:     1.3000 м.куб."));
+    QCOMPARE(form_->grandTotalLabel->text(),
+             QStringLiteral("Итого по всем породам:     1.3000 м.куб."));
 
     // Outside whips a species pick changes only the species.
     clickCell(0, 1);
     clickItem(QStringLiteral("Ель"));
     QCOMPARE(row(1), (QStringList{"Ель", "4.0", "24", "     5", "0.26", "      1.3000"}));
-    QCOMPARE(form_->SGridItogs->cell(0, 1), QStringLiteral("Ель"));
+    QCOMPARE(form_->totalsGrid->cell(0, 1), QStringLiteral("Ель"));
 }
 
 void TestWorkingTable::pickByArrowsStaysInTheList()
 {
-    form_->N2->trigger();
+    form_->roundwoodAction->trigger();
     clickCell(3, 1);
-    form_->WorkLB->setFocus();
-    QTest::keyClick(form_->WorkLB, Qt::Key_Down); // the first item
-    QTest::keyClick(form_->WorkLB, Qt::Key_Down);
-    QTest::keyClick(form_->WorkLB, Qt::Key_Down);
-    QCOMPARE(form_->SGrid->cell(3, 1), QStringLiteral("     3"));
-    QCOMPARE(form_->SGrid->cell(5, 1), QStringLiteral("      0.5700"));
-    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(form_->WorkLB));
+    form_->pickList->setFocus();
+    QTest::keyClick(form_->pickList, Qt::Key_Down); // the first item
+    QTest::keyClick(form_->pickList, Qt::Key_Down);
+    QTest::keyClick(form_->pickList, Qt::Key_Down);
+    QCOMPARE(form_->itemGrid->cell(3, 1), QStringLiteral("     3"));
+    QCOMPARE(form_->itemGrid->cell(5, 1), QStringLiteral("      0.5700"));
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(form_->pickList));
 
-    QTest::keyClick(form_->WorkLB, Qt::Key_Return);
-    QCOMPARE(form_->SGrid->cell(3, 1), QStringLiteral("     3"));
-    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(form_->SGrid));
+    QTest::keyClick(form_->pickList, Qt::Key_Return);
+    QCOMPARE(form_->itemGrid->cell(3, 1), QStringLiteral("     3"));
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(form_->itemGrid));
 }
 
 void TestWorkingTable::enterWithoutSelectionDoesNothing()
 {
-    form_->N2->trigger();
+    form_->roundwoodAction->trigger();
     clickCell(1, 1);
-    form_->WorkLB->setFocus();
-    QTest::keyClick(form_->WorkLB, Qt::Key_Return);
+    form_->pickList->setFocus();
+    QTest::keyClick(form_->pickList, Qt::Key_Return);
     QCOMPARE(row(1), (QStringList{"Сосна", "4.0", "20", "     1", "0.19", "      0.1900"}));
-    QVERIFY(!form_->ReturnFocusToGrid);
-    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(form_->WorkLB));
+    QVERIFY(!form_->returnFocusToGrid);
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(form_->pickList));
 }
 
 void TestWorkingTable::typeAheadPrefixAndPause()
@@ -238,46 +242,46 @@ void TestWorkingTable::typeAheadPrefixAndPause()
     QCOMPARE(list.currentRow(), 2);
 
     // Typed into the real list, each change of the selection is a pick.
-    form_->N2->trigger();
-    form_->WorkLB->setFocus();
+    form_->roundwoodAction->trigger();
+    form_->pickList->setFocus();
     QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QStringLiteral("Я"));
-    QApplication::sendEvent(form_->WorkLB, &press);
-    QCOMPARE(form_->SGrid->cell(0, 1), QStringLiteral("Ясень"));
+    QApplication::sendEvent(form_->pickList, &press);
+    QCOMPARE(form_->itemGrid->cell(0, 1), QStringLiteral("Ясень"));
 }
 
 void TestWorkingTable::columnsWithoutPickList()
 {
-    form_->N2->trigger();
+    form_->roundwoodAction->trigger();
     clickCell(4, 1);
-    QVERIFY(!form_->WorkLB->isVisible());
-    QCOMPARE(form_->SGrid->col(), 4);
+    QVERIFY(!form_->pickList->isVisible());
+    QCOMPARE(form_->itemGrid->col(), 4);
     clickCell(5, 1);
-    QVERIFY(!form_->WorkLB->isVisible());
+    QVERIFY(!form_->pickList->isVisible());
     clickCell(1, 1);
-    QVERIFY(form_->WorkLB->isVisible());
-    QCOMPARE(form_->WorkLB->item(1)->text(), QStringLiteral("5.0"));
-    QCOMPARE(form_->WorkLB->currentRow(), -1);
+    QVERIFY(form_->pickList->isVisible());
+    QCOMPARE(form_->pickList->item(1)->text(), QStringLiteral("5.0"));
+    QCOMPARE(form_->pickList->currentRow(), -1);
 }
 
 void TestWorkingTable::gridCannotBeTypedInto()
 {
-    form_->N2->trigger();
-    form_->SGrid->setFocus();
-    QTest::keyClicks(form_->SGrid, QStringLiteral("77"));
-    QTest::keyClick(form_->SGrid, Qt::Key_F2);
-    QTest::keyClicks(form_->SGrid, QStringLiteral("77"));
-    QCOMPARE(form_->SGrid->cell(0, 1), QStringLiteral("Сосна"));
+    form_->roundwoodAction->trigger();
+    form_->itemGrid->setFocus();
+    QTest::keyClicks(form_->itemGrid, QStringLiteral("77"));
+    QTest::keyClick(form_->itemGrid, Qt::Key_F2);
+    QTest::keyClicks(form_->itemGrid, QStringLiteral("77"));
+    QCOMPARE(form_->itemGrid->cell(0, 1), QStringLiteral("Сосна"));
 }
 
 void TestWorkingTable::dragAndShiftClickMoveNothing()
 {
-    form_->N2->trigger();
-    form_->N14->trigger();
-    QCOMPARE(form_->SGrid->rowCount(), 3);
+    form_->roundwoodAction->trigger();
+    form_->insertRowAction->trigger();
+    QCOMPARE(form_->itemGrid->rowCount(), 3);
     clickCell(2, 2, Qt::ShiftModifier);
-    QCOMPARE(form_->SGrid->row(), 1);
-    QCOMPARE(form_->SGrid->col(), 0);
-    StringGrid *grid = form_->SGrid;
+    QCOMPARE(form_->itemGrid->row(), 1);
+    QCOMPARE(form_->itemGrid->col(), 0);
+    StringGrid *grid = form_->itemGrid;
     const QPoint from = grid->visualRect(grid->model()->index(0, 0)).center();
     const QPoint to = grid->visualRect(grid->model()->index(1, 3)).center();
     QTest::mousePress(grid->viewport(), Qt::LeftButton, {}, from);
@@ -291,225 +295,229 @@ void TestWorkingTable::dragAndShiftClickMoveNothing()
 
 void TestWorkingTable::downOnTheLastRowAppendsACopy()
 {
-    form_->N2->trigger();
+    form_->roundwoodAction->trigger();
     clickCell(3, 1);
     clickItem(QStringLiteral("     2"));
-    form_->SGrid->setFocus();
-    QTest::keyClick(form_->SGrid, Qt::Key_Down);
-    QCOMPARE(form_->SGrid->rowCount(), 3);
+    form_->itemGrid->setFocus();
+    QTest::keyClick(form_->itemGrid, Qt::Key_Down);
+    QCOMPARE(form_->itemGrid->rowCount(), 3);
     QCOMPARE(row(2), row(1));
-    QCOMPARE(form_->SGrid->row(), 2);
-    QCOMPARE(form_->SGrid->col(), 3);
-    QVERIFY(form_->WorkLB->isVisible());
-    QCOMPARE(form_->SGridItogs->cell(1, 1), QStringLiteral("      0.7600"));
-    QVERIFY(form_->N15->isEnabled());
-    QVERIFY(form_->SpeedButton2->isEnabled());
+    QCOMPARE(form_->itemGrid->row(), 2);
+    QCOMPARE(form_->itemGrid->col(), 3);
+    QVERIFY(form_->pickList->isVisible());
+    QCOMPARE(form_->totalsGrid->cell(1, 1), QStringLiteral("      0.7600"));
+    QVERIFY(form_->deleteRowAction->isEnabled());
+    QVERIFY(form_->deleteRowButton->isEnabled());
 }
 
 void TestWorkingTable::insertAndDelete()
 {
-    form_->N2->trigger();
-    form_->N15->trigger(); // the only data row: nothing happens
-    QCOMPARE(form_->SGrid->rowCount(), 2);
+    form_->roundwoodAction->trigger();
+    form_->deleteRowAction->trigger(); // the only data row: nothing happens
+    QCOMPARE(form_->itemGrid->rowCount(), 2);
 
     // Three rows with counts 1, 2, 3; the insert copies the last row wherever the cursor is.
-    form_->SpeedButton1->click();
-    form_->SGrid->setRow(2);
-    form_->SGrid->setCol(3);
+    form_->insertRowButton->click();
+    form_->itemGrid->setRow(2);
+    form_->itemGrid->setCol(3);
     clickItem(QStringLiteral("     2"));
-    form_->SGrid->setRow(1);
-    form_->N14->trigger();
-    QCOMPARE(form_->SGrid->rowCount(), 4);
-    QCOMPARE(form_->SGrid->row(), 1);
-    QCOMPARE(form_->SGrid->cell(3, 3), QStringLiteral("     2"));
-    form_->SGrid->setRow(3);
+    form_->itemGrid->setRow(1);
+    form_->insertRowAction->trigger();
+    QCOMPARE(form_->itemGrid->rowCount(), 4);
+    QCOMPARE(form_->itemGrid->row(), 1);
+    QCOMPARE(form_->itemGrid->cell(3, 3), QStringLiteral("     2"));
+    form_->itemGrid->setRow(3);
     clickItem(QStringLiteral("     3"));
-    QCOMPARE(form_->ST1->text(), QStringLiteral("Итого по всем породам:     1.1400 м.куб."));
+    QCOMPARE(form_->grandTotalLabel->text(),
+             QStringLiteral("Итого по всем породам:     1.1400 м.куб."));
 
     // Deleting row 2 of 3 moves row 3 up; the cursor stays.
-    form_->SGrid->setRow(2);
-    form_->N15->trigger();
-    QCOMPARE(form_->SGrid->rowCount(), 3);
-    QCOMPARE(form_->SGrid->cell(3, 2), QStringLiteral("     3"));
-    QCOMPARE(form_->SGrid->row(), 2);
-    QCOMPARE(form_->ST1->text(), QStringLiteral("Итого по всем породам:     0.7600 м.куб."));
+    form_->itemGrid->setRow(2);
+    form_->deleteRowAction->trigger();
+    QCOMPARE(form_->itemGrid->rowCount(), 3);
+    QCOMPARE(form_->itemGrid->cell(3, 2), QStringLiteral("     3"));
+    QCOMPARE(form_->itemGrid->row(), 2);
+    QCOMPARE(form_->grandTotalLabel->text(),
+             QStringLiteral("Итого по всем породам:     0.7600 м.куб."));
 
     // Deleting the last row moves the cursor up; one row left disables the command.
-    form_->SpeedButton2->click();
-    QCOMPARE(form_->SGrid->rowCount(), 2);
-    QCOMPARE(form_->SGrid->row(), 1);
-    QVERIFY(!form_->N15->isEnabled());
-    QVERIFY(!form_->SpeedButton2->isEnabled());
-    QCOMPARE(form_->ST1->text(), QStringLiteral("Итого по всем породам:     0.1900 м.куб."));
-    form_->N14->trigger();
-    QVERIFY(form_->N15->isEnabled());
+    form_->deleteRowButton->click();
+    QCOMPARE(form_->itemGrid->rowCount(), 2);
+    QCOMPARE(form_->itemGrid->row(), 1);
+    QVERIFY(!form_->deleteRowAction->isEnabled());
+    QVERIFY(!form_->deleteRowButton->isEnabled());
+    QCOMPARE(form_->grandTotalLabel->text(),
+             QStringLiteral("Итого по всем породам:     0.1900 м.куб."));
+    form_->insertRowAction->trigger();
+    QVERIFY(form_->deleteRowAction->isEnabled());
 }
 
 void TestWorkingTable::declinedResetChangesNothing()
 {
-    form_->N2->trigger();
-    form_->N14->trigger();
+    form_->roundwoodAction->trigger();
+    form_->insertRowAction->trigger();
     const QStringList before = row(2);
-    const QString path = CurrentTablePath;
+    const QString path = form_->table().tablePath();
     boxes_->answers = {false};
-    form_->N16->trigger();
+    form_->whipsAction->trigger();
     QCOMPARE(boxes_->texts(), QStringList{"confirm:Удалить таблицу?"});
-    QCOMPARE(form_->SGrid->rowCount(), 3);
+    QCOMPARE(form_->itemGrid->rowCount(), 3);
     QCOMPARE(row(2), before);
-    QCOMPARE(form_->Label1->text(), QStringLiteral("Круглые лесоматериалы:"));
-    QVERIFY(!WhipsMode);
-    QCOMPARE(CurrentTablePath, path);
+    QCOMPARE(form_->materialLabel->text(), QStringLiteral("Круглые лесоматериалы:"));
+    QVERIFY(!form_->table().whips());
+    QCOMPARE(form_->table().tablePath(), path);
     // The table still works in its mode.
     clickCell(2, 2);
     clickItem(QStringLiteral("24"));
-    QCOMPARE(form_->SGrid->cell(5, 2), QStringLiteral("      0.2600"));
+    QCOMPARE(form_->itemGrid->cell(5, 2), QStringLiteral("      0.2600"));
 }
 
 void TestWorkingTable::acceptedResetKeepsOneRow()
 {
-    form_->N2->trigger();
-    form_->N14->trigger();
-    form_->N14->trigger();
+    form_->roundwoodAction->trigger();
+    form_->insertRowAction->trigger();
+    form_->insertRowAction->trigger();
     boxes_->answers = {true};
-    form_->N2->trigger();
-    QCOMPARE(form_->SGrid->rowCount(), 2);
+    form_->roundwoodAction->trigger();
+    QCOMPARE(form_->itemGrid->rowCount(), 2);
     QCOMPARE(row(1), (QStringList{"Сосна", "4.0", "20", "     1", "0.19", "      0.1900"}));
-    QVERIFY(form_->N15->isEnabled()); // the reset leaves the delete command as it was
-    form_->N15->trigger();
-    QCOMPARE(form_->SGrid->rowCount(), 2);
+    QVERIFY(form_->deleteRowAction->isEnabled()); // the reset leaves the delete command as it was
+    form_->deleteRowAction->trigger();
+    QCOMPARE(form_->itemGrid->rowCount(), 2);
 }
 
 void TestWorkingTable::whipsCategorySpecies()
 {
-    form_->N16->trigger();
-    QCOMPARE(form_->Label1->text(), QStringLiteral("Хлысты:"));
-    QVERIFY(WhipsMode && HasCategoryTable);
-    QCOMPARE(CategoryNumber, 1);
+    form_->whipsAction->trigger();
+    QCOMPARE(form_->materialLabel->text(), QStringLiteral("Хлысты:"));
+    QVERIFY(form_->table().whips() && form_->table().hasCategoryTable());
+    QCOMPARE(form_->table().categoryNumber(), 1);
     QCOMPARE(row(1), (QStringList{"Сосна", "22", "20", "     1", "0.30", "      0.3000"}));
 
     clickCell(1, 1);
-    QCOMPARE(form_->WorkLB->count(), 3); // the category lengths of diameter 20
+    QCOMPARE(form_->pickList->count(), 3); // the category lengths of diameter 20
     clickItem(QStringLiteral("20"));
-    QCOMPARE(CategoryNumber, 2);
+    QCOMPARE(form_->table().categoryNumber(), 2);
     QCOMPARE(row(1).mid(1), (QStringList{"20", "20", "     1", "0.27", "      0.2700"}));
 
     // Another diameter reloads the lengths and goes back to category 1.
     clickCell(2, 1);
     clickItem(QStringLiteral("24"));
-    QCOMPARE(CategoryNumber, 1);
+    QCOMPARE(form_->table().categoryNumber(), 1);
     QCOMPARE(row(1).mid(1), (QStringList{"25", "24", "     1", "0.45", "      0.4500"}));
 
     // Another species resets the row to its first lengths, diameter and count.
     clickCell(0, 1);
     clickItem(QStringLiteral("Ель"));
     QCOMPARE(row(1), (QStringList{"Ель", "19", "16", "     1", "0.16", "      0.1600"}));
-    QVERIFY(CurrentTablePath.endsWith("ev.tab"));
+    QVERIFY(form_->table().tablePath().endsWith("ev.tab"));
     clickItem(QStringLiteral("Ель"));
     QCOMPARE(row(1), (QStringList{"Ель", "19", "16", "     1", "0.16", "      0.1600"}));
 }
 
 void TestWorkingTable::whipsSpeciesWithoutCategories()
 {
-    form_->N16->trigger();
+    form_->whipsAction->trigger();
     clickCell(0, 1);
     clickItem(QStringLiteral("Ясень")); // species 11
-    QVERIFY(!HasCategoryTable);
+    QVERIFY(!form_->table().hasCategoryTable());
     QCOMPARE(row(1), (QStringList{"Ясень", "10", "12", "     1", "0.05", "      0.0500"}));
     clickCell(1, 1);
-    QCOMPARE(form_->WorkLB->count(), 2);
+    QCOMPARE(form_->pickList->count(), 2);
     clickItem(QStringLiteral("12"));
     QCOMPARE(row(1).mid(4), (QStringList{"0.06", "      0.0600"}));
 
     // A row of another species reloads the lists before the pick list is filled.
-    form_->N14->trigger();
-    form_->SGrid->setCell(0, 2, QStringLiteral("Сосна"));
-    form_->SGrid->setCell(1, 2, QStringLiteral("22"));
-    form_->SGrid->setCell(2, 2, QStringLiteral("20"));
+    form_->insertRowAction->trigger();
+    form_->table().setCellText(0, 2, QStringLiteral("Сосна"));
+    form_->table().setCellText(1, 2, QStringLiteral("22"));
+    form_->table().setCellText(2, 2, QStringLiteral("20"));
     clickCell(1, 2);
-    QVERIFY(HasCategoryTable);
-    QCOMPARE(form_->WorkLB->item(0)->text(), QStringLiteral("22"));
+    QVERIFY(form_->table().hasCategoryTable());
+    QCOMPARE(form_->pickList->item(0)->text(), QStringLiteral("22"));
     // A name not in the list counts as species 1.
-    form_->SGrid->setCell(0, 2, QStringLiteral("Баобаб"));
+    form_->table().setCellText(0, 2, QStringLiteral("Баобаб"));
     clickCell(2, 2);
-    QVERIFY(CurrentTablePath.endsWith("sv.tab"));
+    QVERIFY(form_->table().tablePath().endsWith("sv.tab"));
 }
 
 void TestWorkingTable::categoryNumberFollowsTheRow()
 {
-    form_->N16->trigger();
+    form_->whipsAction->trigger();
     clickCell(1, 1);
     clickItem(QStringLiteral("20")); // row 1: category 2
-    form_->N14->trigger();
+    form_->insertRowAction->trigger();
     clickCell(1, 2);
     clickItem(QStringLiteral("22")); // row 2: category 1
-    QCOMPARE(CategoryNumber, 1);
+    QCOMPARE(form_->table().categoryNumber(), 1);
 
     // Back in row 1, a count pick is looked up with row 1's category, not the last one picked.
     clickCell(3, 1);
-    QCOMPARE(CategoryNumber, 2);
+    QCOMPARE(form_->table().categoryNumber(), 2);
     clickItem(QStringLiteral("     3"));
     QCOMPARE(row(1).mid(4), (QStringList{"0.27", "      0.8100"}));
 }
 
 void TestWorkingTable::deleteReselectsTheRowThatMovesUp()
 {
-    form_->N16->trigger();
-    form_->N14->trigger();
+    form_->whipsAction->trigger();
+    form_->insertRowAction->trigger();
     clickCell(0, 2);
     clickItem(QStringLiteral("Ясень"));
     clickCell(3, 1);
-    form_->N15->trigger(); // row 1 (Сосна) goes; Ясень takes its place
-    QCOMPARE(form_->SGrid->cell(0, 1), QStringLiteral("Ясень"));
-    QVERIFY(!HasCategoryTable);
-    QVERIFY(CurrentTablePath.endsWith("av.tab"));
+    form_->deleteRowAction->trigger(); // row 1 (Сосна) goes; Ясень takes its place
+    QCOMPARE(form_->itemGrid->cell(0, 1), QStringLiteral("Ясень"));
+    QVERIFY(!form_->table().hasCategoryTable());
+    QVERIFY(form_->table().tablePath().endsWith("av.tab"));
     clickItem(QStringLiteral("     2"));
     QCOMPARE(row(1).mid(3), (QStringList{"     2", "0.05", "      0.1000"}));
 }
 
 void TestWorkingTable::deleteCountsWhenTheNewRowsTablesAreMissing()
 {
-    form_->N16->trigger();
-    form_->N14->trigger();
-    form_->SGrid->setCell(0, 1, QStringLiteral("Лиственница")); // lr.tab is missing
-    form_->SGrid->setRow(2);
+    form_->whipsAction->trigger();
+    form_->insertRowAction->trigger();
+    form_->table().setCellText(0, 1, QStringLiteral("Лиственница")); // lr.tab is missing
+    form_->itemGrid->setRow(2);
     boxes_->clear();
-    form_->N15->trigger(); // the cursor moves up to row 1, whose tables are missing
+    form_->deleteRowAction->trigger(); // the cursor moves up to row 1, whose tables are missing
     QCOMPARE(boxes_->boxes.size(), 1);
-    QCOMPARE(form_->SGrid->rowCount(), 2);
-    QVERIFY(!form_->N15->isEnabled());
+    QCOMPARE(form_->itemGrid->rowCount(), 2);
+    QVERIFY(!form_->deleteRowAction->isEnabled());
     // The deleted row no longer counts.
-    QCOMPARE(form_->ST1->text(), QStringLiteral("Итого по всем породам:     0.3000 м.куб."));
-    QCOMPARE(form_->SGridItogs->rowCount(), 2);
-    QCOMPARE(form_->SGridItogs->cell(0, 1), QStringLiteral("Лиственница"));
+    QCOMPARE(form_->grandTotalLabel->text(),
+             QStringLiteral("Итого по всем породам:     0.3000 м.куб."));
+    QCOMPARE(form_->totalsGrid->rowCount(), 2);
+    QCOMPARE(form_->totalsGrid->cell(0, 1), QStringLiteral("Лиственница"));
 }
 
 void TestWorkingTable::missingMaterialTable()
 {
-    form_->N2->trigger();
-    form_->N5->trigger(); // poles: vgerd.tab is not there
+    form_->roundwoodAction->trigger();
+    form_->polesAction->trigger(); // poles: vgerd.tab is not there
     const QString path = tabDir() + "vgerd.tab";
     QCOMPARE(boxes_->texts(), QStringList{"plain:Файл " + path + " не найден !"});
-    QCOMPARE(form_->Label1->text(), QStringLiteral("Круглые лесоматериалы:"));
-    QCOMPARE(CurrentTablePath, path);
-    QCOMPARE(form_->SGrid->rowCount(), 2);
-    QVERIFY(form_->SGrid->isVisible());
+    QCOMPARE(form_->materialLabel->text(), QStringLiteral("Круглые лесоматериалы:"));
+    QCOMPARE(form_->table().tablePath(), path);
+    QCOMPARE(form_->itemGrid->rowCount(), 2);
+    QVERIFY(form_->itemGrid->isVisible());
     QVERIFY(form_->isVisible()); // the program goes on
 }
 
 void TestWorkingTable::rowWithMissingTablesStaysReachable()
 {
-    form_->N16->trigger();
-    form_->N14->trigger();
-    form_->SGrid->setCell(0, 2, QStringLiteral("Лиственница")); // lr.tab is missing
+    form_->whipsAction->trigger();
+    form_->insertRowAction->trigger();
+    form_->table().setCellText(0, 2, QStringLiteral("Лиственница")); // lr.tab is missing
     boxes_->clear();
     clickCell(2, 2);
     // One message that names the file; the row becomes current with empty lists.
     QCOMPARE(boxes_->texts(), QStringList{"plain:Не найден файл: " + tabDir() + "lr.tab"});
-    QCOMPARE(form_->SGrid->row(), 2);
-    QCOMPARE(form_->SGrid->col(), 2);
-    QCOMPARE(form_->WorkLB->count(), 0);
+    QCOMPARE(form_->itemGrid->row(), 2);
+    QCOMPARE(form_->itemGrid->col(), 2);
+    QCOMPARE(form_->pickList->count(), 0);
     clickCell(1, 2);
-    QCOMPARE(form_->WorkLB->count(), 0);
+    QCOMPARE(form_->pickList->count(), 0);
 
     // A count picked there finds no volume, never that of another row's category.
     WriteTableFile(tabDir() + "lv.tab", "Д\t1\t2\r\n20\t0.5\t0.6\r\n");
@@ -521,110 +529,111 @@ void TestWorkingTable::rowWithMissingTablesStaysReachable()
 
     // Its species can be changed, and the row can be deleted.
     clickCell(0, 2);
-    QCOMPARE(form_->WorkLB->count(), Species.size());
+    QCOMPARE(form_->pickList->count(), Species.size());
     boxes_->clear();
-    form_->N15->trigger();
-    QCOMPARE(form_->SGrid->rowCount(), 2);
-    QCOMPARE(form_->ST1->text(), QStringLiteral("Итого по всем породам:     0.3000 м.куб."));
+    form_->deleteRowAction->trigger();
+    QCOMPARE(form_->itemGrid->rowCount(), 2);
+    QCOMPARE(form_->grandTotalLabel->text(),
+             QStringLiteral("Итого по всем породам:     0.3000 м.куб."));
 
     // A species pick whose tables are missing ends after one message; the row keeps its texts.
     boxes_->clear();
     clickCell(0, 1);
     clickItem(QStringLiteral("Кедр"));
     QCOMPARE(boxes_->texts(), QStringList{"plain:Не найден файл: " + tabDir() + "kr.tab"});
-    QCOMPARE(form_->SGrid->cell(0, 1), QStringLiteral("Сосна"));
+    QCOMPARE(form_->itemGrid->cell(0, 1), QStringLiteral("Сосна"));
 }
 
 void TestWorkingTable::totalsGridHandsTheFocusBack()
 {
-    form_->N2->trigger();
-    const QRect r = form_->SGridItogs->visualRect(form_->SGridItogs->model()->index(0, 0));
-    QTest::mouseClick(form_->SGridItogs->viewport(), Qt::LeftButton, {}, r.center());
-    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(form_->SGrid));
+    form_->roundwoodAction->trigger();
+    const QRect r = form_->totalsGrid->visualRect(form_->totalsGrid->model()->index(0, 0));
+    QTest::mouseClick(form_->totalsGrid->viewport(), Qt::LeftButton, {}, r.center());
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(form_->itemGrid));
 }
 
 void TestWorkingTable::categoryWithARepeatedLengthStays()
 {
     // Categories 1 and 2 of diameter 20 share the length 12.
     WriteTableFile(tabDir() + "sr.tab", "Д\t1\t2\t3\r\n20\t12\t12\t10\r\n");
-    form_->N16->trigger();
+    form_->whipsAction->trigger();
     clickCell(1, 1);
-    PickList *list = form_->WorkLB;
+    PickList *list = form_->pickList;
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
                       list->visualItemRect(list->item(1)).center());
-    QCOMPARE(CategoryNumber, 2);
+    QCOMPARE(form_->table().categoryNumber(), 2);
     QCOMPARE(row(1).mid(4), (QStringList{"0.27", "      0.2700"}));
 
     // Moving along the row keeps category 2; the count is looked up with it.
     clickCell(3, 1);
-    QCOMPARE(CategoryNumber, 2);
+    QCOMPARE(form_->table().categoryNumber(), 2);
     clickItem(QStringLiteral("     2"));
     QCOMPARE(row(1).mid(4), (QStringList{"0.27", "      0.5400"}));
 
     // A row whose length is another category's takes that category.
-    form_->N14->trigger();
-    form_->SGrid->setCell(1, 2, QStringLiteral("10"));
+    form_->insertRowAction->trigger();
+    form_->table().setCellText(1, 2, QStringLiteral("10"));
     clickCell(3, 2);
-    QCOMPARE(CategoryNumber, 3);
+    QCOMPARE(form_->table().categoryNumber(), 3);
 }
 
 void TestWorkingTable::typingInTheGridMovesNothing()
 {
-    form_->N2->trigger();
-    form_->N14->trigger();
-    form_->N14->trigger();
-    form_->SGrid->setCell(0, 3, QStringLiteral("Ель"));
-    form_->SGrid->setFocus();
+    form_->roundwoodAction->trigger();
+    form_->insertRowAction->trigger();
+    form_->insertRowAction->trigger();
+    form_->table().setCellText(0, 3, QStringLiteral("Ель"));
+    form_->itemGrid->setFocus();
     for (const QString &typed : {QStringLiteral("Е"), QStringLiteral("e"), QStringLiteral("5")}) {
-        QTest::sendKeyEvent(QTest::Click, form_->SGrid, Qt::Key_unknown, typed, Qt::NoModifier);
-        QCOMPARE(form_->SGrid->row(), 1);
-        QCOMPARE(form_->SGrid->col(), 0);
+        QTest::sendKeyEvent(QTest::Click, form_->itemGrid, Qt::Key_unknown, typed, Qt::NoModifier);
+        QCOMPARE(form_->itemGrid->row(), 1);
+        QCOMPARE(form_->itemGrid->col(), 0);
     }
     QCOMPARE(row(3).at(0), QStringLiteral("Ель"));
 }
 
 void TestWorkingTable::dragInThePickListPicksRightClickDoesNot()
 {
-    form_->N2->trigger();
+    form_->roundwoodAction->trigger();
     clickCell(3, 1);
-    PickList *list = form_->WorkLB;
+    PickList *list = form_->pickList;
     const QPoint first = list->visualItemRect(list->item(0)).center();
     const QPoint third = list->visualItemRect(list->item(2)).center();
     QTest::mousePress(list->viewport(), Qt::LeftButton, {}, first);
-    QCOMPARE(form_->SGrid->cell(3, 1), QStringLiteral("     1"));
+    QCOMPARE(form_->itemGrid->cell(3, 1), QStringLiteral("     1"));
     QMouseEvent move(QEvent::MouseMove, third, list->viewport()->mapToGlobal(third), Qt::NoButton,
                      Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(list->viewport(), &move);
     QTest::mouseRelease(list->viewport(), Qt::LeftButton, {}, third);
     // What the list shows is what the cell holds.
     QCOMPARE(list->currentRow(), 2);
-    QCOMPARE(form_->SGrid->cell(3, 1), QStringLiteral("     3"));
-    QCOMPARE(form_->SGrid->cell(5, 1), QStringLiteral("      0.5700"));
+    QCOMPARE(form_->itemGrid->cell(3, 1), QStringLiteral("     3"));
+    QCOMPARE(form_->itemGrid->cell(5, 1), QStringLiteral("      0.5700"));
 
     // A right click selects nothing and writes nothing.
     const QPoint fifth = list->visualItemRect(list->item(4)).center();
     QTest::mouseClick(list->viewport(), Qt::RightButton, {}, fifth);
     QCOMPARE(list->currentRow(), 2);
-    QCOMPARE(form_->SGrid->cell(3, 1), QStringLiteral("     3"));
+    QCOMPARE(form_->itemGrid->cell(3, 1), QStringLiteral("     3"));
 }
 
 void TestWorkingTable::countsByTyping()
 {
-    form_->N2->trigger();
+    form_->roundwoodAction->trigger();
     clickCell(3, 1);
-    form_->WorkLB->setFocus();
-    QTest::sendKeyEvent(QTest::Click, form_->WorkLB, Qt::Key_5, QStringLiteral("5"), {});
-    QCOMPARE(form_->SGrid->cell(3, 1), QStringLiteral("     5"));
-    QTest::sendKeyEvent(QTest::Click, form_->WorkLB, Qt::Key_0, QStringLiteral("0"), {});
-    QCOMPARE(form_->SGrid->cell(3, 1), QStringLiteral("    50"));
-    QCOMPARE(form_->SGrid->cell(5, 1), QStringLiteral("      9.5000"));
+    form_->pickList->setFocus();
+    QTest::sendKeyEvent(QTest::Click, form_->pickList, Qt::Key_5, QStringLiteral("5"), {});
+    QCOMPARE(form_->itemGrid->cell(3, 1), QStringLiteral("     5"));
+    QTest::sendKeyEvent(QTest::Click, form_->pickList, Qt::Key_0, QStringLiteral("0"), {});
+    QCOMPARE(form_->itemGrid->cell(3, 1), QStringLiteral("    50"));
+    QCOMPARE(form_->itemGrid->cell(5, 1), QStringLiteral("      9.5000"));
 }
 
 void TestWorkingTable::brokenTablesAreToldOncePerMaterial()
 {
     // Line ends of a lone CR: the whole table reads as one line.
     WriteRawFile(tabDir() + "vkrug.tab", EncodeWindows1251("Д\t4.0\t5.0\r20\t0.19\t0.24\r"));
-    form_->N2->trigger();
+    form_->roundwoodAction->trigger();
     QCOMPARE(boxes_->boxes.size(), 1);
     const QString text = boxes_->boxes[0].text;
     QVERIFY2(
@@ -632,8 +641,8 @@ void TestWorkingTable::brokenTablesAreToldOncePerMaterial()
         qPrintable(text));
     QVERIFY2(text.contains(QStringLiteral("vkrug.tab:1: конец строки одним CR")), qPrintable(text));
     // Then everything goes on as before: the table is there, only its volumes are wrong.
-    QCOMPARE(form_->SGrid->rowCount(), 2);
-    QCOMPARE(form_->Label1->text(), QStringLiteral("Круглые лесоматериалы:"));
+    QCOMPARE(form_->itemGrid->rowCount(), 2);
+    QCOMPARE(form_->materialLabel->text(), QStringLiteral("Круглые лесоматериалы:"));
 
     // Working in the table tells nothing more; the next material choice tells again.
     boxes_->clear();
@@ -641,14 +650,14 @@ void TestWorkingTable::brokenTablesAreToldOncePerMaterial()
     clickCell(0, 1);
     clickItem(QStringLiteral("Ель"));
     QVERIFY(boxes_->boxes.isEmpty());
-    form_->N2->trigger();
+    form_->roundwoodAction->trigger();
     QCOMPARE(boxes_->boxes.size(), 1);
 
     // Sound tables tell nothing: the other materials' fixtures are whole.
     boxes_->clear();
     QFile::remove(tabDir() + "vkrug.tab");
     WriteTableFile(tabDir() + "vkrug.tab", "Д\t4.0\r\n20\t0.19\r\n");
-    form_->N2->trigger();
+    form_->roundwoodAction->trigger();
     QVERIFY2(boxes_->boxes.isEmpty(), qPrintable(boxes_->texts().join(u'\n')));
 }
 
@@ -656,8 +665,8 @@ void TestWorkingTable::badKeyToldOncePerMaterial()
 {
     // The first diameter of Ель's category table is not an integer.
     WriteTableFile(tabDir() + "er.tab", "Д\t1\t2\r\n16.5\t19\t17\r\n18\t20\t18\r\n");
-    form_->N16->trigger();
-    form_->N14->trigger();
+    form_->whipsAction->trigger();
+    form_->insertRowAction->trigger();
     clickCell(0, 2);
     boxes_->clear();
     clickItem(QStringLiteral("Ель"));
@@ -669,7 +678,7 @@ void TestWorkingTable::badKeyToldOncePerMaterial()
     clickCell(3, 2);
     QCOMPARE(boxes_->texts(), QStringList{badKey});
     boxes_->clear();
-    form_->N14->trigger();
+    form_->insertRowAction->trigger();
     clickCell(1, 3);
     QVERIFY(boxes_->boxes.isEmpty());
 }

@@ -5,16 +5,15 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QFileInfo>
-#include <QLabel>
 
+#include "common/errors.h"
 #include "common/itemcolumns.h"
 #include "common/messages.h"
-#include "form1.h"
+#include "common/version.h"
 #include "report/report.h"
-#include "stringgrid.h"
 #include "tables/tablecheck.h"
-#include "tables/tablepaths.h"
 #include "translations.h"
+#include "worktable/worktable.h"
 
 namespace {
 
@@ -59,7 +58,7 @@ std::optional<int> ReadCommandLine(int argc, char *argv[], CommandLine &line)
 {
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("derbal"));
-    QCoreApplication::setApplicationVersion(QStringLiteral("2.0"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(DERBAL_VERSION));
     InstallQtRussianTranslations();
 
     QCommandLineParser parser;
@@ -88,7 +87,7 @@ std::optional<int> ReadCommandLine(int argc, char *argv[], CommandLine &line)
         return 0;
     }
     if (parser.isSet(QStringLiteral("version"))) {
-        print(stdout, QStringLiteral("Дербаль 2.0"));
+        print(stdout, QStringLiteral("Дербаль " DERBAL_VERSION));
         return 0;
     }
     if (!parser.positionalArguments().isEmpty()) {
@@ -115,31 +114,35 @@ std::optional<int> ReadCommandLine(int argc, char *argv[], CommandLine &line)
 int RunInstallCheck(const CommandLine &line)
 {
     PrintedBoxes boxes;
-    MessageBoxes *previous = SetMessages(&boxes);
     int faults = 0;
-    {
-        TForm1 form(nullptr, line.tableDirectory);
-        print(stdout, QStringLiteral("Таблицы: ") + TableDirectoryPath);
-        const QString report = ReportTemplatePath(QCoreApplication::applicationDirPath());
-        const bool templateThere = QFileInfo(report).isFile();
-        print(stdout,
-              QStringLiteral("Шаблон отчёта: %1 — %2")
-                  .arg(report, templateThere ? QStringLiteral("есть") : QStringLiteral("нет")));
-        faults += templateThere ? 0 : 1;
-        for (const TableFinding &finding : CheckTableDirectory(TableDirectoryPath))
-            if (finding.fault) {
-                print(stdout, QStringLiteral("  ошибка в таблицах: ") + FindingText(finding));
-                ++faults;
-            }
-        for (QAction *material : {form.N16, form.N2, form.N5, form.N8, form.N3}) {
-            material->trigger();
-            QStringList row;
-            for (int c = 0; c < ItemColumnCount; ++c)
-                row.append(form.SGrid->cell(c, 1).trimmed());
-            print(stdout, form.Label1->text() + u' ' + row.join(QStringLiteral(" | ")));
+    const TableFolder folder =
+        line.tableDirectory.isEmpty()
+            ? TableFolder::besideProgram(QCoreApplication::applicationDirPath())
+            : TableFolder(line.tableDirectory);
+    print(stdout, QStringLiteral("Таблицы: ") + folder.path());
+    const QString report = ReportTemplatePath(QCoreApplication::applicationDirPath());
+    const bool templateThere = QFileInfo(report).isFile();
+    print(stdout, QStringLiteral("Шаблон отчёта: %1 — %2")
+                      .arg(report, templateThere ? QStringLiteral("есть") : QStringLiteral("нет")));
+    faults += templateThere ? 0 : 1;
+    for (const TableFinding &finding : CheckTableDirectory(folder.path()))
+        if (finding.fault) {
+            print(stdout, QStringLiteral("  ошибка в таблицах: ") + FindingText(finding));
+            ++faults;
         }
+    // The first row of every material as its command fills it; the caption names the last
+    // material whose table could be started, as the window's does.
+    WorkTable table(folder, boxes);
+    RunAction(boxes, [&] { table.loadSpecies(); });
+    QString caption;
+    for (Material material : AllMaterials) {
+        if (RunAction(boxes, [&] { table.startMaterial(material); }))
+            caption = MaterialName(material) + u':';
+        QStringList row;
+        for (int c = 0; c < ItemColumnCount; ++c)
+            row.append(table.cell(c, 1).trimmed());
+        print(stdout, caption + u' ' + row.join(QStringLiteral(" | ")));
     }
-    SetMessages(previous);
     faults += boxes.count;
     print(stdout, faults == 0 ? QStringLiteral("Всё в порядке.")
                               : QStringLiteral("Найдено неладного: %1.").arg(faults));

@@ -1,16 +1,20 @@
-// Program entry: the command line, then the main window, the two board dialogs and the
-// information dialog, all created once; the program ends when the main window is closed.
+// Program entry: the command line, the number format, then the main window, the two board
+// dialogs and the information dialog, all created once; the program ends when the main window is
+// closed.
 
 #include <QApplication>
 #include <QTimer>
 
-#include "aboutbox.h"
-#include "boards/doski.h"
-#include "boards/doski1.h"
+#include "aboutdialog.h"
+#include "boards/edgedboarddialog.h"
+#include "boards/unedgedboarddialog.h"
 #include "commandline.h"
-#include "form1.h"
+#include "common/version.h"
+#include "lotdocument.h"
+#include "mainwindow.h"
 #include "messageboxes.h"
 #include "translations.h"
+#include "widgets/userboxes.h"
 #include "widgets/windowplace.h"
 
 int main(int argc, char *argv[])
@@ -18,31 +22,33 @@ int main(int argc, char *argv[])
     CommandLine line;
     if (const std::optional<int> end = ReadCommandLine(argc, argv, line))
         return *end;
+    UsePointForNumbers();
     // The check opens no window: it needs no display.
-    if (line.check && qEnvironmentVariableIsEmpty("DISPLAY") &&
-        qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (line.check) {
+        QCoreApplication app(argc, argv);
+        QCoreApplication::setApplicationName(QStringLiteral("derbal"));
+        QCoreApplication::setApplicationVersion(QStringLiteral(DERBAL_VERSION));
+        return RunInstallCheck(line);
+    }
 
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("derbal"));
-    QApplication::setApplicationVersion(QStringLiteral("2.0"));
+    QApplication::setApplicationVersion(QStringLiteral(DERBAL_VERSION));
     InstallQtRussianTranslations();
-    if (line.check)
-        return RunInstallCheck(line);
 
     WidgetMessageBoxes boxes;
     SetMessages(&boxes);
 
-    TForm1 form1(nullptr, line.tableDirectory);
-    TDoski doski(&form1);
-    TDoski1 doski1(&form1);
-    TAboutBox aboutBox(&form1);
-    form1.SetDialogs(&doski, &doski1, &aboutBox);
+    MainWindow window(nullptr, line.tableDirectory);
+    UnedgedBoardDialog unedged(&window);
+    EdgedBoardDialog edged(&window);
+    AboutDialog about(&window);
+    window.setDialogs(&unedged, &edged, &about);
 
-    form1.show();
-    CenterOnScreen(&form1);
+    window.show();
+    CenterOnScreen(&window);
     // A lot that a crash or a power cut left behind is offered once the window is up.
-    QTimer::singleShot(0, &form1, [&form1] { form1.OfferRecovery(); });
+    QTimer::singleShot(0, &window, [&window] { window.document().offerRecovery(); });
     const int code = app.exec();
     SetMessages(nullptr);
     return code;

@@ -5,107 +5,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 
-#include "common/errors.h"
-
-// The texts of the grid: row 0 is the header, rows 1… are the model's rows 0….
-class GridTextModel : public QAbstractTableModel {
-  public:
-    std::function<void()> onChanged; // after every change of a data row's text or of the rows
-    explicit GridTextModel(int cols, QObject *parent) : QAbstractTableModel(parent), cols_(cols)
-    {
-        header_.resize(cols);
-    }
-
-    int rowCount(const QModelIndex &parent = {}) const override
-    {
-        return parent.isValid() ? 0 : static_cast<int>(rows_.size());
-    }
-    int columnCount(const QModelIndex &parent = {}) const override
-    {
-        return parent.isValid() ? 0 : cols_;
-    }
-    QVariant data(const QModelIndex &index, int role) const override
-    {
-        if (role == Qt::DisplayRole || role == Qt::AccessibleTextRole)
-            return rows_[index.row()][index.column()];
-        return {};
-    }
-    QVariant headerData(int section, Qt::Orientation orientation, int role) const override
-    {
-        if (orientation == Qt::Horizontal &&
-            (role == Qt::DisplayRole || role == Qt::AccessibleTextRole))
-            return header_.value(section);
-        if (orientation == Qt::Vertical && role == Qt::DisplayRole)
-            return section + 1;
-        return {};
-    }
-    Qt::ItemFlags flags(const QModelIndex &) const override
-    {
-        return Qt::ItemIsEnabled | Qt::ItemIsSelectable;
-    }
-
-    const QString &text(int col, int row) const
-    {
-        static const QString none;
-        if (col < 0 || col >= cols_)
-            return none;
-        if (row == 0)
-            return header_[col];
-        return row - 1 < rows_.size() && row >= 1 ? rows_[row - 1][col] : none;
-    }
-    void setText(int col, int row, const QString &text)
-    {
-        if (row == 0) {
-            header_[col] = text;
-            emit headerDataChanged(Qt::Horizontal, col, col);
-            return;
-        }
-        if (rows_[row - 1][col] == text)
-            return;
-        rows_[row - 1][col] = text;
-        const QModelIndex i = index(row - 1, col);
-        emit dataChanged(i, i, {Qt::DisplayRole});
-        changed();
-    }
-    const QList<QStringList> &rows() const { return rows_; }
-    void setRows(const QList<QStringList> &rows)
-    {
-        beginResetModel();
-        rows_ = rows;
-        // Only a row of another width is touched: the others stay shared with the caller's.
-        for (qsizetype i = 0; i < rows_.size(); ++i)
-            if (rows_.at(i).size() != cols_)
-                rows_[i].resize(cols_);
-        endResetModel();
-        changed();
-    }
-    void resizeRows(int dataRows)
-    {
-        const int old = static_cast<int>(rows_.size());
-        if (dataRows > old) {
-            beginInsertRows({}, old, dataRows - 1);
-            rows_.resize(dataRows, QStringList(QList<QString>(cols_)));
-            endInsertRows();
-            changed();
-        } else if (dataRows < old) {
-            beginRemoveRows({}, dataRows, old - 1);
-            rows_.resize(dataRows);
-            endRemoveRows();
-            changed();
-        }
-    }
-
-  private:
-    void changed()
-    {
-        if (onChanged)
-            onChanged();
-    }
-
-    int cols_;
-    QStringList header_;
-    QList<QStringList> rows_;
-};
+#include "widgets/userboxes.h"
 
 // Routes every change of the current cell that Qt makes on a user's action through the grid.
 class GridSelection : public QItemSelectionModel {
@@ -126,11 +26,10 @@ class GridSelection : public QItemSelectionModel {
     StringGrid *grid_;
 };
 
-StringGrid::StringGrid(int cols, QWidget *parent)
-    : QTableView(parent), model_(new GridTextModel(cols, this))
+StringGrid::StringGrid(QAbstractItemModel *texts, QWidget *parent) : QTableView(parent)
 {
-    setModel(model_);
-    setSelectionModel(new GridSelection(model_, this));
+    setModel(texts);
+    setSelectionModel(new GridSelection(texts, this));
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
@@ -145,40 +44,19 @@ StringGrid::StringGrid(int cols, QWidget *parent)
 
 int StringGrid::colCount() const
 {
-    return model_->columnCount();
+    return model()->columnCount();
 }
 
 int StringGrid::rowCount() const
 {
-    return model_->rowCount() + 1;
+    return model()->rowCount() + 1;
 }
 
 QString StringGrid::cell(int col, int row) const
 {
-    return model_->text(col, row);
-}
-
-void StringGrid::setCell(int col, int row, const QString &text)
-{
-    model_->setText(col, row, text);
-}
-
-const QList<QStringList> &StringGrid::dataRows() const
-{
-    return model_->rows();
-}
-
-void StringGrid::setDataRows(const QList<QStringList> &rows)
-{
-    // The current cell goes with the old rows; the caller places it anew.
-    byCode_ = true;
-    model_->setRows(rows);
-    byCode_ = false;
-}
-
-void StringGrid::setOnChanged(std::function<void()> changed)
-{
-    model_->onChanged = std::move(changed);
+    if (row == 0)
+        return model()->headerData(col, Qt::Horizontal).toString();
+    return model()->index(row - 1, col).data().toString();
 }
 
 int StringGrid::row() const
@@ -193,10 +71,12 @@ int StringGrid::col() const
     return current.isValid() ? current.column() : 0;
 }
 
-void StringGrid::moveCurrentTo(int col, int row)
+void StringGrid::placeCurrent(int col, int row)
 {
+    if (currentIndex().isValid() && col == this->col() && row == this->row())
+        return;
     byCode_ = true;
-    selectionModel()->setCurrentIndex(model_->index(row - 1, col),
+    selectionModel()->setCurrentIndex(model()->index(row - 1, col),
                                       QItemSelectionModel::ClearAndSelect);
     byCode_ = false;
 }
@@ -205,43 +85,20 @@ void StringGrid::setRow(int row)
 {
     if (currentIndex().isValid() && row == this->row())
         return;
+    const int col = this->col();
     if (onSelectCell)
-        onSelectCell(col(), row);
-    moveCurrentTo(col(), row);
+        onSelectCell(col, row);
+    placeCurrent(col, row);
 }
 
 void StringGrid::setCol(int col)
 {
     if (currentIndex().isValid() && col == this->col())
         return;
+    const int row = this->row();
     if (onSelectCell)
-        onSelectCell(col, row());
-    moveCurrentTo(col, row());
-}
-
-void StringGrid::setRowCount(int rows)
-{
-    rows = std::max(rows, 1);
-    const bool currentGoes = currentIndex().isValid() && row() > rows - 1;
-    if (!currentGoes) {
-        model_->resizeRows(rows - 1);
-        return;
-    }
-    // The current cell moves to the new last row, same column; the rows go whatever the hook says.
-    const int col = this->col();
-    auto shrink = [&] {
-        if (rows > 1)
-            moveCurrentTo(col, rows - 1);
-        model_->resizeRows(rows - 1);
-    };
-    try {
-        if (onSelectCell && rows > 1)
-            onSelectCell(col, rows - 1);
-    } catch (...) {
-        shrink();
-        throw;
-    }
-    shrink();
+        onSelectCell(col, row);
+    placeCurrent(col, row);
 }
 
 bool StringGrid::allowCurrentChange(const QModelIndex &target)

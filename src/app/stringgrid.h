@@ -1,38 +1,38 @@
 #pragma once
-// A string grid in the manner the program needs: row 0 holds the headings and is drawn as the
-// fixed heading row (the table header), data rows start at 1, every cell holds a text, and the
-// program is asked before the current cell changes.
+// A string grid in the manner the program needs: it shows a model of texts, row 0 holds the
+// headings and is drawn as the fixed heading row (the table header), data rows start at 1, and
+// the program is asked before the current cell changes.
 //
 // The cell-selection hook runs before every change of the current cell: a mouse click on a data
 // cell (also on the current one), every navigation key, setting the row or column by code, and
-// lowering the row count below the current row. When the hook fails the cell does not move. A
-// drag or a Shift-click only extends the range selection and moves nothing.
+// placing it by code. When the hook fails the cell does not move. A drag or a Shift-click only
+// extends the range selection and moves nothing.
 
 #include <functional>
 
-#include <QAbstractTableModel>
 #include <QTableView>
 
-#include "common/textgrid.h"
-
-class GridTextModel;
-
-class StringGrid : public QTableView, public TextGrid {
+class StringGrid : public QTableView {
   public:
-    StringGrid(int cols, QWidget *parent = nullptr);
+    /// Shows the model (not owned); its horizontal headings are row 0.
+    StringGrid(QAbstractItemModel *texts, QWidget *parent = nullptr);
 
-    int colCount() const override;
-    int rowCount() const override;
-    void setRowCount(int rows) override;
-    QString cell(int col, int row) const override;
-    void setCell(int col, int row, const QString &text) override;
-    int row() const override;
+    int colCount() const;
+    /// The rows with the headings' row.
+    int rowCount() const;
+    /// The text of a cell; row 0 holds the headings.
+    QString cell(int col, int row) const;
+    /// The current cell's row (0 when there is none) and column.
+    int row() const;
     int col() const;
 
-    /// Moves the current cell by code. The hook runs first, unless the cell stays where it is;
-    /// an error of the hook propagates to the caller and the cell does not move.
+    /// Moves the current cell as a user's move would. The hook runs first, unless the cell
+    /// stays where it is; an error of the hook propagates to the caller and the cell does not
+    /// move.
     void setRow(int row);
     void setCol(int col);
+    /// Shows the current cell where the program has put it; the hook does not run.
+    void placeCurrent(int col, int row);
 
     /// Runs before the current cell changes, with the target column and row; throws to refuse.
     std::function<void(int col, int row)> onSelectCell;
@@ -40,14 +40,6 @@ class StringGrid : public QTableView, public TextGrid {
     std::function<void(int key)> onKeyDown;
     /// Runs when the grid receives the keyboard focus.
     std::function<void()> onEnter;
-
-    /// The data rows (row 1 on), each with a text per column. The list is shared: keeping a copy
-    /// costs nothing until the grid changes.
-    const QList<QStringList> &dataRows() const;
-    /// Replaces every data row at once; the current cell is lost and is to be set anew.
-    void setDataRows(const QList<QStringList> &rows);
-    /// Runs after every change of a data row's text or of the number of rows.
-    void setOnChanged(std::function<void()> changed);
 
     void setColumnWidths(std::initializer_list<int> widths);
     void setDefaultRowHeight(int height);
@@ -64,9 +56,7 @@ class StringGrid : public QTableView, public TextGrid {
     friend class GridSelection;
     /// What the selection model asks before it moves the current cell from a user's action.
     bool allowCurrentChange(const QModelIndex &target);
-    void moveCurrentTo(int col, int row);
 
-    GridTextModel *model_;
-    bool byCode_ = false; // the current cell is being moved by setRow/setCol/setRowCount
+    bool byCode_ = false; // the current cell is being placed by the program
     bool frozen_ = false; // a drag or a Shift-click: the current cell stays
 };

@@ -1,5 +1,7 @@
 #include "translations.h"
 
+#include <clocale>
+
 #include <QCoreApplication>
 #include <QLibraryInfo>
 #include <QLocale>
@@ -16,4 +18,12 @@ bool InstallQtRussianTranslations()
         return false;
     }
     return QCoreApplication::installTranslator(translator);
+}
+
+void UsePointForNumbers()
+{
+    std::setlocale(LC_NUMERIC, "C");
+    QLocale c = QLocale::c();
+    c.setNumberOptions(QLocale::OmitGroupSeparator);
+    QLocale::setDefault(c);
 }

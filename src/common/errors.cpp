@@ -9,7 +9,7 @@ QString ErrorReportText(const QString &text)
     return text + u'.';
 }
 
-void ShowErrorReport(const QString &text)
+void ShowErrorReport(MessageBoxes &boxes, const QString &text)
 {
-    Messages().error(ErrorReportText(text));
+    boxes.error(ErrorReportText(text));
 }

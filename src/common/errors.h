@@ -1,13 +1,16 @@
 #pragma once
 // Errors of a user action.
 //
-// Every event handler runs its work through RunAction(): an Error that escapes the work ends the
+// Every user action runs its work through RunAction(): an Error that escapes the work ends the
 // action and is shown in the standard error report; ActionAborted ends it silently, because the
 // routine that threw it has already shown its own message. Nothing ever crosses the Qt event loop.
+// The windows run their actions with the boxes they have installed (widgets/userboxes.h).
 
 #include <exception>
 
 #include <QString>
+
+#include "messages.h"
 
 /// An error the user is told about: a file that cannot be opened, a text that is not a number,
 /// a floating-point fault, an error of the spreadsheet application.
@@ -32,23 +35,23 @@ class ActionAborted : public std::exception {
 /// with a point or with a character whose code is below that of the point (a blank, "!", ")").
 QString ErrorReportText(const QString &text);
 
-/// Shows the standard error report (through the message interface of messages.h).
-void ShowErrorReport(const QString &text);
+/// Shows the standard error report in the boxes.
+void ShowErrorReport(MessageBoxes &boxes, const QString &text);
 
-/// Runs one user action and reports whatever error ends it. Returns true when the work ran to
-/// its end.
-template <class Work> bool RunAction(Work &&work)
+/// Runs one user action and reports whatever error ends it in the boxes. Returns true when the
+/// work ran to its end.
+template <class Work> bool RunAction(MessageBoxes &boxes, Work &&work)
 {
     try {
         work();
         return true;
     } catch (const ActionAborted &) {
     } catch (const Error &e) {
-        ShowErrorReport(e.text());
+        ShowErrorReport(boxes, e.text());
     } catch (const std::exception &e) {
-        ShowErrorReport(QString::fromLocal8Bit(e.what()));
+        ShowErrorReport(boxes, QString::fromLocal8Bit(e.what()));
     } catch (...) {
-        ShowErrorReport(QStringLiteral("Неизвестная ошибка"));
+        ShowErrorReport(boxes, QStringLiteral("Неизвестная ошибка"));
     }
     return false;
 }

@@ -1,6 +1,7 @@
 #pragma once
-// Every message box of the program goes through this one interface. The windows install the
-// implementation that shows real boxes; tests install one that records the texts and answers the
+// Every message box of the program goes through this one interface. The core is given the boxes
+// to tell the user through; the windows install the implementation that shows real boxes
+// (widgets/userboxes.h); tests install one that records the texts and answers the
 // confirmations, so no test ever runs a real modal loop.
 
 #include <QString>
@@ -27,10 +28,19 @@ class MessageBoxes {
     virtual Answer question(const QString &text, bool withCancel) = 0;
 };
 
-/// The boxes in force. Before anything is installed, messages go to a sink that drops them.
-MessageBoxes &Messages();
-/// Installs the boxes to use; nullptr goes back to the sink. Returns the previous one.
-MessageBoxes *SetMessages(MessageBoxes *boxes);
+/// Boxes that show nothing: a confirmation is declined, a question answered "Отмена" (or "Нет").
+class SilentBoxes final : public MessageBoxes {
+  public:
+    void plain(const QString &) override {}
+    void error(const QString &) override {}
+    void warning(const QString &) override {}
+    bool confirm(const QString &) override { return false; }
+    void captioned(const QString &, const QString &) override {}
+    Answer question(const QString &, bool withCancel) override
+    {
+        return withCancel ? Answer::Cancel : Answer::No;
+    }
+};
 
 /// The application title: the executable's file name without its extension.
 QString ApplicationTitle();

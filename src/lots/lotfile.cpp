@@ -24,9 +24,6 @@ constexpr int Version = 1;
 const QString CategoryHeading = QStringLiteral("Разряд");
 constexpr int Fields = ItemColumnCount + 1;
 
-const Material Materials[] = {Material::Whips, Material::Roundwood, Material::Poles,
-                              Material::SmallWood, Material::Firewood};
-
 // The characters a text in a lot file writes with a backslash, and the letter after it.
 constexpr std::pair<char16_t, char16_t> Escapes[] = {
     {u'\\', u'\\'}, {u'\t', u't'}, {u'\n', u'n'}, {u'\r', u'r'}};
@@ -110,23 +107,6 @@ LotParse failure(int line, const QString &error)
 
 } // namespace
 
-QString MaterialName(Material material)
-{
-    switch (material) {
-    case Material::Whips:
-        return QStringLiteral("Хлысты");
-    case Material::Roundwood:
-        return QStringLiteral("Круглые лесоматериалы");
-    case Material::Poles:
-        return QStringLiteral("Жерди");
-    case Material::SmallWood:
-        return QStringLiteral("Мелкотоварная древесина");
-    case Material::Firewood:
-        break;
-    }
-    return QStringLiteral("Технологические дрова");
-}
-
 QByteArray LotFileText(const Lot &lot)
 {
     QString text;
@@ -182,14 +162,10 @@ LotParse ParseLotFile(const QByteArray &bytes)
     const QStringList material = lines.value(1).toString().split(u'\t');
     if (lines.size() < 2 || material.value(0) != QStringLiteral("Материал"))
         return failure(2, QStringLiteral("нет строки «Материал»"));
-    bool known = false;
-    for (Material m : Materials)
-        if (MaterialName(m) == material.value(1)) {
-            parse.lot.material = m;
-            known = true;
-        }
+    const std::optional<Material> known = MaterialNamed(material.value(1));
     if (!known || material.size() != 2)
         return failure(2, QStringLiteral("неизвестный материал «%1»").arg(material.value(1)));
+    parse.lot.material = *known;
 
     const QStringList count = lines.value(2).toString().split(u'\t');
     const IntegerParse rows = ParseInteger(count.value(1));

@@ -2,26 +2,27 @@
 // Lot files: the material and every row of a lot as the user entered it, in a versioned,
 // tab-separated UTF-8 text that a person can read in an editor and a spreadsheet can open.
 //
+// clang-format off
 //   Дербаль: партия лесоматериалов<TAB>версия 1
 //   Материал<TAB>Круглые лесоматериалы
 //   Строк<TAB>2
-//   Порода<TAB>Длина, м.<TAB>Диаметр, см.<TAB>Кол-во, ед.<TAB>Объём ед., м.куб.<TAB>Объём всех,
-//   м.куб.<TAB>Разряд Сосна<TAB>4.0<TAB>24<TAB>     5<TAB>0.23<TAB>      1.1500<TAB> …
+//   Порода<TAB>Длина, м.<TAB>Диаметр, см.<TAB>Кол-во, ед.<TAB>Объём ед., м.куб.<TAB>Объём всех, м.куб.<TAB>Разряд
+//   Сосна<TAB>4.0<TAB>24<TAB>     5<TAB>0.23<TAB>      1.1500<TAB>
+//   Ель<TAB>6.5<TAB>30<TAB>   100<TAB>нет<TAB>нет<TAB>
+// clang-format on
 //
 // Each row holds the grid's six texts as they are, and for whips of a species with a category
 // table the category number chosen (two categories may share a length). The count of rows makes
 // a cut file show. A backslash, a tab, a line feed or a carriage return inside a text is written
-// \\, \t, \n or \r. Saving is atomic: the text goes to a temporary file in the same folder, is
-// flushed to disk and then renamed over the old file, so a failure leaves the old file whole.
+// as a backslash and a letter: \\, \t, \n or \r. Saving is atomic: the text goes to a temporary
+// file in the same folder, is flushed to disk and then renamed over the old file, so a failure
+// leaves the old file whole.
 
 #include <QList>
 #include <QString>
 #include <QStringList>
 
-enum class Material { Whips, Roundwood, Poles, SmallWood, Firewood };
-
-/// The material's name in a lot file and on the main window ("Круглые лесоматериалы").
-QString MaterialName(Material material);
+#include "common/material.h"
 
 /// A lot as the item grid holds it. The lists are Qt's shared ones: a copy of the grid's rows
 /// costs nothing until either side changes.

@@ -7,7 +7,7 @@
 #include "common/numtext.h"
 #include "common/textgrid.h"
 #include "reportpasses.h"
-#include "tables/tablepaths.h"
+#include "tables/tablefolder.h"
 
 namespace {
 
@@ -140,36 +140,36 @@ ExportOutcome RunExport(const TextGrid &grid, const ApplicationFactory &createAp
     return {ExportOutcome::Done, QString()};
 }
 
-void ShowExportOutcome(const ExportOutcome &outcome)
+void ShowExportOutcome(const ExportOutcome &outcome, MessageBoxes &boxes)
 {
     switch (outcome.kind) {
     case ExportOutcome::Done:
         break;
     case ExportOutcome::NoApplication:
-        Messages().captioned(QStringLiteral("Ошибка экспорта"),
-                             QStringLiteral("Ошибка при вызове Excel"));
+        boxes.captioned(QStringLiteral("Ошибка экспорта"),
+                        QStringLiteral("Ошибка при вызове Excel"));
         break;
     case ExportOutcome::OfficeStopped:
-        Messages().captioned(QStringLiteral("Ошибка экспорта"),
-                             QStringLiteral("Ошибка при вызове Excel\n") + outcome.text);
+        boxes.captioned(QStringLiteral("Ошибка экспорта"),
+                        QStringLiteral("Ошибка при вызове Excel\n") + outcome.text);
         break;
     case ExportOutcome::NoTemplate:
-        Messages().warning(QStringLiteral("Не обнаружено шаблона Excel\n\rПуть: ") + outcome.text);
+        boxes.warning(QStringLiteral("Не обнаружено шаблона Excel\n\rПуть: ") + outcome.text);
         break;
     case ExportOutcome::Failed:
-        ShowErrorReport(outcome.text);
+        ShowErrorReport(boxes, outcome.text);
         break;
     case ExportOutcome::Cancelled:
-        Messages().plain(QStringLiteral("Формирование отчёта прервано: ") + outcome.text);
+        boxes.plain(QStringLiteral("Формирование отчёта прервано: ") + outcome.text);
         break;
     }
 }
 
 void ExportReport(const TextGrid &grid, const ApplicationFactory &createApplication,
-                  const QString &templatePath)
+                  const QString &templatePath, MessageBoxes &boxes)
 {
     const ExportOutcome outcome = RunExport(grid, createApplication, templatePath);
     if (outcome.kind == ExportOutcome::Failed)
         throw Error(outcome.text);
-    ShowExportOutcome(outcome);
+    ShowExportOutcome(outcome, boxes);
 }

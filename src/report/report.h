@@ -9,6 +9,7 @@
 
 #include "automation.h"
 
+class MessageBoxes;
 class TextGrid;
 
 /// Starts or reaches the spreadsheet application; throws when it cannot.
@@ -42,9 +43,9 @@ ExportOutcome RunExport(const TextGrid &grid, const ApplicationFactory &createAp
 /// Tells the user how an export ended: nothing when it was done; "Ошибка при вызове Excel" when
 /// the application cannot be reached or stopped answering; the warning of a missing template;
 /// the application's error in the standard error report.
-void ShowExportOutcome(const ExportOutcome &outcome);
+void ShowExportOutcome(const ExportOutcome &outcome, MessageBoxes &boxes);
 
 /// Runs the export where it is called. Tells the user when the application cannot be reached or
 /// the template is missing; an error of the application is raised as an Error with its text.
 void ExportReport(const TextGrid &grid, const ApplicationFactory &createApplication,
-                  const QString &templatePath);
+                  const QString &templatePath, MessageBoxes &boxes);

@@ -1,28 +1,22 @@
 #include "loaders.h"
 
-#include <QSet>
-
 #include "common/errors.h"
 #include "common/messages.h"
 #include "common/numtext.h"
 #include "tablefile.h"
-#include "tablepaths.h"
 #include "tablerow.h"
 
 namespace {
 
-// The tables whose bad diameter keys the user has been told about since the material was chosen.
-QSet<QString> reportedBadKeys;
-
 // Reads a table for a loader, or tells the user and ends the action. An empty path is what a
 // catalogue gives after it has named the missing file: nothing more is said.
-QStringList readTableOrAbort(const QString &path)
+QStringList readTableOrAbort(const QString &path, TableNotices &notices)
 {
     if (path.isEmpty())
         throw ActionAborted();
     TextFileLines file = ReadTextFileLines(path, TextFileKind::Table);
     if (file.notFound) {
-        Messages().plain(QStringLiteral("Файл ") + path + QStringLiteral(" не найден !"));
+        notices.boxes().plain(QStringLiteral("Файл ") + path + QStringLiteral(" не найден !"));
         throw ActionAborted();
     }
     if (!file.ok())
@@ -32,22 +26,26 @@ QStringList readTableOrAbort(const QString &path)
 
 void appendCells(const QString &line, TextList &list)
 {
-    const int last = SplitTableRow(line);
+    RowCellArray cells;
+    const int last = SplitTableRow(line, cells);
     for (int i = 0; i <= last; ++i)
-        list.append(RowCells[i]);
+        list.append(cells[i]);
 }
 
 } // namespace
 
-void ForgetReportedTableFaults()
+void TableNotices::badKey(const QString &path)
 {
-    reportedBadKeys.clear();
+    if (badKeysTold_.contains(path))
+        return;
+    badKeysTold_.insert(path);
+    boxes_.plain(QStringLiteral("Ошибка в файле ") + path + QStringLiteral(" !"));
 }
 
-void LoadSpeciesList(TextList &species)
+void LoadSpeciesList(const QString &path, TextList &species)
 {
     species.clear();
-    const TextFileLines file = ReadTextFileLines(SpeciesListPath, TextFileKind::SpeciesList);
+    const TextFileLines file = ReadTextFileLines(path, TextFileKind::SpeciesList);
     if (!file.ok())
         throw Error(file.failure);
     for (const QString &name : file.lines)
@@ -55,32 +53,31 @@ void LoadSpeciesList(TextList &species)
     species.setItemIndex(1);
 }
 
-void LoadLengthList(const QString &path, TextList &lengths)
+void LoadLengthList(const QString &path, TextList &lengths, TableNotices &notices)
 {
     lengths.clear();
-    const QStringList lines = readTableOrAbort(path);
+    const QStringList lines = readTableOrAbort(path, notices);
     if (!lines.isEmpty())
         appendCells(lines.front(), lengths);
 }
 
-void LoadDiameterList(const QString &path, TextList &diameters)
+void LoadDiameterList(const QString &path, TextList &diameters, TableNotices &notices)
 {
     diameters.clear();
-    const QStringList lines = readTableOrAbort(path);
+    const QStringList lines = readTableOrAbort(path, notices);
     for (qsizetype i = 1; i < lines.size(); ++i) {
         const QString key = RowKey(lines[i]);
-        if (!ParseInteger(key).ok() && !reportedBadKeys.contains(path)) {
-            reportedBadKeys.insert(path);
-            Messages().plain(QStringLiteral("Ошибка в файле ") + path + QStringLiteral(" !"));
-        }
+        if (!ParseInteger(key).ok())
+            notices.badKey(path);
         diameters.append(key);
     }
 }
 
-void LoadCategoryRow(const QString &path, const QString &diameter, TextList &lengths)
+void LoadCategoryRow(const QString &path, const QString &diameter, TextList &lengths,
+                     TableNotices &notices)
 {
     lengths.clear();
-    const QStringList lines = readTableOrAbort(path);
+    const QStringList lines = readTableOrAbort(path, notices);
     // The row whose key matches, else the last row; a table with a header alone gives nothing.
     for (qsizetype i = 1; i < lines.size(); ++i) {
         if (i == lines.size() - 1 || RowKey(lines[i]) == diameter) {

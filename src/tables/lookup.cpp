@@ -4,8 +4,6 @@
 #include "common/floatops.h"
 #include "common/itemcolumns.h"
 #include "common/numtext.h"
-#include "common/tablestate.h"
-#include "common/textgrid.h"
 #include "tablefile.h"
 #include "tablerow.h"
 
@@ -20,10 +18,11 @@ QString FindUnitVolume(const QString &path, const QString &lengthKey, const QStr
         return NoValue;
 
     // The header's cells are overwritten by the row's split, so the column is found first.
-    const int headerLast = SplitTableRow(line);
+    RowCellArray cells;
+    const int headerLast = SplitTableRow(line, cells);
     int column = -1;
     for (int i = 0; i <= headerLast && column < 0; ++i)
-        if (RowCells[i] == lengthKey)
+        if (cells[i] == lengthKey)
             column = i;
     if (column < 0)
         return NoValue;
@@ -33,38 +32,42 @@ QString FindUnitVolume(const QString &path, const QString &lengthKey, const QStr
         if (key.isEmpty())
             return NoValue;
         if (key.left(CellLength) == diameterKey) {
-            const int last = SplitTableRow(line);
-            return column > last ? NoValue : RowCells[column];
+            const int last = SplitTableRow(line, cells);
+            return column > last ? NoValue : cells[column];
         }
     }
     return NoValue;
 }
 
-QString LookupLengthKey(const TextGrid &grid, int row)
+QString LengthKey(const QStringList &row, std::optional<int> category)
 {
-    return WhipsMode && HasCategoryTable ? FormatInteger(CategoryNumber, 0)
-                                         : grid.cell(LengthCol, row).left(CellLength);
+    return category ? FormatInteger(*category, 0) : row.value(LengthCol).left(CellLength);
 }
 
-void WriteRowVolume(TextGrid &grid, int row, const QString &outcome)
+QString DiameterKey(const QStringList &row)
 {
+    return row.value(DiameterCol).left(CellLength);
+}
+
+void WriteRowVolume(QStringList &row, const QString &outcome)
+{
+    if (row.size() < ItemColumnCount)
+        row.resize(ItemColumnCount);
     if (outcome == NoValue) {
-        grid.setCell(UnitVolumeCol, row, NoValue);
-        grid.setCell(RowVolumeCol, row, NoValue);
+        row[UnitVolumeCol] = NoValue;
+        row[RowVolumeCol] = NoValue;
         return;
     }
-    grid.setCell(UnitVolumeCol, row, outcome);
-    const double count = ParseDecimal(grid.cell(CountCol, row)).value;
+    row[UnitVolumeCol] = outcome;
+    const double count = ParseDecimal(row[CountCol]).value;
     const double unit = ParseFloat(outcome);
     const double total = StoreDouble(CheckedMul(unit, count));
-    grid.setCell(RowVolumeCol, row, FormatFixed(total, 12, 4));
+    row[RowVolumeCol] = FormatFixed(total, 12, 4);
 }
 
-void LookupRowVolume(const QString &path, TextGrid &grid)
+void LookupRowVolume(const QString &path, QStringList &row, std::optional<int> category)
 {
-    const int row = grid.row();
-    const QString diameterKey = grid.cell(DiameterCol, row).left(CellLength);
-    WriteRowVolume(grid, row, FindUnitVolume(path, LookupLengthKey(grid, row), diameterKey));
+    WriteRowVolume(row, FindUnitVolume(path, LengthKey(row, category), DiameterKey(row)));
 }
 
 LoadedVolumeTable::LoadedVolumeTable(const QString &path)
@@ -74,10 +77,11 @@ LoadedVolumeTable::LoadedVolumeTable(const QString &path)
         throw Error(file.failure);
     if (file.lines.isEmpty())
         return;
-    const int headerLast = SplitTableRow(file.lines.front());
+    RowCellArray cells;
+    const int headerLast = SplitTableRow(file.lines.front(), cells);
     for (int i = 0; i <= headerLast; ++i)
-        if (!columns_.contains(RowCells[i]))
-            columns_.insert(RowCells[i], i);
+        if (!columns_.contains(cells[i]))
+            columns_.insert(cells[i], i);
     for (qsizetype n = 1; n < file.lines.size(); ++n) {
         const QString key = RowKey(file.lines[n]);
         if (key.isEmpty()) {
@@ -87,8 +91,8 @@ LoadedVolumeTable::LoadedVolumeTable(const QString &path)
         const QString shortKey = key.left(CellLength);
         if (rows_.contains(shortKey))
             continue;
-        const int last = SplitTableRow(file.lines[n]);
-        rows_.insert(shortKey, QStringList(RowCells.begin(), RowCells.begin() + last + 1));
+        const int last = SplitTableRow(file.lines[n], cells);
+        rows_.insert(shortKey, QStringList(cells.begin(), cells.begin() + last + 1));
     }
 }
 

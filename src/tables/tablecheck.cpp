@@ -12,13 +12,10 @@
 #include "common/errors.h"
 #include "common/numtext.h"
 #include "tablefile.h"
-#include "tablepaths.h"
+#include "tablefolder.h"
 #include "tablerow.h"
 
 namespace {
-
-constexpr int SpeciesCount = 14;
-constexpr int CategorySpecies = 10;
 
 enum class Columns { Lengths, Categories };
 
@@ -193,7 +190,7 @@ bool Checker::checkKey(const QString &file, const Line &line)
 
 void Checker::checkSpeciesList(bool forWhips)
 {
-    const QString file = QStringLiteral("porods.tab");
+    const QString file = SpeciesListName();
     const auto lines = readLines(file, TextFileKind::SpeciesList);
     if (!lines)
         return;
@@ -214,10 +211,11 @@ void Checker::checkSpeciesList(bool forWhips)
                      .arg(quoted(line.text)));
         seen.insert(line.text);
     }
-    if (forWhips && names < SpeciesCount)
-        fault(
-            file, 0, -1,
-            QStringLiteral("пород %1, а таблицы хлыстов есть для %2").arg(names).arg(SpeciesCount));
+    if (forWhips && names < WhipsSpeciesCount)
+        fault(file, 0, -1,
+              QStringLiteral("пород %1, а таблицы хлыстов есть для %2")
+                  .arg(names)
+                  .arg(WhipsSpeciesCount));
 }
 
 void Checker::checkVolumeTable(const QString &file, Columns columns)
@@ -231,10 +229,11 @@ void Checker::checkVolumeTable(const QString &file, Columns columns)
              QStringLiteral("в таблице только заголовок: объёма не найдётся ни для "
                             "одного диаметра"));
     checkFields(file, header);
-    const int last = SplitTableRow(header.text);
+    RowCellArray cellTexts;
+    const int last = SplitTableRow(header.text, cellTexts);
     volumeColumns_[file] = last + 1;
     for (int i = 0; i <= last; ++i) {
-        const QString cell = RowCells[i];
+        const QString cell = cellTexts[i];
         if (columns == Columns::Categories && cell != QString::number(i + 1))
             fault(file, header.number, i + 1,
                   QStringLiteral("заголовок %1, а нужен номер разряда %2")
@@ -265,12 +264,12 @@ void Checker::checkVolumeTable(const QString &file, Columns columns)
                  QStringLiteral("диаметр %1 не больше предыдущего").arg(key.trimmed()));
         previousDiameter = diameter;
 
-        const int cells = SplitTableRow(line.text);
+        const int cells = SplitTableRow(line.text, cellTexts);
         if (cells > last)
             warn(file, line.number, -1,
                  QStringLiteral("ячеек больше, чем столбцов в заголовке: лишние не читаются"));
         for (int i = 0; i <= cells; ++i) {
-            const QString cell = RowCells[i];
+            const QString cell = cellTexts[i];
             if (cell == NoValue)
                 continue;
             double value = 0;
@@ -309,9 +308,10 @@ void Checker::checkCategoryTable(const QString &file, const QString &volumeFile)
         if (!checkKey(file, line))
             continue;
         const QString key = RowKey(line.text);
-        const int cells = SplitTableRow(line.text);
+        RowCellArray cellTexts;
+        const int cells = SplitTableRow(line.text, cellTexts);
         for (int i = 0; i <= cells; ++i)
-            if (RowCells[i] == NoValue)
+            if (cellTexts[i] == NoValue)
                 fault(file, line.number, i + 1, QStringLiteral("пустая длина разряда"));
         if (!volumesRead)
             continue;
@@ -330,10 +330,10 @@ void Checker::checkCategoryTable(const QString &file, const QString &volumeFile)
 // The whips volume tables of all species, then the category tables beside them.
 void checkWhipsTables(Checker &checker)
 {
-    for (int n = 1; n <= SpeciesCount; ++n)
+    for (int n = 1; n <= WhipsSpeciesCount; ++n)
         checker.checkVolumeTable(VolumeTableName(n),
-                                 n <= CategorySpecies ? Columns::Categories : Columns::Lengths);
-    for (int n = 1; n <= CategorySpecies; ++n)
+                                 HasCategoryTable(n) ? Columns::Categories : Columns::Lengths);
+    for (int n = 1; n <= CategorySpeciesCount; ++n)
         checker.checkCategoryTable(CategoryTableName(n), VolumeTableName(n));
 }
 
@@ -343,8 +343,9 @@ QList<TableFinding> CheckTableDirectory(const QString &directory)
 {
     Checker checker(directory, true);
     checker.checkSpeciesList(true);
-    for (const char *file : {"vkrug.tab", "vgerd.tab", "vmelk.tab", "td.tab"})
-        checker.checkVolumeTable(QString::fromLatin1(file), Columns::Lengths);
+    for (Material material : AllMaterials)
+        if (material != Material::Whips)
+            checker.checkVolumeTable(MaterialTableName(material), Columns::Lengths);
     checkWhipsTables(checker);
     return checker.findings();
 }

@@ -6,7 +6,7 @@
 #include <QStringDecoder>
 #include <QStringEncoder>
 
-#include "tablepaths.h"
+#include "tablefolder.h"
 
 namespace {
 

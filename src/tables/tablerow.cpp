@@ -1,8 +1,6 @@
 #include "tablerow.h"
 
-std::array<QString, MaxRowCells> RowCells;
-
-int SplitTableRow(const QString &line)
+int SplitTableRow(const QString &line, RowCellArray &cells)
 {
     const qsizetype keyEnd = line.indexOf(u'\t');
     QStringView rest = keyEnd < 0 ? QStringView() : QStringView(line).mid(keyEnd + 1);
@@ -10,7 +8,7 @@ int SplitTableRow(const QString &line)
     do {
         const qsizetype tab = rest.indexOf(u'\t');
         const QStringView field = tab < 0 ? rest : rest.left(tab);
-        RowCells[cell] = field.isEmpty() ? NoValue : field.left(CellLength).toString();
+        cells[cell] = field.isEmpty() ? NoValue : field.left(CellLength).toString();
         rest = tab < 0 ? QStringView() : rest.mid(tab + 1);
         ++cell;
     } while (!rest.isEmpty() && cell < MaxRowCells);

@@ -1,8 +1,8 @@
 #pragma once
 // Cutting a table line into its key and cells. A line is fields separated by single tabs; the
 // first field is the key, the others are cells. An empty cell stands for a missing value and
-// reads as "нет"; a cell keeps its first 10 characters. All readers share one array of cells,
-// RowCells, which every split overwrites.
+// reads as "нет"; a cell keeps its first 10 characters. A split fills an array of cells that
+// its caller owns.
 
 #include <array>
 
@@ -15,12 +15,13 @@ constexpr int MaxFieldLength = 254;
 /// The text of a missing value.
 inline const QString NoValue = QStringLiteral("нет");
 
-extern std::array<QString, MaxRowCells> RowCells;
+/// The cells of one line, as a split leaves them.
+using RowCellArray = std::array<QString, MaxRowCells>;
 
-/// Fills RowCells from cell 0 on with the line's cells and returns the last cell index (the
+/// Fills the cells from cell 0 on with the line's cells and returns the last cell index (the
 /// number of cells minus one). Cells past the 51st are left out; a field longer than 254
-/// characters is read as its first 254.
-int SplitTableRow(const QString &line);
+/// characters is read as its first 254. Cells after the last index keep what they held.
+int SplitTableRow(const QString &line, RowCellArray &cells);
 
 /// The text before the first tab (the whole line when it has none), at most 254 characters.
 QString RowKey(const QString &line);

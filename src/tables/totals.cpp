@@ -1,66 +1,146 @@
 #include "totals.h"
 
+#include <cmath>
+
 #include "common/floatops.h"
 #include "common/itemcolumns.h"
 #include "common/numtext.h"
-#include "common/tablestate.h"
-#include "common/textgrid.h"
 
-void SetupTotalsGridHeader(TextGrid &totals)
+namespace {
+
+// A volume at most this many whole digits long is summed as whole ten-thousandths.
+constexpr int MaxRegularDigits = 6;
+// A species line up to this many ten-thousandths re-reads its own text exactly: a double holds
+// it to far better than half a ten-thousandth.
+constexpr qint64 MaxExactLineUnits = qint64(1e10) * 10000;
+
+// The volume text in ten-thousandths when it is a plain non-negative 4-decimal number of a sane
+// size (as the look-up writes it), 0 for "нет"; -1 for anything else.
+qint64 regularUnits(const QString &text)
 {
-    totals.setRowCount(1);
-    totals.setCell(0, 0, QStringLiteral("Порода:"));
-    totals.setCell(1, 0, QStringLiteral("Общий объем, м.куб."));
+    if (text == QStringLiteral("нет"))
+        return 0;
+    qsizetype i = 0;
+    while (i < text.size() && text[i] == u' ')
+        ++i;
+    const qsizetype point = text.indexOf(u'.', i);
+    const qsizetype whole = point - i;
+    if (point < 0 || whole < 1 || whole > MaxRegularDigits || text.size() - point != 5)
+        return -1;
+    qint64 units = 0;
+    for (qsizetype k = i; k < text.size(); ++k) {
+        if (k == point)
+            continue;
+        const char16_t c = text[k].unicode();
+        if (c < u'0' || c > u'9')
+            return -1;
+        units = units * 10 + (c - u'0');
+    }
+    return units;
 }
 
-void AddToSpeciesTotal(TextGrid &totals, const QString &species, const QString &volumeText)
+QString lineText(qint64 units)
 {
-    int last = totals.rowCount() - 1;
-    if (last == 0 || totals.cell(0, last) != species) {
-        totals.setRowCount(last + 2);
-        ++last;
-        totals.setCell(0, last, species);
-        totals.setCell(1, last, QStringLiteral("0"));
-    }
-    const DecimalParse line = ParseDecimal(totals.cell(1, last));
-    const double lineValue = line.ok() ? line.value : 0;
+    return FormatFixed(static_cast<double>(units) / 10000.0, 12, 4);
+}
+
+// Whether the rule's grand total, n additions of doubles each within a rounding of a multiple of
+// 1e-4 and never above the total, stays within a third of a ten-thousandth of the exact sum:
+// each addition errs by at most one and a half units in the last place of the total.
+bool grandTotalExact(qint64 additions, qint64 units)
+{
+    if (units == 0)
+        return true;
+    const double total = static_cast<double>(units) / 10000.0;
+    const double ulp = std::ldexp(1.0, std::ilogb(total) - 52);
+    return 1.5 * static_cast<double>(additions) * ulp < 1e-4 / 3;
+}
+
+// Adds one row's volume text to the species' line (started when the last line is another
+// species') and to the grand total, as the rule does.
+void addToSpeciesTotal(LotTotals &totals, const QString &species, const QString &volumeText)
+{
+    if (totals.lines.isEmpty() || totals.lines.back().species != species)
+        totals.lines.append({species, QStringLiteral("0")});
+    SpeciesTotalLine &line = totals.lines.back();
+    const DecimalParse parsed = ParseDecimal(line.volume);
+    const double lineValue = parsed.ok() ? parsed.value : 0;
     const double rowVolume = ParseDecimal(volumeText).value;
-    GrandTotal = StoreDouble(CheckedAdd(GrandTotal, rowVolume));
-    totals.setCell(1, last, FormatFixed(StoreDouble(CheckedAdd(lineValue, rowVolume)), 12, 4));
+    totals.grandTotal = StoreDouble(CheckedAdd(totals.grandTotal, rowVolume));
+    line.volume = FormatFixed(StoreDouble(CheckedAdd(lineValue, rowVolume)), 12, 4);
 }
 
-SpeciesRows ReadSpeciesRows(const TextGrid &items)
-{
-    SpeciesRows rows;
-    rows.species.reserve(items.rowCount());
-    rows.volumes.reserve(items.rowCount());
-    for (int r = 1; r < items.rowCount(); ++r) {
-        rows.species.append(items.cell(SpeciesCol, r));
-        rows.volumes.append(items.cell(RowVolumeCol, r));
-    }
-    return rows;
-}
+} // namespace
 
-void SumSpeciesRows(const SpeciesRows &rows, TextGrid &totals, const QString &species)
+LotTotals SumTotals(const QList<QStringList> &rows, const QStringList &species)
 {
-    for (qsizetype r = 0; r < rows.species.size(); ++r)
-        if (rows.species[r] == species)
-            AddToSpeciesTotal(totals, species, rows.volumes[r]);
-}
-
-QString RecalcTotals(const TextGrid &items, TextGrid &totals, const QStringList &species)
-{
-    GrandTotal = 0;
-    SetupTotalsGridHeader(totals);
-    // The item grid is read once; each species then walks the copy of its two columns.
-    const SpeciesRows rows = ReadSpeciesRows(items);
+    LotTotals totals;
     for (const QString &name : species)
-        SumSpeciesRows(rows, totals, name);
-    return GrandTotalLine();
+        for (const QStringList &row : rows)
+            if (row.value(SpeciesCol) == name)
+                addToSpeciesTotal(totals, name, row.value(RowVolumeCol));
+    return totals;
 }
 
-QString GrandTotalLine()
+QString GrandTotalLine(double grandTotal)
 {
-    return QStringLiteral("Итого по всем породам: ") + FormatFixed(GrandTotal, 10, 4) +
+    return QStringLiteral("Итого по всем породам: ") + FormatFixed(grandTotal, 10, 4) +
            QStringLiteral(" м.куб.");
+}
+
+void SpeciesTotals::reset(const QStringList &species)
+{
+    species_ = species;
+    sums_.clear();
+}
+
+void SpeciesTotals::add(const QStringList &row)
+{
+    change(row, 1);
+}
+
+void SpeciesTotals::remove(const QStringList &row)
+{
+    change(row, -1);
+}
+
+void SpeciesTotals::change(const QStringList &row, int sign)
+{
+    Sums &sums = sums_[row.value(SpeciesCol)];
+    sums.rows += sign;
+    const qint64 units = regularUnits(row.value(RowVolumeCol));
+    if (units < 0)
+        sums.irregular += sign;
+    else
+        sums.units += sign * units;
+}
+
+LotTotals SpeciesTotals::totals(const QList<QStringList> &rows) const
+{
+    LotTotals totals;
+    qint64 lineUnits = 0;
+    qint64 grandUnits = 0;
+    qint64 additions = 0;
+    for (const QString &name : species_) {
+        const auto found = sums_.constFind(name);
+        if (found == sums_.cend() || found->rows == 0)
+            continue;
+        if (found->irregular > 0)
+            return SumTotals(rows, species_);
+        // A name the list holds twice in a row adds to the same line again, as the rule does.
+        if (totals.lines.isEmpty() || totals.lines.back().species != name) {
+            totals.lines.append({name, QString()});
+            lineUnits = 0;
+        }
+        lineUnits += found->units;
+        if (lineUnits > MaxExactLineUnits)
+            return SumTotals(rows, species_);
+        totals.lines.back().volume = lineText(lineUnits);
+        grandUnits += found->units;
+        additions += found->rows;
+    }
+    if (!grandTotalExact(additions, grandUnits))
+        return SumTotals(rows, species_);
+    totals.grandTotal = static_cast<double>(grandUnits) / 10000.0;
+    return totals;
 }

@@ -1,35 +1,63 @@
 #pragma once
-// The species totals: one line per species that occurs in the item grid, in the order of the
-// species list, with the sum of its rows' volumes, and the grand total of all rows. Rebuilt from
-// scratch after every change of the item grid.
+// The species totals: one line per species that occurs in the lot, in the order of the species
+// list, with the sum of its rows' volumes, and the grand total of all rows.
 //
-// A line's running value is read back from its own 4-decimal text before each addition, so a
-// species total is rounded after every row; the grand total adds the row volumes as they read.
+// The rule they follow is the sum row by row: a line's running value is read back from its own
+// 4-decimal text before each addition, so a species total is rounded after every row, while the
+// grand total adds the row volumes as they read, in the order of the species list and then of the
+// rows. SumTotals computes exactly that. SpeciesTotals keeps the same texts up to date as rows
+// come and go, in time that does not grow with the lot: row volumes are 4-decimal texts, so their
+// sums are kept as whole ten-thousandths, which give the very texts of the rule as long as no
+// rounding of the rule can reach the fourth decimal; outside those bounds (a negative or huge
+// volume, a text that is not a volume) it falls back on the rule itself.
 
+#include <QHash>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
-class TextGrid;
+/// The two headings of the totals grid.
+inline const QStringList TotalsHeadings{QStringLiteral("Порода:"),
+                                        QStringLiteral("Общий объем, м.куб.")};
 
-/// Cuts the totals grid back to its heading row and writes the two headings.
-void SetupTotalsGridHeader(TextGrid &totals);
-
-/// Adds one row's volume text to the species' line (started when the last line is another
-/// species') and to GrandTotal.
-void AddToSpeciesTotal(TextGrid &totals, const QString &species, const QString &volumeText);
-
-/// The two columns of the item grid that the totals read: species and row volume, rows 1….
-struct SpeciesRows {
-    QStringList species;
-    QStringList volumes;
+struct SpeciesTotalLine {
+    QString species;
+    QString volume; ///< 12 characters, 4 decimals
+    bool operator==(const SpeciesTotalLine &) const = default;
 };
-SpeciesRows ReadSpeciesRows(const TextGrid &items);
 
-/// Adds every row whose species equals the name.
-void SumSpeciesRows(const SpeciesRows &rows, TextGrid &totals, const QString &species);
+struct LotTotals {
+    QList<SpeciesTotalLine> lines;
+    double grandTotal = 0;
+    bool operator==(const LotTotals &) const = default;
+};
 
-/// Rebuilds the totals grid and GrandTotal from the item grid; returns the grand-total line.
-QString RecalcTotals(const TextGrid &items, TextGrid &totals, const QStringList &species);
+/// The totals of the rows (the six texts of each item row) by the rule above, from scratch.
+/// Rows whose species is not in the list count nowhere. Raises an Error on a floating-point fault.
+LotTotals SumTotals(const QList<QStringList> &rows, const QStringList &species);
 
-/// "Итого по всем породам: <GrandTotal in 10 characters, 4 decimals> м.куб."
-QString GrandTotalLine();
+/// "Итого по всем породам: <grand total in 10 characters, 4 decimals> м.куб."
+QString GrandTotalLine(double grandTotal);
+
+/// The totals kept row by row: add() and remove() each row as it enters and leaves the lot.
+class SpeciesTotals {
+  public:
+    /// No rows, and the species list whose order the lines follow.
+    void reset(const QStringList &species);
+    void add(const QStringList &row);
+    void remove(const QStringList &row);
+    /// The totals of the rows added and not removed, which are `rows`: from the kept sums, or
+    /// from `rows` by SumTotals when the sums cannot give the rule's texts.
+    LotTotals totals(const QList<QStringList> &rows) const;
+
+  private:
+    struct Sums {
+        qint64 rows = 0;
+        qint64 units = 0;     // the regular rows' volumes in ten-thousandths
+        qint64 irregular = 0; // rows whose volume is not a plain 4-decimal text of a sane size
+    };
+    void change(const QStringList &row, int sign);
+
+    QStringList species_;
+    QHash<QString, Sums> sums_;
+};

@@ -1,6 +1,7 @@
 #pragma once
 // Message boxes for tests: every box is recorded instead of shown, and confirmations are
-// answered from a queue (Yes when the queue is empty).
+// answered from a queue (Yes when the queue is empty). The core is given them; window tests
+// install them for every window (installedboxes.h).
 
 #include <QList>
 #include <QString>
@@ -8,15 +9,12 @@
 
 #include "common/messages.h"
 
-class RecordingBoxes final : public MessageBoxes {
+class RecordingBoxes : public MessageBoxes {
   public:
     struct Box {
         QString kind; ///< "plain", "error", "warning", "confirm" or the caption of a captioned box
         QString text;
     };
-
-    RecordingBoxes() { previous_ = SetMessages(this); }
-    ~RecordingBoxes() override { SetMessages(previous_); }
 
     void plain(const QString &text) override { boxes.append({QStringLiteral("plain"), text}); }
     void error(const QString &text) override { boxes.append({QStringLiteral("error"), text}); }
@@ -50,7 +48,4 @@ class RecordingBoxes final : public MessageBoxes {
     QList<Box> boxes;
     QList<bool> answers;
     QList<Answer> questionAnswers; ///< answers to questions; Cancel (or No) when empty
-
-  private:
-    MessageBoxes *previous_ = nullptr;
 };

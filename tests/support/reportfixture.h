@@ -65,7 +65,8 @@ class KeepingApplication : public SpreadsheetApplication {
 /// Exports the grid into the office, one call per operation or through the write-behind model,
 /// and returns the workbook the export opened (empty when it opened none).
 inline std::shared_ptr<Workbook> ExportKeeping(const TextGrid &grid, const OfficeOptions &office,
-                                               const QString &templatePath, bool fast)
+                                               const QString &templatePath, bool fast,
+                                               MessageBoxes &boxes)
 {
     std::shared_ptr<Workbook> opened;
     ExportReport(
@@ -76,7 +77,7 @@ inline std::shared_ptr<Workbook> ExportKeeping(const TextGrid &grid, const Offic
                 return BufferedApplication(std::move(keeping));
             return keeping;
         },
-        templatePath);
+        templatePath, boxes);
     return opened;
 }
 

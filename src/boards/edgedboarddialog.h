@@ -10,9 +10,9 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 
-class TDoski1 : public BoardDialog {
+class EdgedBoardDialog : public BoardDialog {
   public:
-    explicit TDoski1(QWidget *parent = nullptr);
+    explicit EdgedBoardDialog(QWidget *parent = nullptr);
 
     QLabel *Label1;
     QLabel *Label3;
@@ -26,7 +26,6 @@ class TDoski1 : public BoardDialog {
     QLineEdit *E4;
     QLineEdit *EC;
 
-    void FormCreate() {}
     void BitBtn1Click();
     bool InputsValid();
 

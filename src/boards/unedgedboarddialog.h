@@ -11,9 +11,9 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 
-class TDoski : public BoardDialog {
+class UnedgedBoardDialog : public BoardDialog {
   public:
-    explicit TDoski(QWidget *parent = nullptr);
+    explicit UnedgedBoardDialog(QWidget *parent = nullptr);
 
     QLabel *Label1;
     QLabel *Label2;

@@ -7,9 +7,9 @@ class QFrame;
 class QLabel;
 class QPushButton;
 
-class TAboutBox : public QDialog {
+class AboutDialog : public QDialog {
   public:
-    explicit TAboutBox(QWidget *parent = nullptr);
+    explicit AboutDialog(QWidget *parent = nullptr);
 
     QFrame *Panel1;
     QLabel *ProgramIcon;

@@ -1,13 +1,14 @@
-#include "aboutbox.h"
+#include "aboutdialog.h"
 
 #include <QFrame>
 #include <QLabel>
 #include <QPushButton>
 
+#include "common/version.h"
 #include "pictures.h"
 #include "widgets/windowplace.h"
 
-TAboutBox::TAboutBox(QWidget *parent) : QDialog(parent)
+AboutDialog::AboutDialog(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("AboutBox"));
     setWindowTitle(QStringLiteral("О программе"));
@@ -45,7 +46,7 @@ TAboutBox::TAboutBox(QWidget *parent) : QDialog(parent)
     bold.setBold(true);
     Label3->setFont(bold);
 
-    Comments = new QLabel(QStringLiteral("Version 2.0, 2009."), Panel1);
+    Comments = new QLabel(QStringLiteral("Version " DERBAL_VERSION ", 2009."), Panel1);
     Comments->setObjectName(QStringLiteral("Comments"));
     Comments->move(136, 136);
     Comments->adjustSize();
@@ -58,12 +59,12 @@ TAboutBox::TAboutBox(QWidget *parent) : QDialog(parent)
     connect(OKButton, &QPushButton::clicked, this, [this] { OKButtonClick(); });
 }
 
-void TAboutBox::OKButtonClick()
+void AboutDialog::OKButtonClick()
 {
     accept();
 }
 
-void TAboutBox::showEvent(QShowEvent *event)
+void AboutDialog::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
     CenterOnScreen(this);

@@ -1,4 +1,4 @@
-#include "doski1.h"
+#include "edgedboarddialog.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -6,12 +6,12 @@
 
 #include "boardinputs.h"
 #include "boardparts.h"
-#include "common/errors.h"
 #include "common/floatops.h"
+#include "widgets/userboxes.h"
 
 using namespace BoardParts;
 
-TDoski1::TDoski1(QWidget *parent)
+EdgedBoardDialog::EdgedBoardDialog(QWidget *parent)
     : BoardDialog(parent, "Doski1", QStringLiteral("Doski1"), 395, 194)
 {
     Label1 = caption(this, "Label1", QStringLiteral("Ширина, см:"), 16, 20, 80, 13);
@@ -31,17 +31,16 @@ TDoski1::TDoski1(QWidget *parent)
     attachCaption(Label6, EC);
 
     wire(BitBtn1, {E1, E3, E4, EC}, [this] { BitBtn1Click(); });
-    FormCreate();
 }
 
-bool TDoski1::InputsValid()
+bool EdgedBoardDialog::InputsValid()
 {
     using namespace BoardInputs;
     return readDimension(E1, width_) && readDimension(E3, thickness_) &&
            readDimension(E4, length_) && readCount(EC, count_);
 }
 
-void TDoski1::BitBtn1Click()
+void EdgedBoardDialog::BitBtn1Click()
 {
     RunAction([this] {
         if (!InputsValid()) {

@@ -1,4 +1,4 @@
-#include "doski.h"
+#include "unedgedboarddialog.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -6,12 +6,13 @@
 
 #include "boardinputs.h"
 #include "boardparts.h"
-#include "common/errors.h"
 #include "common/floatops.h"
+#include "widgets/userboxes.h"
 
 using namespace BoardParts;
 
-TDoski::TDoski(QWidget *parent) : BoardDialog(parent, "Doski", QStringLiteral("Doski"), 395, 273)
+UnedgedBoardDialog::UnedgedBoardDialog(QWidget *parent)
+    : BoardDialog(parent, "Doski", QStringLiteral("Doski"), 395, 273)
 {
     Label1 = caption(this, "Label1", QStringLiteral("Ширина доски в верхней пласти, см:"), 24, 12,
                      227, 13);
@@ -38,14 +39,14 @@ TDoski::TDoski(QWidget *parent) : BoardDialog(parent, "Doski", QStringLiteral("D
     wire(BitBtn1, {E1, E2, E3, E4, EC}, [this] { BitBtn1Click(); });
 }
 
-bool TDoski::InputsValid()
+bool UnedgedBoardDialog::InputsValid()
 {
     using namespace BoardInputs;
     return readDimension(E1, upperWidth_) && readDimension(E2, lowerWidth_) &&
            readDimension(E3, thickness_) && readDimension(E4, length_) && readCount(EC, count_);
 }
 
-void TDoski::BitBtn1Click()
+void UnedgedBoardDialog::BitBtn1Click()
 {
     RunAction([this] {
         if (!InputsValid()) {

@@ -1,0 +1,74 @@
+#include "exportcontroller.h"
+
+#include <QCoreApplication>
+#include <QProgressDialog>
+#include <QTimer>
+
+#include "common/itemcolumns.h"
+#include "common/textgrid.h"
+#include "report/bufferedsheet.h"
+#include "report/exportjob.h"
+#include "report/office.h"
+#include "widgets/userboxes.h"
+
+std::unique_ptr<SpreadsheetApplication> DefaultExportApplication()
+{
+    return BufferedApplication(StartOffice(DefaultOfficeOptions()));
+}
+
+ExportController::ExportController(QWidget *window)
+    : QObject(window), boundMs(ExportJob::DefaultBoundMs), window_(window)
+{
+}
+
+ExportController::~ExportController() = default;
+
+void ExportController::start(const QList<QStringList> &rows)
+{
+    if (job_)
+        return; // one report at a time
+    job_ = std::make_unique<ExportJob>(MemoryGrid(ItemColumnHeadings, rows), application,
+                                       ReportTemplatePath(QCoreApplication::applicationDirPath()),
+                                       boundMs);
+    job_->start();
+
+    progress_ = new QProgressDialog(QStringLiteral("Формирование отчёта…"),
+                                    QStringLiteral("Отмена"), 0, 0, window_);
+    progress_->setObjectName(QStringLiteral("ExportProgress"));
+    progress_->setWindowTitle(QStringLiteral("Экспорт в Excel"));
+    progress_->setWindowModality(Qt::WindowModal);
+    progress_->setMinimumDuration(500);
+    progress_->setAutoClose(false);
+    progress_->setAutoReset(false);
+    progress_->setValue(0);
+    connect(progress_, &QProgressDialog::canceled, this, [this] {
+        if (job_)
+            job_->cancel();
+    });
+    emit runningChanged(true);
+
+    timer_ = new QTimer(this);
+    connect(timer_, &QTimer::timeout, this, &ExportController::watch);
+    timer_->start(50);
+}
+
+void ExportController::watch()
+{
+    job_->enforceBound();
+    if (!job_->finished()) {
+        const QString stage = job_->stage();
+        progress_->setLabelText(QStringLiteral("Формирование отчёта…") +
+                                (stage.isEmpty() ? QString() : u'\n' + stage));
+        return;
+    }
+    timer_->stop();
+    timer_->deleteLater();
+    timer_ = nullptr;
+    progress_->hide();
+    progress_->deleteLater();
+    progress_ = nullptr;
+    const ExportOutcome outcome = job_->outcome();
+    job_.reset();
+    emit runningChanged(false);
+    ShowExportOutcome(outcome, Messages());
+}

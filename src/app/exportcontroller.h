@@ -1,0 +1,49 @@
+#pragma once
+// The report from the main window: the rows are taken as they are at the click, the report is
+// built by an export job on a thread of its own while the window goes on, and a progress dialog
+// shows what is being done when it takes longer than half a second. Stopping it, or an office
+// that stops answering, ends the job's connection; the lot stays on the table either way. One
+// export runs at a time.
+
+#include <memory>
+
+#include <QObject>
+#include <QStringList>
+
+#include "report/report.h"
+
+class ExportJob;
+class QProgressDialog;
+class QTimer;
+class QWidget;
+
+/// The office of this user's session, reached for an export.
+std::unique_ptr<SpreadsheetApplication> DefaultExportApplication();
+
+class ExportController : public QObject {
+    Q_OBJECT
+  public:
+    /// The progress dialog opens over the window.
+    explicit ExportController(QWidget *window);
+    ~ExportController() override;
+
+    /// Reaches the spreadsheet application for an export (the office of this user's session).
+    ApplicationFactory application = DefaultExportApplication;
+    /// How long an office call may keep an export waiting before the connection is ended.
+    int boundMs;
+
+    bool running() const { return job_ != nullptr; }
+    /// Starts the report of the rows; does nothing while another export runs.
+    void start(const QList<QStringList> &rows);
+
+  signals:
+    void runningChanged(bool running);
+
+  private:
+    void watch();
+
+    QWidget *window_;
+    std::unique_ptr<ExportJob> job_;
+    QProgressDialog *progress_ = nullptr;
+    QTimer *timer_ = nullptr;
+};

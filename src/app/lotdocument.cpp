@@ -1,0 +1,204 @@
+#include "lotdocument.h"
+
+#include <QFileDialog>
+#include <QFileInfo>
+
+#include "common/errors.h"
+#include "common/version.h"
+#include "lots/autosave.h"
+#include "worktable/worktable.h"
+
+QString LotFileFilter()
+{
+    return QStringLiteral("Партии лесоматериалов (*.tsv);;Все файлы (*)");
+}
+
+LotDocument::LotDocument(WorkTable &table, MessageBoxes &boxes, QWidget *dialogParent)
+    : QObject(dialogParent), table_(table), boxes_(boxes),
+      autosave_(std::make_unique<Autosave>(RecoveryFilePath(), [this] { return table_.lot(); }))
+{
+    askOpenPath = [this, dialogParent] {
+        return QFileDialog::getOpenFileName(dialogParent, QStringLiteral("Открыть партию"), path_,
+                                            LotFileFilter());
+    };
+    askSavePath = [this, dialogParent] {
+        QString path = QFileDialog::getSaveFileName(
+            dialogParent, QStringLiteral("Сохранить партию"),
+            path_.isEmpty() ? QStringLiteral("партия.tsv") : path_, LotFileFilter());
+        if (!path.isEmpty() && QFileInfo(path).suffix().isEmpty())
+            path += QStringLiteral(".tsv");
+        return path;
+    };
+    connect(&table_, &WorkTable::changed, this, &LotDocument::lotChanged);
+    connect(&table_, &WorkTable::newLotStarted, this, &LotDocument::newLotStarted);
+}
+
+LotDocument::~LotDocument() = default;
+
+bool LotDocument::modified() const
+{
+    return restored_ || table_.generation() != savedGeneration_;
+}
+
+QString LotDocument::title() const
+{
+    QString title = ProgramTitle();
+    if (!path_.isEmpty())
+        title += QStringLiteral(" — ") + QFileInfo(path_).fileName();
+    return table_.hasTable() && modified() ? title + u'*' : title;
+}
+
+void LotDocument::lotChanged()
+{
+    if (table_.hasTable() && table_.generation() != autosaved_) {
+        autosaved_ = table_.generation();
+        autosave_->changed();
+    }
+    emit titleChanged();
+}
+
+void LotDocument::newLotStarted()
+{
+    path_.clear();
+    savedGeneration_ = table_.generation();
+    restored_ = false;
+    emit titleChanged();
+}
+
+void LotDocument::setPath(const QString &path)
+{
+    path_ = path;
+    savedGeneration_ = table_.generation();
+    restored_ = false;
+    emit titleChanged();
+}
+
+void LotDocument::openChosen()
+{
+    const QString path = askOpenPath ? askOpenPath() : QString();
+    if (!path.isEmpty())
+        open(path);
+}
+
+void LotDocument::saveToItsFile()
+{
+    if (path_.isEmpty())
+        saveAs();
+    else
+        save(path_);
+}
+
+void LotDocument::saveAs()
+{
+    const QString path = askSavePath ? askSavePath() : QString();
+    if (!path.isEmpty())
+        save(path);
+}
+
+bool LotDocument::save(const QString &path)
+{
+    if (!table_.hasTable())
+        return false;
+    return RunAction(boxes_, [&] {
+        SaveLotFile(path, table_.lot());
+        setPath(QFileInfo(path).absoluteFilePath());
+    });
+}
+
+bool LotDocument::maybeSave()
+{
+    if (!table_.hasTable() || !modified())
+        return true;
+    switch (boxes_.question(QStringLiteral("Сохранить изменения в партии?"), true)) {
+    case Answer::Yes: {
+        const QString path = path_.isEmpty() && askSavePath ? askSavePath() : path_;
+        return !path.isEmpty() && save(path);
+    }
+    case Answer::No:
+        return true;
+    case Answer::Cancel:
+        break;
+    }
+    return false;
+}
+
+bool LotDocument::open(const QString &path)
+{
+    if (!maybeSave())
+        return false;
+    LotParse parse = ReadLotFile(path);
+    if (!parse.ok()) {
+        ShowErrorReport(boxes_, LotErrorText(path, parse));
+        return false;
+    }
+    return apply(std::move(parse.lot), QFileInfo(path).absoluteFilePath());
+}
+
+bool LotDocument::apply(Lot lot, const QString &path)
+{
+    const int rows = static_cast<int>(lot.rows.size());
+    const LotRecount recount = table_.setLot(std::move(lot));
+    if (!recount.taken()) {
+        LotParse refusal;
+        refusal.line = recount.refusedLine;
+        refusal.error = recount.refusal;
+        const QString shownPath = path.isEmpty() ? QStringLiteral("восстановленной партии") : path;
+        ShowErrorReport(boxes_, LotErrorText(shownPath, refusal));
+        return false;
+    }
+    emit lotOpened(recount.materialShown);
+    setPath(path);
+    lotChanged();
+
+    if (recount.changedRows > 0 || !recount.firstFailure.isEmpty()) {
+        QString text;
+        if (recount.changedRows > 0)
+            text = QStringLiteral("Объёмы строк партии пересчитаны по таблицам, что лежат при "
+                                  "программе: в %1 из %2 строк они не те, что записаны в файле "
+                                  "(таблицы изменились с тех пор).")
+                       .arg(recount.changedRows)
+                       .arg(rows);
+        if (!recount.firstFailure.isEmpty())
+            text += (text.isEmpty() ? QString() : QStringLiteral("\n")) +
+                    QStringLiteral("Часть объёмов не пересчитана и оставлена как в файле: ") +
+                    recount.firstFailure;
+        boxes_.plain(text);
+    }
+    return true;
+}
+
+void LotDocument::offerRecovery()
+{
+    const QString path = autosave_->path();
+    if (!QFileInfo::exists(path))
+        return;
+    const QString time =
+        QFileInfo(path).lastModified().toString(QStringLiteral("dd.MM.yyyy hh:mm"));
+    LotParse parse = ReadLotFile(path);
+    if (!parse.ok()) {
+        const QString aside = KeepRecoveryAside(path);
+        boxes_.plain(QStringLiteral("Партия, не сохранённая при прошлом завершении программы "
+                                    "(%1), не читается: %2. Файл оставлен как %3.")
+                         .arg(time, LotErrorText(path, parse), aside));
+        return;
+    }
+    const Answer answer = boxes_.question(
+        QStringLiteral("Прошлая работа с программой завершилась, не сохранив партию: %1, строк: "
+                       "%2 (%3). Восстановить её?")
+            .arg(time)
+            .arg(parse.lot.rows.size())
+            .arg(MaterialName(parse.lot.material)),
+        false);
+    if (answer == Answer::Yes && apply(std::move(parse.lot), QString())) {
+        // Restored, but in no file of its own: it is still to be saved.
+        restored_ = true;
+        emit titleChanged();
+        return;
+    }
+    KeepRecoveryAside(path);
+}
+
+void LotDocument::endNormally()
+{
+    autosave_->clear();
+}

@@ -1,0 +1,402 @@
+#include "mainwindow.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLayout>
+#include <QMenuBar>
+#include <QSessionManager>
+#include <QToolButton>
+
+#include "aboutdialog.h"
+#include "boards/edgedboarddialog.h"
+#include "boards/unedgedboarddialog.h"
+#include "common/itemcolumns.h"
+#include "common/version.h"
+#include "exportcontroller.h"
+#include "lotdocument.h"
+#include "picklist.h"
+#include "pictures.h"
+#include "stringgrid.h"
+#include "widgets/userboxes.h"
+#include "widgets/windowplace.h"
+#include "worktable/worktable.h"
+
+namespace {
+
+QToolButton *pictureButton(QWidget *parent, const char *name, const QString &tip, const QIcon &icon,
+                           int left)
+{
+    auto *button = new QToolButton(parent);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setGeometry(left, 0, 25, 25);
+    button->setIcon(icon);
+    button->setIconSize(QSize(20, 20));
+    button->setAutoRaise(true);
+    button->setFocusPolicy(Qt::NoFocus);
+    button->setToolTip(tip);
+    button->setAccessibleName(tip);
+    return button;
+}
+
+QAction *menuItem(QMenu *menu, const char *name, const QString &caption)
+{
+    QAction *action = menu->addAction(caption);
+    action->setObjectName(QString::fromLatin1(name));
+    return action;
+}
+
+TableFolder tableFolder(const QString &tableDirectory)
+{
+    return tableDirectory.isEmpty()
+               ? TableFolder::besideProgram(QCoreApplication::applicationDirPath())
+               : TableFolder(tableDirectory);
+}
+
+} // namespace
+
+MainWindow::MainWindow(QWidget *parent, const QString &tableDirectory)
+    : QMainWindow(parent),
+      table_(std::make_unique<WorkTable>(tableFolder(tableDirectory), Messages())),
+      document_(std::make_unique<LotDocument>(*table_, Messages(), this)),
+      exporter_(std::make_unique<ExportController>(this))
+{
+    setObjectName(QStringLiteral("Form1"));
+    setAccessibleName(ProgramTitle());
+    setFont(DialogFont(11));
+    createMenu();
+    createControls();
+    connectHandlers();
+    updateTitle();
+    loadSpecies();
+    // At the end of the desktop session unsaved changes are asked about as at "Выход"; when the
+    // session cannot wait for an answer, the recovery file keeps the lot.
+    connect(qApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager &session) {
+        if (session.allowsInteraction() && !document_->maybeSave())
+            session.cancel();
+        session.release();
+    });
+}
+
+MainWindow::~MainWindow() = default;
+
+void MainWindow::setDialogs(UnedgedBoardDialog *unedged, EdgedBoardDialog *edged,
+                            AboutDialog *about)
+{
+    unedgedDialog_ = unedged;
+    edgedDialog_ = edged;
+    aboutDialog_ = about;
+}
+
+void MainWindow::createMenu()
+{
+    mainMenu = menuBar();
+    mainMenu->setObjectName(QStringLiteral("MainMenu1"));
+    mainMenu->setNativeMenuBar(false);
+
+    fileMenu = mainMenu->addMenu(QStringLiteral("&Файл"));
+    fileMenu->setObjectName(QStringLiteral("FileMenu"));
+    openLotAction = menuItem(fileMenu, "OpenLotItem", QStringLiteral("&Открыть партию…"));
+    openLotAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
+    saveLotAction = menuItem(fileMenu, "SaveLotItem", QStringLiteral("&Сохранить партию"));
+    saveLotAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+    saveLotAsAction = menuItem(fileMenu, "SaveLotAsItem", QStringLiteral("Сохранить партию &как…"));
+    saveLotAsAction->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
+    // There is nothing to save before the first material.
+    saveLotAction->setEnabled(false);
+    saveLotAsAction->setEnabled(false);
+
+    helpMenu = mainMenu->addMenu(QStringLiteral("&? "));
+    helpMenu->setObjectName(QStringLiteral("N10"));
+    aboutAction = menuItem(helpMenu, "N11", QStringLiteral("О программе..."));
+
+    materialMenu = mainMenu->addMenu(QStringLiteral("&Материал"));
+    materialMenu->setObjectName(QStringLiteral("N1"));
+    whipsAction = menuItem(materialMenu, "N16", QStringLiteral("&Хлысты"));
+    roundwoodAction = menuItem(materialMenu, "N2", QStringLiteral("&Круглые лесоматериалы"));
+    polesAction = menuItem(materialMenu, "N5", QStringLiteral("&Жерди"));
+    smallWoodAction = menuItem(materialMenu, "N8", QStringLiteral("&Мелкотоварная  древесина"));
+    firewoodAction = menuItem(materialMenu, "N3", QStringLiteral("&Технологические дрова"));
+    unedgedBoardsAction = menuItem(materialMenu, "N6", QStringLiteral("&Необрезная доска"));
+    edgedBoardsAction =
+        menuItem(materialMenu, "N7", QStringLiteral("&Обрезная доска и острокантный брус"));
+
+    tableMenu = mainMenu->addMenu(QStringLiteral("&Таблица"));
+    tableMenu->setObjectName(QStringLiteral("N13"));
+    tableMenu->menuAction()->setVisible(false);
+    insertRowAction = menuItem(tableMenu, "N14", QStringLiteral("&Вставить ещё одну строку"));
+    insertRowAction->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_Insert));
+    deleteRowAction = menuItem(tableMenu, "N15", QStringLiteral("&Удалить текущую строку"));
+    deleteRowAction->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_Delete));
+    deleteRowAction->setEnabled(false);
+
+    exitAction = mainMenu->addAction(QStringLiteral("Выход"));
+    exitAction->setObjectName(QStringLiteral("N12"));
+}
+
+void MainWindow::createControls()
+{
+    auto *client = new QWidget(this);
+    client->setObjectName(QStringLiteral("ClientArea"));
+    client->setFixedSize(640, 402);
+    setCentralWidget(client);
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
+
+    deleteRowButton = pictureButton(client, "SpeedButton2",
+                                    QStringLiteral("Удалить текущую строку"), DeleteRowIcon(), 8);
+    deleteRowButton->setEnabled(false);
+    insertRowButton = pictureButton(client, "SpeedButton1", QStringLiteral("Вставить новую строку"),
+                                    InsertRowIcon(), 32);
+    exportButton =
+        pictureButton(client, "btnExport1", QStringLiteral("Экспорт в Excel"), ExportIcon(), 56);
+
+    materialLabel = new QLabel(client);
+    materialLabel->setObjectName(QStringLiteral("Label1"));
+    materialLabel->move(91, 4);
+    materialLabel->setFont(DialogFont(13));
+    materialLabel->setStyleSheet(QStringLiteral("color: green;"));
+
+    itemGrid = new StringGrid(table_->itemModel(), client);
+    itemGrid->setObjectName(QStringLiteral("SGrid"));
+    itemGrid->setAccessibleName(QStringLiteral("Таблица лесоматериалов"));
+    itemGrid->setGeometry(8, 24, 481, 201);
+    itemGrid->setColumnWidths({77, 63, 77, 58, 96, 100});
+    itemGrid->setDefaultRowHeight(18);
+    itemGrid->setSelectionMode(QAbstractItemView::ContiguousSelection);
+    itemGrid->setSelectionBehavior(QAbstractItemView::SelectItems);
+    itemGrid->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    itemGrid->setFocusPolicy(Qt::StrongFocus);
+
+    pickList = new PickList(client);
+    pickList->setObjectName(QStringLiteral("WorkLB"));
+    pickList->setAccessibleName(QStringLiteral("Список выбора"));
+    pickList->setGeometry(496, 0, 137, 393);
+    pickList->setUniformItemSizes(true);
+    pickList->setStyleSheet(QStringLiteral("QListWidget::item { height: 13px; padding: 0px; }"));
+    pickList->setFocusPolicy(Qt::StrongFocus);
+
+    totalsGrid = new StringGrid(table_->totalsModel(), client);
+    totalsGrid->setObjectName(QStringLiteral("SGridItogs"));
+    totalsGrid->setAccessibleName(QStringLiteral("Итоги по породам"));
+    totalsGrid->setGeometry(8, 232, 481, 129);
+    totalsGrid->setColumnWidths({243, 142});
+    totalsGrid->setDefaultRowHeight(18);
+    totalsGrid->setSelectionMode(QAbstractItemView::SingleSelection);
+    totalsGrid->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    totalsGrid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    totalsGrid->horizontalHeader()->setStyleSheet(
+        QStringLiteral("QHeaderView::section { background-color: olive; color: black;"
+                       " border: 1px solid #5a5a00; padding-left: 2px; }"));
+    totalsGrid->setFocusPolicy(Qt::ClickFocus);
+
+    grandTotalLabel = new QLabel(client);
+    grandTotalLabel->setObjectName(QStringLiteral("ST1"));
+    grandTotalLabel->setGeometry(8, 368, 481, 24);
+    grandTotalLabel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    grandTotalLabel->setAutoFillBackground(true);
+    grandTotalLabel->setFont(DialogFont(16));
+    grandTotalLabel->setStyleSheet(QStringLiteral("background-color: white; color: navy;"));
+
+    for (QWidget *w :
+         std::initializer_list<QWidget *>{deleteRowButton, insertRowButton, exportButton, itemGrid,
+                                          pickList, totalsGrid, grandTotalLabel})
+        w->hide();
+    setTabOrder(itemGrid, pickList);
+}
+
+void MainWindow::connectHandlers()
+{
+    connect(openLotAction, &QAction::triggered, document_.get(), &LotDocument::openChosen);
+    connect(saveLotAction, &QAction::triggered, document_.get(), &LotDocument::saveToItsFile);
+    connect(saveLotAsAction, &QAction::triggered, document_.get(), &LotDocument::saveAs);
+    connect(aboutAction, &QAction::triggered, this, &MainWindow::showAbout);
+    connect(exitAction, &QAction::triggered, this, &MainWindow::close);
+    const std::pair<QAction *, Material> materials[] = {{whipsAction, Material::Whips},
+                                                        {roundwoodAction, Material::Roundwood},
+                                                        {polesAction, Material::Poles},
+                                                        {smallWoodAction, Material::SmallWood},
+                                                        {firewoodAction, Material::Firewood}};
+    for (const auto &[action, material] : materials)
+        connect(action, &QAction::triggered, this, [this, m = material] { chooseMaterial(m); });
+    connect(unedgedBoardsAction, &QAction::triggered, this, [this] { unedgedDialog_->exec(); });
+    connect(edgedBoardsAction, &QAction::triggered, this, [this] { edgedDialog_->exec(); });
+    connect(insertRowAction, &QAction::triggered, this, &MainWindow::insertRow);
+    connect(deleteRowAction, &QAction::triggered, this, &MainWindow::deleteRow);
+    connect(insertRowButton, &QToolButton::clicked, this, &MainWindow::insertRow);
+    connect(deleteRowButton, &QToolButton::clicked, this, &MainWindow::deleteRow);
+    connect(exportButton, &QToolButton::clicked, this, &MainWindow::exportReport);
+
+    itemGrid->onSelectCell = [this](int col, int row) { selectCell(col, row); };
+    itemGrid->onKeyDown = [this](int key) { gridKeyDown(key); };
+    totalsGrid->onEnter = [this] { itemGrid->setFocus(); };
+    pickList->onPick = [this] { pick(); };
+    pickList->onKeyPress = [this](QChar key) { pickListKeyPress(key); };
+    pickList->onMouseDown = [this] { returnFocusToGrid = true; };
+    pickList->onMouseUp = [this] { returnFocusToGrid = false; };
+
+    connect(table_.get(), &WorkTable::totalsChanged, this, &MainWindow::showTotals);
+    connect(table_.get(), &WorkTable::currentCellMoved, this, &MainWindow::showCurrentCell);
+    connect(document_.get(), &LotDocument::titleChanged, this, &MainWindow::updateTitle);
+    connect(document_.get(), &LotDocument::lotOpened, this, &MainWindow::lotOpened);
+    connect(exporter_.get(), &ExportController::runningChanged, this,
+            [this](bool running) { exportButton->setEnabled(!running); });
+}
+
+void MainWindow::loadSpecies()
+{
+    RunAction([this] {
+        table_->loadSpecies();
+        pickList->setItems(table_->species().items);
+        returnFocusToGrid = false;
+    });
+}
+
+void MainWindow::showAbout()
+{
+    RunAction([this] { aboutDialog_->exec(); });
+}
+
+void MainWindow::updateTitle()
+{
+    setWindowTitle(document_->title());
+}
+
+// ---- Materials ----
+
+void MainWindow::chooseMaterial(Material material)
+{
+    tableMenu->menuAction()->setVisible(true);
+    if (table_->rowCount() > 1 && !Messages().confirm(QStringLiteral("Удалить таблицу?")))
+        return;
+    const bool started = RunAction([&] { table_->startMaterial(material); });
+    if (table_->hasTable())
+        showTable();
+    if (started)
+        showMaterialName(material);
+}
+
+void MainWindow::showMaterialName(Material material)
+{
+    materialLabel->setText(MaterialName(material) + u':');
+    materialLabel->adjustSize();
+}
+
+void MainWindow::showTable()
+{
+    for (QWidget *w :
+         std::initializer_list<QWidget *>{pickList, itemGrid, insertRowButton, deleteRowButton,
+                                          totalsGrid, grandTotalLabel, exportButton})
+        w->show();
+    tableMenu->menuAction()->setVisible(true);
+    saveLotAction->setEnabled(true);
+    saveLotAsAction->setEnabled(true);
+}
+
+void MainWindow::lotOpened(bool materialShown)
+{
+    if (materialShown && table_->material())
+        showMaterialName(*table_->material());
+    showTable();
+    setDeleteEnabled(table_->rowCount() > 1);
+}
+
+void MainWindow::showTotals()
+{
+    grandTotalLabel->setText(table_->grandTotalLine());
+}
+
+void MainWindow::setDeleteEnabled(bool enabled)
+{
+    deleteRowAction->setEnabled(enabled);
+    deleteRowButton->setEnabled(enabled);
+}
+
+// ---- The item grid and the pick list ----
+
+void MainWindow::selectCell(int col, int row)
+{
+    table_->selectCell(col, row);
+    showPickList(col);
+}
+
+void MainWindow::showCurrentCell(int col, int row)
+{
+    itemGrid->placeCurrent(col, row);
+    showPickList(col);
+}
+
+void MainWindow::showPickList(int col)
+{
+    if (const TextList *list = table_->listOf(col)) {
+        pickList->setItems(list->items);
+        pickList->show();
+    } else {
+        pickList->hide();
+    }
+}
+
+void MainWindow::pick()
+{
+    const int index = pickList->currentRow();
+    if (itemGrid->row() < 1 || index < 0)
+        return;
+    if (!RunAction([&] { table_->pick(index); }))
+        return;
+    if (returnFocusToGrid) {
+        itemGrid->setFocus();
+        returnFocusToGrid = false;
+    }
+}
+
+void MainWindow::pickListKeyPress(QChar key)
+{
+    // Enter writes the selected item again and returns to the grid; with nothing selected it
+    // does nothing.
+    if (key.unicode() != 13 || pickList->currentRow() < 0)
+        return;
+    returnFocusToGrid = true;
+    pick();
+}
+
+void MainWindow::gridKeyDown(int key)
+{
+    if (key == Qt::Key_Down && table_->hasTable() && table_->currentRow() == table_->rowCount()) {
+        table_->arrowDown();
+        setDeleteEnabled(true);
+    }
+}
+
+void MainWindow::insertRow()
+{
+    if (!table_->hasTable())
+        return;
+    RunAction([this] { table_->insertRow(); });
+    setDeleteEnabled(true);
+}
+
+void MainWindow::deleteRow()
+{
+    const int before = table_->rowCount();
+    RunAction([this] { table_->deleteRow(); });
+    if (table_->rowCount() < before && table_->rowCount() == 1)
+        setDeleteEnabled(false);
+}
+
+// ---- The report and the end ----
+
+void MainWindow::exportReport()
+{
+    exporter_->start(table_->rows());
+}
+
+void MainWindow::closeEvent(QCloseEvent *event)
+{
+    if (!document_->maybeSave()) {
+        event->ignore();
+        return;
+    }
+    document_->endNormally();
+    event->accept();
+}

@@ -1,0 +1,107 @@
+#pragma once
+// The main window: it builds the menu and the controls, shows the work table (the grid of rows,
+// the totals, the grand total, the pick list of the current cell) and forwards the user's picks
+// and commands to it. The lot's file and its recovery belong to the LotDocument, the report to
+// the ExportController; the window wires them to its menu and shows what they tell. Every
+// handler runs its work through RunAction, so an error ends the handler with a message box and
+// never reaches the event loop.
+
+#include <memory>
+
+#include <QMainWindow>
+
+#include "common/material.h"
+
+class AboutDialog;
+class EdgedBoardDialog;
+class ExportController;
+class LotDocument;
+class PickList;
+class QAction;
+class QLabel;
+class QMenu;
+class QMenuBar;
+class QToolButton;
+class StringGrid;
+class UnedgedBoardDialog;
+class WorkTable;
+
+class MainWindow : public QMainWindow {
+  public:
+    /// The tables are read from `tableDirectory`, or from "tab" beside the program when it is
+    /// empty.
+    explicit MainWindow(QWidget *parent = nullptr, const QString &tableDirectory = QString());
+    ~MainWindow() override;
+
+    /// The dialogs are created after the main window; it shows them from its menu.
+    void setDialogs(UnedgedBoardDialog *unedged, EdgedBoardDialog *edged, AboutDialog *about);
+
+    WorkTable &table() { return *table_; }
+    const WorkTable &table() const { return *table_; }
+    LotDocument &document() { return *document_; }
+    ExportController &exporter() { return *exporter_; }
+
+    // Menu
+    QMenuBar *mainMenu;
+    QMenu *fileMenu; ///< "&Файл"
+    QAction *openLotAction, *saveLotAction, *saveLotAsAction;
+    QMenu *helpMenu; ///< "&? "
+    QAction *aboutAction;
+    QMenu *materialMenu; ///< "&Материал"
+    QAction *whipsAction, *roundwoodAction, *polesAction, *smallWoodAction, *firewoodAction;
+    QAction *unedgedBoardsAction, *edgedBoardsAction;
+    QMenu *tableMenu; ///< "&Таблица"
+    QAction *insertRowAction, *deleteRowAction;
+    QAction *exitAction; ///< "Выход"
+
+    // Controls
+    QToolButton *deleteRowButton;
+    QToolButton *insertRowButton;
+    QToolButton *exportButton;
+    QLabel *materialLabel;
+    StringGrid *itemGrid;
+    PickList *pickList;
+    StringGrid *totalsGrid;
+    QLabel *grandTotalLabel;
+
+    /// A pick by Enter or by the mouse hands the focus back to the grid.
+    bool returnFocusToGrid = false;
+
+    /// The material command: asks before a table of several rows is dropped, then starts a table
+    /// of the material.
+    void chooseMaterial(Material material);
+    /// Writes the pick list's selected item into the current cell.
+    void pick();
+    void insertRow();
+    void deleteRow();
+    /// Export of the lot on screen into the spreadsheet application.
+    void exportReport();
+
+  protected:
+    void closeEvent(QCloseEvent *event) override;
+
+  private:
+    void createMenu();
+    void createControls();
+    void connectHandlers();
+    void loadSpecies();
+    void showAbout();
+    void selectCell(int col, int row);
+    void showCurrentCell(int col, int row);
+    void showPickList(int col);
+    void gridKeyDown(int key);
+    void pickListKeyPress(QChar key);
+    void showTotals();
+    void showTable();
+    void setDeleteEnabled(bool enabled);
+    void showMaterialName(Material material);
+    void updateTitle();
+    void lotOpened(bool materialShown);
+
+    std::unique_ptr<WorkTable> table_;
+    std::unique_ptr<LotDocument> document_;
+    std::unique_ptr<ExportController> exporter_;
+    UnedgedBoardDialog *unedgedDialog_ = nullptr;
+    EdgedBoardDialog *edgedDialog_ = nullptr;
+    AboutDialog *aboutDialog_ = nullptr;
+};

@@ -1,0 +1,522 @@
+#include "worktable.h"
+
+#include <QFileInfo>
+#include <QHash>
+
+#include "common/errors.h"
+#include "common/itemcolumns.h"
+#include "common/numtext.h"
+#include "itemmodels.h"
+#include "tables/lookup.h"
+#include "tables/tablecheck.h"
+#include "tables/tablerow.h"
+
+// Tells the listeners once, at the end of a command, that the rows changed, however the command
+// ends.
+class WorkTable::Command {
+  public:
+    explicit Command(WorkTable &table) : table_(table), before_(table.generation_) {}
+    ~Command()
+    {
+        if (table_.generation_ != before_)
+            emit table_.changed();
+    }
+    Command(const Command &) = delete;
+    Command &operator=(const Command &) = delete;
+
+  private:
+    WorkTable &table_;
+    quint64 before_;
+};
+
+WorkTable::WorkTable(TableFolder folder, MessageBoxes &boxes, QObject *parent)
+    : QObject(parent), folder_(std::move(folder)), boxes_(boxes), notices_(boxes),
+      itemModel_(new ItemRowsModel(rows_, this)), totalsModel_(new TotalLinesModel(totals_, this))
+{
+}
+
+WorkTable::~WorkTable() = default;
+
+QAbstractItemModel *WorkTable::itemModel() const
+{
+    return itemModel_;
+}
+
+QAbstractItemModel *WorkTable::totalsModel() const
+{
+    return totalsModel_;
+}
+
+void WorkTable::loadSpecies()
+{
+    counts_.clear();
+    LoadSpeciesList(folder_.speciesListPath(), species_);
+    sums_.reset(species_.items);
+    for (int n = 1; n <= 100; ++n)
+        counts_.append(FormatInteger(n, 6));
+}
+
+const TextList *WorkTable::listOf(int col) const
+{
+    switch (col) {
+    case SpeciesCol:
+        return &species_;
+    case LengthCol:
+        return &lengths_;
+    case DiameterCol:
+        return &diameters_;
+    case CountCol:
+        return &counts_;
+    default:
+        return nullptr;
+    }
+}
+
+Lot WorkTable::lot() const
+{
+    Lot lot;
+    lot.material = material_.value_or(Material::Roundwood);
+    lot.rows = rows_;
+    lot.categories = categories_;
+    return lot;
+}
+
+int WorkTable::speciesIndexOf(const QString &name) const
+{
+    const qsizetype index = species_.items.lastIndexOf(name);
+    return index < 0 ? 0 : static_cast<int>(index);
+}
+
+// ---- Row changes ----
+
+template <class Edit> void WorkTable::editRow(int row, Edit &&edit)
+{
+    QStringList &texts = rows_[row - 1];
+    const QStringList before = texts;
+    const auto account = [&] {
+        if (texts == before)
+            return;
+        sums_.remove(before);
+        sums_.add(texts);
+        ++generation_;
+        itemModel_->rowsChanged(row - 1, row - 1);
+    };
+    try {
+        edit(texts);
+    } catch (...) {
+        account();
+        throw;
+    }
+    account();
+}
+
+void WorkTable::setCellText(int col, int row, const QString &text)
+{
+    Command command(*this);
+    editRow(row, [&](QStringList &texts) { texts[col] = text; });
+}
+
+void WorkTable::resizeRows(int count)
+{
+    const int old = rowCount();
+    if (count > old) {
+        itemModel_->beginInsertRows({}, old, count - 1);
+        rows_.resize(count, QStringList(QList<QString>(ItemColumnCount)));
+        for (int r = old; r < count; ++r)
+            sums_.add(rows_[r]);
+        itemModel_->endInsertRows();
+        ++generation_;
+    } else if (count < old) {
+        itemModel_->beginRemoveRows({}, count, old - 1);
+        for (int r = count; r < old; ++r)
+            sums_.remove(rows_[r]);
+        rows_.resize(count);
+        itemModel_->endRemoveRows();
+        ++generation_;
+    }
+}
+
+void WorkTable::fillRowFromFirstItems(int row)
+{
+    editRow(row, [&](QStringList &texts) {
+        texts[SpeciesCol] = species_.at(0);
+        texts[LengthCol] = lengths_.at(0);
+        texts[DiameterCol] = diameters_.at(0);
+        texts[CountCol] = counts_.at(0);
+    });
+}
+
+std::optional<int> WorkTable::lookupCategory() const
+{
+    if (whips_ && hasCategoryTable_)
+        return categoryNumber_;
+    return std::nullopt;
+}
+
+void WorkTable::lookUpRow(int row)
+{
+    editRow(row, [&](QStringList &texts) { LookupRowVolume(tablePath_, texts, lookupCategory()); });
+}
+
+void WorkTable::refreshTotals()
+{
+    LotTotals fresh = sums_.totals(rows_);
+    const bool sameLines = fresh.lines.size() == totals_.lines.size();
+    if (!sameLines)
+        totalsModel_->beginResetModel();
+    totals_ = std::move(fresh);
+    if (sameLines)
+        totalsModel_->linesChanged();
+    else
+        totalsModel_->endResetModel();
+    emit totalsChanged();
+}
+
+// ---- Materials ----
+
+void WorkTable::warnAboutTableFaults()
+{
+    // A new material: its tables are checked once, and their bad keys are told once again.
+    notices_.forgetBadKeys();
+    const QString volumeTable = whips_ ? QString() : QFileInfo(tablePath_).fileName();
+    const QString message = TableFaultsMessage(CheckMaterialTables(folder_.path(), volumeTable));
+    if (!message.isEmpty())
+        boxes_.plain(message);
+}
+
+void WorkTable::startMaterial(Material material)
+{
+    Command command(*this);
+    const quint64 before = generation_;
+    const bool whips = material == Material::Whips;
+    whips_ = whips;
+    if (!whips)
+        tablePath_ = folder_.materialTablePath(material);
+    // A table started anew is a new lot, with no file of its own yet, even when its tables
+    // failed half-way.
+    const auto started = [&] {
+        if (generation_ != before) {
+            material_ = material;
+            emit newLotStarted();
+        }
+    };
+    try {
+        startTable();
+        if (whips)
+            initWhipsTable();
+    } catch (...) {
+        started();
+        throw;
+    }
+    started();
+}
+
+void WorkTable::startTable()
+{
+    tableExists_ = true;
+    categories_ = {0};
+    warnAboutTableFaults();
+
+    // One row is kept; the current cell goes to its first column, each move selecting its cell
+    // as a move in the grid does.
+    if (rowCount() < 1)
+        resizeRows(1);
+    if (currentRow_ > 1)
+        moveCurrent(currentCol_, 1);
+    resizeRows(1);
+    if (currentRow_ != 1)
+        moveCurrent(currentCol_, 1);
+    if (currentCol_ != SpeciesCol)
+        moveCurrent(SpeciesCol, 1);
+    if (whips_)
+        return;
+
+    LoadLengthList(tablePath_, lengths_, notices_);
+    LoadDiameterList(tablePath_, diameters_, notices_);
+    fillRowFromFirstItems(1);
+    lookUpRow(1);
+    refreshTotals();
+}
+
+void WorkTable::initWhipsTable()
+{
+    // The species number comes from the selection of the species list, which loading sets to 1.
+    const int n = species_.itemIndex;
+    LoadDiameterList(folder_.categoryTablePath(n, boxes_), diameters_, notices_);
+    LoadCategoryRow(folder_.categoryTablePath(n, boxes_), diameters_.at(0), lengths_, notices_);
+    tablePath_ = folder_.volumeTablePath(n, boxes_);
+    fillRowFromFirstItems(1);
+    hasCategoryTable_ = true;
+    categoryNumber_ = 1;
+    categories_ = {1};
+    lookUpRow(1);
+    refreshTotals();
+}
+
+// ---- The current cell and the picks ----
+
+bool WorkTable::loadWhipsSpecies(int n, const std::optional<QString> &diameter)
+{
+    hasCategoryTable_ = HasCategoryTable(n);
+    // The table the lists come from; a missing one has been named by the catalogue.
+    const QString listTable = hasCategoryTable_ ? folder_.categoryTablePath(n, boxes_)
+                                                : folder_.volumeTablePath(n, boxes_);
+    if (listTable.isEmpty()) {
+        diameters_.clear();
+        lengths_.clear();
+        // No category can be chosen: the look-up finds no volume rather than another
+        // category's, or tells that the volume table is missing too. The catalogue is not asked
+        // again, so that one missing table makes one message.
+        categoryNumber_ = 0;
+        tablePath_ = folder_.filePath(VolumeTableName(n));
+        return false;
+    }
+    LoadDiameterList(listTable, diameters_, notices_);
+    if (hasCategoryTable_)
+        LoadCategoryRow(folder_.categoryTablePath(n, boxes_), diameter.value_or(diameters_.at(0)),
+                        lengths_, notices_);
+    else
+        LoadLengthList(folder_.volumeTablePath(n, boxes_), lengths_, notices_);
+    tablePath_ = folder_.volumeTablePath(n, boxes_);
+    return true;
+}
+
+void WorkTable::selectCell(int col, int row)
+{
+    // A row whose species' tables are missing stays reachable with empty lists, so that it can
+    // be changed or deleted.
+    if (whips_ &&
+        loadWhipsSpecies(speciesIndexOf(cell(SpeciesCol, row)) + 1, cell(DiameterCol, row)) &&
+        hasCategoryTable_) {
+        // The category number follows the row: the one chosen in the row while its length is
+        // still the row's; else the position of the row's length among the lengths of its
+        // diameter's categories. Two categories may share a length, so the one already chosen
+        // stays while its length is the row's.
+        const QString length = cell(LengthCol, row);
+        const int chosen = categories_.value(row - 1);
+        if (chosen > 0 && lengths_.at(chosen - 1) == length) {
+            categoryNumber_ = static_cast<uint8_t>(chosen);
+        } else if (lengths_.at(categoryNumber_ - 1) != length) {
+            const qsizetype k = lengths_.items.indexOf(length);
+            if (k >= 0)
+                categoryNumber_ = static_cast<uint8_t>(k + 1);
+        }
+    }
+    currentCol_ = col;
+    currentRow_ = row;
+}
+
+void WorkTable::moveCurrent(int col, int row)
+{
+    // The cell becomes current even when its lists fail: the grid has moved all the same.
+    const auto moved = [&] {
+        currentCol_ = col;
+        currentRow_ = row;
+        emit currentCellMoved(col, row);
+    };
+    try {
+        selectCell(col, row);
+    } catch (...) {
+        moved();
+        throw;
+    }
+    moved();
+}
+
+void WorkTable::pick(int index)
+{
+    Command command(*this);
+    const int c = currentCol_;
+    const int r = currentRow_;
+    const TextList *list = listOf(c);
+    if (r < 1 || r > rowCount() || index < 0 || !list || index >= list->count())
+        return;
+    const QString t = list->at(index);
+
+    if (whips_) {
+        if (c == DiameterCol && hasCategoryTable_) {
+            categoryNumber_ = 1;
+            LoadCategoryRow(
+                folder_.categoryTablePath(speciesIndexOf(cell(SpeciesCol, r)) + 1, boxes_), t,
+                lengths_, notices_);
+            editRow(r, [&](QStringList &texts) { texts[LengthCol] = lengths_.at(0); });
+        }
+        if (c == LengthCol && hasCategoryTable_)
+            categoryNumber_ = static_cast<uint8_t>(index + 1);
+        if (c == SpeciesCol) {
+            if (!loadWhipsSpecies(index + 1, std::nullopt))
+                throw ActionAborted();
+            fillRowFromFirstItems(r); // the species itself is the pick, written below
+            categoryNumber_ = 1;
+        }
+    }
+    editRow(r, [&](QStringList &texts) { texts[c] = t; });
+    if (whips_ && r - 1 < categories_.size()) {
+        const int category = hasCategoryTable_ ? categoryNumber_ : 0;
+        if (categories_[r - 1] != category) {
+            categories_[r - 1] = category;
+            ++generation_;
+        }
+    }
+    lookUpRow(r);
+    refreshTotals();
+}
+
+// ---- Rows ----
+
+void WorkTable::insertRow()
+{
+    // Before the first material there is no table to grow.
+    if (!tableExists_)
+        return;
+    Command command(*this);
+    const int last = rowCount();
+    const QStringList copy = rows_.value(last - 1);
+    itemModel_->beginInsertRows({}, last, last);
+    rows_.append(copy);
+    sums_.add(copy);
+    itemModel_->endInsertRows();
+    ++generation_;
+    categories_.resize(last);
+    categories_.append(categories_.value(last - 1));
+    refreshTotals();
+}
+
+void WorkTable::arrowDown()
+{
+    if (currentRow_ == rowCount())
+        insertRow();
+}
+
+void WorkTable::deleteRow()
+{
+    const int count = rowCount();
+    if (!tableExists_ || count <= 1)
+        return;
+    Command command(*this);
+    const int current = currentRow_;
+    if (current < 1 || current > count)
+        return;
+
+    // Dropping the last row moves the current cell up and selects it; should that selection
+    // fail, the row is gone all the same and the totals must not count it.
+    std::exception_ptr selectionError;
+    if (current == count) {
+        try {
+            moveCurrent(currentCol_, count - 1);
+        } catch (...) {
+            selectionError = std::current_exception();
+        }
+    }
+    // The rows below move up one place; to the views the last row goes.
+    itemModel_->beginRemoveRows({}, count - 1, count - 1);
+    sums_.remove(rows_[current - 1]);
+    rows_.removeAt(current - 1);
+    itemModel_->endRemoveRows();
+    itemModel_->rowsChanged(current - 1, count - 2);
+    ++generation_;
+    if (current - 1 < categories_.size())
+        categories_.removeAt(current - 1);
+
+    refreshTotals();
+    if (selectionError)
+        std::rethrow_exception(selectionError);
+    // The row below took the current cell's place: the lists must follow its species.
+    if (current < count)
+        moveCurrent(currentCol_, currentRow_);
+}
+
+// ---- Lots ----
+
+LotRecount WorkTable::setLot(Lot lot)
+{
+    LotRecount recount;
+    const auto refuse = [&](int line, const QString &why) {
+        recount.refusedLine = line;
+        recount.refusal = why;
+        return recount;
+    };
+    // What the tables must know before anything on screen changes.
+    for (qsizetype r = 0; r < lot.rows.size(); ++r)
+        if (!species_.items.contains(lot.rows[r].value(SpeciesCol)))
+            return refuse(LotLinesBeforeRows + static_cast<int>(r) + 1,
+                          QStringLiteral("породы «%1» нет в списке пород %2")
+                              .arg(lot.rows[r].value(SpeciesCol), folder_.speciesListPath()));
+    const bool whips = lot.material == Material::Whips;
+    const QString materialTable = folder_.materialTablePath(lot.material);
+    if (!whips && !RegularFileExists(materialTable))
+        return refuse(2, QStringLiteral("нет таблицы объёмов %1").arg(materialTable));
+
+    Command command(*this);
+    // The volumes are recomputed from the tables now beside the program, each table read once.
+    QList<QStringList> &rows = lot.rows;
+    QHash<QString, std::shared_ptr<LoadedVolumeTable>> tables;
+    QHash<QString, QString> unreadable; // table → why it could not be read
+    for (qsizetype r = 0; r < rows.size(); ++r) {
+        QStringList &row = rows[r];
+        if (row.size() != ItemColumnCount)
+            row.resize(ItemColumnCount);
+        QString table = materialTable;
+        std::optional<int> category;
+        if (whips) {
+            const int n = speciesIndexOf(row.value(SpeciesCol)) + 1;
+            if (HasCategoryTable(n))
+                category = static_cast<uint8_t>(lot.categories.value(r));
+            table = folder_.filePath(VolumeTableName(n));
+        }
+        const QString savedUnit = row[UnitVolumeCol];
+        const QString savedTotal = row[RowVolumeCol];
+        try {
+            // A table that could not be read is not tried again for every row.
+            if (const auto failed = unreadable.constFind(table); failed != unreadable.cend())
+                throw Error(*failed);
+            std::shared_ptr<LoadedVolumeTable> &loaded = tables[table];
+            if (!loaded) {
+                try {
+                    loaded = std::make_shared<LoadedVolumeTable>(table);
+                } catch (const Error &e) {
+                    tables.remove(table);
+                    unreadable.insert(table, e.text());
+                    throw;
+                }
+            }
+            WriteRowVolume(row, loaded->unitVolume(LengthKey(row, category), DiameterKey(row)));
+        } catch (const Error &e) {
+            if (recount.firstFailure.isEmpty())
+                recount.firstFailure = e.text();
+            row[UnitVolumeCol] = savedUnit;
+            row[RowVolumeCol] = savedTotal;
+        }
+        if (row[UnitVolumeCol] != savedUnit || row[RowVolumeCol] != savedTotal)
+            ++recount.changedRows;
+    }
+
+    // The material as its command sets it, without the question: the lot replaces the table.
+    recount.materialShown = RunAction(boxes_, [&] {
+        whips_ = whips;
+        tableExists_ = true;
+        material_ = lot.material;
+        if (!whips)
+            tablePath_ = materialTable;
+        warnAboutTableFaults();
+        if (!whips) {
+            LoadLengthList(tablePath_, lengths_, notices_);
+            LoadDiameterList(tablePath_, diameters_, notices_);
+        }
+    });
+    itemModel_->beginResetModel();
+    rows_ = rows;
+    sums_.reset(species_.items);
+    for (const QStringList &row : std::as_const(rows_))
+        sums_.add(row);
+    itemModel_->endResetModel();
+    ++generation_;
+    categories_ = lot.categories;
+    categories_.resize(rows_.size());
+    // The first cell becomes current as a click on it would make it, lists and all.
+    currentRow_ = 0;
+    currentCol_ = 0;
+    RunAction(boxes_, [&] { moveCurrent(SpeciesCol, 1); });
+    RunAction(boxes_, [&] { refreshTotals(); });
+    return recount;
+}

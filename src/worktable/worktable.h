@@ -1,0 +1,180 @@
+#pragma once
+// The lot being entered, with its rules and without a widget: the material and its tables, the
+// four lists a cell is filled from (species, lengths, diameters, counts), the rows with the
+// category each whips row has chosen, the current cell, and the totals per species and of the
+// lot, kept up to date row by row. The main window shows it through its two models and forwards
+// the user's picks and commands to it; the recovery writer takes the lot from it.
+//
+// Every command may end with an Error (a table that cannot be read, a volume that is not a
+// number) or an ActionAborted after its own message: what was done before stays, as in the
+// window's other actions. Messages about the tables go to the boxes the table is given.
+//
+// Rows are numbered from 1, as the grid shows them; columns are those of itemcolumns.h.
+
+#include <cstdint>
+#include <optional>
+
+#include <QObject>
+#include <QStringList>
+
+#include "common/material.h"
+#include "lots/lotfile.h"
+#include "tables/loaders.h"
+#include "tables/tablefolder.h"
+#include "tables/textlist.h"
+#include "tables/totals.h"
+
+class QAbstractItemModel;
+class ItemRowsModel;
+class TotalLinesModel;
+
+/// What opening a lot found: a refusal (the line and why), or how many rows' volumes the tables
+/// beside the program recomputed differently from the file, and the first table that failed.
+struct LotRecount {
+    int refusedLine = 0;
+    QString refusal; ///< empty when the lot was taken
+    int changedRows = 0;
+    QString firstFailure;
+    bool materialShown = false; ///< the material's tables were loaded as its command loads them
+    bool taken() const { return refusal.isEmpty(); }
+};
+
+class WorkTable : public QObject {
+    Q_OBJECT
+  public:
+    WorkTable(TableFolder folder, MessageBoxes &boxes, QObject *parent = nullptr);
+    ~WorkTable() override;
+
+    const TableFolder &folder() const { return folder_; }
+
+    // ---- The lists ----
+    /// Reads the species list and fills the counts 1 to 100; the counts stay empty when the
+    /// species list cannot be read.
+    void loadSpecies();
+    const TextList &species() const { return species_; }
+    const TextList &lengths() const { return lengths_; }
+    const TextList &diameters() const { return diameters_; }
+    const TextList &counts() const { return counts_; }
+    /// The list a cell of the column is filled from; nullptr for the volume columns.
+    const TextList *listOf(int col) const;
+
+    // ---- The rows ----
+    /// A material has been chosen: there are rows.
+    bool hasTable() const { return tableExists_; }
+    /// The material of the lot, once one is chosen.
+    std::optional<Material> material() const { return material_; }
+    int rowCount() const { return static_cast<int>(rows_.size()); }
+    /// The six texts of every row. The list is shared: keeping a copy costs nothing until the
+    /// table changes.
+    const QList<QStringList> &rows() const { return rows_; }
+    QString cell(int col, int row) const { return rows_.value(row - 1).value(col); }
+    /// Per row: the category chosen (whips of a species with a category table), or 0. Two
+    /// categories of a diameter may share a length, so the row's length alone does not tell.
+    const QList<int> &categories() const { return categories_; }
+    /// The lot as a lot file holds it (shares the rows).
+    Lot lot() const;
+    /// Counts every change of the rows and their categories.
+    quint64 generation() const { return generation_; }
+
+    // ---- The current cell and the look-up state ----
+    int currentRow() const { return currentRow_; }
+    int currentCol() const { return currentCol_; }
+    /// The volume table the current row is looked up in.
+    const QString &tablePath() const { return tablePath_; }
+    bool whips() const { return whips_; }
+    /// Whips: the species of the current row has a category table.
+    bool hasCategoryTable() const { return hasCategoryTable_; }
+    /// Whips: the 1-based category the current row is looked up by.
+    int categoryNumber() const { return categoryNumber_; }
+    /// The 0-based position of the species in the list; a name not in it counts as the first.
+    int speciesIndexOf(const QString &name) const;
+
+    // ---- The totals ----
+    const LotTotals &totals() const { return totals_; }
+    QString grandTotalLine() const { return GrandTotalLine(totals_.grandTotal); }
+
+    // ---- Models for the views ----
+    QAbstractItemModel *itemModel() const;
+    QAbstractItemModel *totalsModel() const;
+
+    // ---- Commands ----
+    /// Starts a table of the material: one row filled from the first items of its lists, its
+    /// volume, the totals. The tables of the material are checked and their faults told first.
+    /// When its tables fail half-way the rows stay as far as they got.
+    void startMaterial(Material material);
+    /// The user makes the cell current: for whips the lists follow the row's species and the
+    /// category follows the row. Raises when the lists cannot be read; the cell then stays.
+    void selectCell(int col, int row);
+    /// Writes item `index` of the current column's list into the current cell and looks the row
+    /// up again. For whips a species resets the row to the species' first items, and a diameter
+    /// with categories goes back to category 1 with its first length.
+    void pick(int index);
+    /// Appends a copy of the last row (with its category); before a material it does nothing.
+    void insertRow();
+    /// Deletes the current row, unless it is the only one; the row below takes its place and is
+    /// selected anew.
+    void deleteRow();
+    /// Down from the current cell: on the last row a copy of it is appended first.
+    void arrowDown();
+    /// Puts a lot on the table in place of the rows: the material set as its command sets it
+    /// (without asking), the rows and categories restored, every volume recomputed from the
+    /// tables beside the program. A lot whose species or material table the tables do not have
+    /// is refused before anything changes.
+    LotRecount setLot(Lot lot);
+    /// Writes a text into a cell as it stands, with no look-up: the totals follow.
+    void setCellText(int col, int row, const QString &text);
+
+  signals:
+    /// The rows or their categories changed (once per command).
+    void changed();
+    /// The totals were recomputed.
+    void totalsChanged();
+    /// The table moved the current cell itself (a new table, a deleted row, an opened lot).
+    void currentCellMoved(int col, int row);
+    /// A material was started anew over the rows: the lot is a new one, in no file yet.
+    void newLotStarted();
+
+  private:
+    friend class ItemRowsModel;
+    class Command;
+
+    // Whips: loads the lists of species number n and makes its volume table current.
+    bool loadWhipsSpecies(int n, const std::optional<QString> &diameter);
+    void fillRowFromFirstItems(int row);
+    void warnAboutTableFaults();
+    void startTable();
+    void initWhipsTable();
+    // Runs the selection of the cell and makes it current, telling the views.
+    void moveCurrent(int col, int row);
+    void lookUpRow(int row);
+    void refreshTotals();
+    std::optional<int> lookupCategory() const;
+    // Changes one row through `edit`, keeping the sums and the views up to date even when the
+    // edit raises half-way.
+    template <class Edit> void editRow(int row, Edit &&edit);
+    void resizeRows(int count);
+
+    TableFolder folder_;
+    MessageBoxes &boxes_;
+    TableNotices notices_;
+    TextList species_, lengths_, diameters_, counts_;
+
+    QList<QStringList> rows_;
+    QList<int> categories_;
+    bool tableExists_ = false;
+    std::optional<Material> material_;
+    quint64 generation_ = 0;
+
+    int currentRow_ = 0; // 0: no current cell yet
+    int currentCol_ = 0;
+    QString tablePath_;
+    bool whips_ = false;
+    bool hasCategoryTable_ = false;
+    uint8_t categoryNumber_ = 0;
+
+    SpeciesTotals sums_;
+    LotTotals totals_;
+
+    ItemRowsModel *itemModel_;
+    TotalLinesModel *totalsModel_;
+};
