@@ -5,8 +5,9 @@
 #include <QPushButton>
 #include <QtTest>
 
-#include "boards/edgedboarddialog.h"
-#include "boards/unedgedboarddialog.h"
+#include "boards/boarddialog.h"
+#include "boards/boardvolumes.h"
+#include "common/errors.h"
 #include "installedboxes.h"
 
 namespace {
@@ -26,6 +27,9 @@ void typeInto(QLineEdit *field, const QString &text)
 class TestBoards : public QObject {
     Q_OBJECT
   private slots:
+    void volumes_data();
+    void volumes();
+    void volumeFaults();
     void unedged_data();
     void unedged();
     void edged_data();
@@ -36,6 +40,38 @@ class TestBoards : public QObject {
     void firstOpeningAndPersistence();
     void okAndEscape();
 };
+
+void TestBoards::volumes_data()
+{
+    QTest::addColumn<bool>("unedged");
+    QTest::addColumn<QList<double>>("dimensions"); // widths, thickness, length in cm
+    QTest::addColumn<int>("count");
+    QTest::addColumn<double>("volume");
+    QTest::newRow("unedged: the mean of the faces")
+        << true << QList<double>{20, 16, 2.5, 600} << 10 << 0.27;
+    QTest::newRow("unedged: one centimetre cube") << true << QList<double>{1, 1, 1, 1} << 1 << 1e-6;
+    QTest::newRow("edged beams") << false << QList<double>{15, 5, 400} << 3 << 0.09;
+    QTest::newRow("edged: a negative count") << false << QList<double>{10, 10, 10} << -1 << -0.001;
+}
+
+void TestBoards::volumes()
+{
+    QFETCH(bool, unedged);
+    QFETCH(QList<double>, dimensions);
+    QFETCH(int, count);
+    QFETCH(double, volume);
+    const long double v =
+        unedged
+            ? UnedgedBoardVolume(dimensions[0], dimensions[1], dimensions[2], dimensions[3], count)
+            : EdgedBoardVolume(dimensions[0], dimensions[1], dimensions[2], count);
+    QVERIFY2(qAbs(double(v) - volume) < 1e-15, qPrintable(QString::number(double(v), 'g', 17)));
+}
+
+void TestBoards::volumeFaults()
+{
+    QVERIFY_THROWS_EXCEPTION(Error, EdgedBoardVolume(qInf(), 0, 1, 1));
+    QVERIFY_THROWS_EXCEPTION(Error, UnedgedBoardVolume(qInf(), -qInf(), 1, 1, 1));
+}
 
 void TestBoards::unedged_data()
 {
@@ -70,12 +106,13 @@ void TestBoards::unedged()
     QFETCH(QStringList, inputs);
     QFETCH(QString, volume);
     InstalledBoxes boxes;
-    UnedgedBoardDialog dialog;
+    BoardDialog dialog(UnedgedBoardForm());
     dialog.show();
-    const QList<QLineEdit *> fields{dialog.E1, dialog.E2, dialog.E3, dialog.E4, dialog.EC};
+    const QList<QLineEdit *> fields =
+        dialog.dimensionFields + QList<QLineEdit *>{dialog.countField};
     for (int i = 0; i < fields.size(); ++i)
         typeInto(fields[i], inputs[i]);
-    QCOMPARE(dialog.E5->text(), volume);
+    QCOMPARE(dialog.resultField->text(), volume);
     QVERIFY(boxes.boxes.isEmpty());
 }
 
@@ -99,12 +136,13 @@ void TestBoards::edged()
     QFETCH(QStringList, inputs);
     QFETCH(QString, volume);
     InstalledBoxes boxes;
-    EdgedBoardDialog dialog;
+    BoardDialog dialog(EdgedBoardForm());
     dialog.show();
-    const QList<QLineEdit *> fields{dialog.E1, dialog.E3, dialog.E4, dialog.EC};
+    const QList<QLineEdit *> fields =
+        dialog.dimensionFields + QList<QLineEdit *>{dialog.countField};
     for (int i = 0; i < fields.size(); ++i)
         typeInto(fields[i], inputs[i]);
-    QCOMPARE(dialog.E5->text(), volume);
+    QCOMPARE(dialog.resultField->text(), volume);
     QVERIFY(boxes.boxes.isEmpty());
 }
 
@@ -147,10 +185,10 @@ void TestBoards::floatingPointFaults()
     QFETCH(QString, volume);
     QFETCH(QString, error);
     InstalledBoxes boxes;
-    UnedgedBoardDialog doski;
-    EdgedBoardDialog doski1;
+    BoardDialog doski(UnedgedBoardForm());
+    BoardDialog doski1(EdgedBoardForm());
     QDialog *dialog = unedged ? static_cast<QDialog *>(&doski) : &doski1;
-    QLineEdit *e5 = unedged ? doski.E5 : doski1.E5;
+    QLineEdit *e5 = unedged ? doski.resultField : doski1.resultField;
     dialog->show();
     // Infinity in the first width, for the cases that combine it with something.
     if (error == QStringLiteral("Invalid floating point operation."))
@@ -173,32 +211,32 @@ void TestBoards::floatingPointFaults()
 
 void TestBoards::dialogsLookAndOrder()
 {
-    UnedgedBoardDialog doski;
+    BoardDialog doski(UnedgedBoardForm());
     QCOMPARE(doski.windowTitle(), QStringLiteral("Doski"));
     QCOMPARE(doski.size(), QSize(395, 273));
-    QCOMPARE(doski.E1->geometry(), QRect(264, 8, 89, 21));
-    QCOMPARE(doski.EC->geometry(), QRect(266, 136, 87, 21));
-    QCOMPARE(doski.E5->geometry(), QRect(264, 184, 121, 21));
-    QCOMPARE(doski.BitBtn1->geometry(), QRect(160, 224, 75, 25));
-    QCOMPARE(doski.Label5->text(), QStringLiteral("Объём необрезной доски, м.куб.:"));
-    QVERIFY(doski.Label5->font().bold() && doski.Label5->font().italic());
-    QCOMPARE(doski.Label5->font().pixelSize(), 13);
-    QVERIFY(doski.Label1->font().italic());
-    QVERIFY(doski.E5->isReadOnly());
-    QVERIFY(doski.BitBtn1->isDefault());
-    QVERIFY(!doski.BitBtn1->icon().isNull());
+    QCOMPARE(doski.dimensionFields[0]->geometry(), QRect(264, 8, 89, 21));
+    QCOMPARE(doski.countField->geometry(), QRect(266, 136, 87, 21));
+    QCOMPARE(doski.resultField->geometry(), QRect(264, 184, 121, 21));
+    QCOMPARE(doski.okButton->geometry(), QRect(160, 224, 75, 25));
+    QCOMPARE(doski.resultCaption->text(), QStringLiteral("Объём необрезной доски, м.куб.:"));
+    QVERIFY(doski.resultCaption->font().bold() && doski.resultCaption->font().italic());
+    QCOMPARE(doski.resultCaption->font().pixelSize(), 13);
+    QVERIFY(doski.dimensionCaptions[0]->font().italic());
+    QVERIFY(doski.resultField->isReadOnly());
+    QVERIFY(doski.okButton->isDefault());
+    QVERIFY(!doski.okButton->icon().isNull());
 
-    EdgedBoardDialog doski1;
+    BoardDialog doski1(EdgedBoardForm());
     QCOMPARE(doski1.windowTitle(), QStringLiteral("Doski1"));
     QCOMPARE(doski1.size(), QSize(395, 194));
-    QCOMPARE(doski1.E4->geometry(), QRect(306, 16, 87, 21));
-    QCOMPARE(doski1.Label5->text(), QStringLiteral("Объём материала, м.куб.:"));
+    QCOMPARE(doski1.dimensionFields[2]->geometry(), QRect(306, 16, 87, 21));
+    QCOMPARE(doski1.resultCaption->text(), QStringLiteral("Объём материала, м.куб.:"));
     QVERIFY(!doski1.findChild<QLineEdit *>(QStringLiteral("E2")));
 
     // Tab order: OK, then the inputs; the result field is skipped.
     doski.show();
     QVERIFY(QTest::qWaitForWindowExposed(&doski));
-    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(doski.BitBtn1));
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(doski.okButton));
     QStringList order;
     for (int i = 0; i < 6; ++i) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
@@ -209,35 +247,35 @@ void TestBoards::dialogsLookAndOrder()
 
 void TestBoards::firstOpeningAndPersistence()
 {
-    EdgedBoardDialog dialog;
+    BoardDialog dialog(EdgedBoardForm());
     dialog.show();
-    QCOMPARE(dialog.E1->text(), QStringLiteral("1"));
-    QCOMPARE(dialog.E5->text(), QStringLiteral("0")); // creation computes nothing
-    typeInto(dialog.E1, QStringLiteral("15"));
-    typeInto(dialog.E3, QStringLiteral("5"));
-    typeInto(dialog.E4, QStringLiteral("400"));
-    typeInto(dialog.EC, QStringLiteral("3"));
+    QCOMPARE(dialog.dimensionFields[0]->text(), QStringLiteral("1"));
+    QCOMPARE(dialog.resultField->text(), QStringLiteral("0")); // creation computes nothing
+    typeInto(dialog.dimensionFields[0], QStringLiteral("15"));
+    typeInto(dialog.dimensionFields[1], QStringLiteral("5"));
+    typeInto(dialog.dimensionFields[2], QStringLiteral("400"));
+    typeInto(dialog.countField, QStringLiteral("3"));
     dialog.close(); // the title bar's close button
     QVERIFY(!dialog.isVisible());
     dialog.show();
-    QCOMPARE(dialog.E1->text(), QStringLiteral("15"));
-    QCOMPARE(dialog.EC->text(), QStringLiteral("3"));
-    QCOMPARE(dialog.E5->text(), QStringLiteral("  0.090000"));
+    QCOMPARE(dialog.dimensionFields[0]->text(), QStringLiteral("15"));
+    QCOMPARE(dialog.countField->text(), QStringLiteral("3"));
+    QCOMPARE(dialog.resultField->text(), QStringLiteral("  0.090000"));
 }
 
 void TestBoards::okAndEscape()
 {
-    UnedgedBoardDialog dialog;
+    BoardDialog dialog(UnedgedBoardForm());
     dialog.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
-    QTest::keyClick(dialog.E1, Qt::Key_Escape);
+    QTest::keyClick(dialog.dimensionFields[0], Qt::Key_Escape);
     QVERIFY(dialog.isVisible());
 
-    typeInto(dialog.E4, QStringLiteral("600"));
-    QTest::keyClick(dialog.E4, Qt::Key_Return); // Enter in a field presses OK
+    typeInto(dialog.dimensionFields[2], QStringLiteral("600"));
+    QTest::keyClick(dialog.dimensionFields[2], Qt::Key_Return); // Enter in a field presses OK
     QVERIFY(!dialog.isVisible());
     QCOMPARE(dialog.result(), int(QDialog::Accepted));
-    QCOMPARE(dialog.E5->text(), QStringLiteral("  0.000600"));
+    QCOMPARE(dialog.resultField->text(), QStringLiteral("  0.000600"));
 }
 
 QTEST_MAIN(TestBoards)

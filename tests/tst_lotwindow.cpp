@@ -263,7 +263,6 @@ void TestLotWindow::unsavedChangesAreAskedAbout()
 
     form.show();
     makeRoundwoodLot(form);
-    QVERIFY(QFile::exists(RecoveryFilePath()) || (form.document().autosave().flush(), true));
     form.document().autosave().flush();
     QVERIFY(QFile::exists(RecoveryFilePath()));
 

@@ -27,8 +27,7 @@
 #include "app/picklist.h"
 #include "app/stringgrid.h"
 #include "app/translations.h"
-#include "boards/edgedboarddialog.h"
-#include "boards/unedgedboarddialog.h"
+#include "boards/boarddialog.h"
 #include "installedboxes.h"
 #include "tablefixture.h"
 #include "worktable/worktable.h"
@@ -221,17 +220,17 @@ void TestMainForm::aboutBox()
     AboutDialog about;
     QCOMPARE(about.windowTitle(), QStringLiteral("О программе"));
     QCOMPARE(about.size(), QSize(384, 243));
-    QCOMPARE(about.Panel1->geometry(), QRect(8, 16, 369, 193));
-    QCOMPARE(about.ProgramIcon->geometry(), QRect(8, 8, 200, 78));
-    QVERIFY(!about.ProgramIcon->pixmap().isNull());
-    QCOMPARE(about.Label3->text(), QStringLiteral("Дербаль"));
-    QVERIFY(about.Label3->font().bold());
-    QCOMPARE(about.Label3->font().pixelSize(), 16);
-    QCOMPARE(about.Comments->text(), QStringLiteral("Version 2.0, 2009."));
-    QCOMPARE(about.Comments->pos(), QPoint(136, 136));
-    QCOMPARE(about.OKButton->text(), QStringLiteral("Уже прочитали"));
-    QCOMPARE(about.OKButton->geometry(), QRect(143, 212, 106, 25));
-    QVERIFY(about.OKButton->isDefault());
+    QCOMPARE(about.panel->geometry(), QRect(8, 16, 369, 193));
+    QCOMPARE(about.emblem->geometry(), QRect(8, 8, 200, 78));
+    QVERIFY(!about.emblem->pixmap().isNull());
+    QCOMPARE(about.productName->text(), QStringLiteral("Дербаль"));
+    QVERIFY(about.productName->font().bold());
+    QCOMPARE(about.productName->font().pixelSize(), 16);
+    QCOMPARE(about.versionLine->text(), QStringLiteral("Version 2.0, 2009."));
+    QCOMPARE(about.versionLine->pos(), QPoint(136, 136));
+    QCOMPARE(about.okButton->text(), QStringLiteral("Уже прочитали"));
+    QCOMPARE(about.okButton->geometry(), QRect(143, 212, 106, 25));
+    QVERIFY(about.okButton->isDefault());
 
     // The only texts the dialog shows.
     QStringList texts;
@@ -251,8 +250,8 @@ void TestMainForm::aboutBox()
 void TestMainForm::boardCommandsShowTheDialogsModally()
 {
     MainWindow form;
-    UnedgedBoardDialog doski(&form);
-    EdgedBoardDialog doski1(&form);
+    BoardDialog doski(UnedgedBoardForm(), &form);
+    BoardDialog doski1(EdgedBoardForm(), &form);
     AboutDialog about(&form);
     form.setDialogs(&doski, &doski1, &about);
     form.show();

@@ -87,6 +87,7 @@ class TestReport : public QObject {
     void missingTemplate();
     void errorSwitchesScreenUpdatingBackOn();
     void officeThatNeverAnswers();
+    void cancelAtAnyMomentOfTheStart();
     void exportOffTheCallersThread();
 
   private:
@@ -442,17 +443,13 @@ void TestReport::officeThatNeverAnswers()
     ExportJob job(
         MemoryGrid(ReportHeadings, {{"Сосна", "4.0", "24", "     1", "0.21", "0.21"}}),
         [&] { return BufferedApplication(StartOffice(hanging)); }, template_, 1000);
-    job.start();
-    // Whoever waits for it sees the bound kept: the connection is ended, the call returns.
+    QVERIFY(job.start());
+    // The job keeps its own bound: the connection is ended, the call returns.
     QElapsedTimer waited;
     waited.start();
-    bool ended = false;
-    while (!job.finished() && waited.elapsed() < 60000) {
-        ended = job.enforceBound() || ended;
+    while (!job.finished() && waited.elapsed() < 60000)
         QThread::msleep(20);
-    }
     QVERIFY(job.finished());
-    QVERIFY(ended);
     QCOMPARE(job.outcome().kind, ExportOutcome::OfficeStopped);
     ShowExportOutcome(job.outcome(), boxes);
     QCOMPARE(boxes.boxes.size(), 1);
@@ -460,6 +457,40 @@ void TestReport::officeThatNeverAnswers()
     QVERIFY2(boxes.boxes[0].text.startsWith(QStringLiteral("Ошибка при вызове Excel\nLibreOffice "
                                                            "не отвечает дольше 1 с")),
              qPrintable(boxes.boxes[0].text));
+}
+
+void TestReport::cancelAtAnyMomentOfTheStart()
+{
+    // A job stopped at any moment of its start, also before it has reached the office, ends:
+    // against an office that takes the pipe and never answers, nothing else would end it.
+    MuteOffice mute;
+    QVERIFY(mute.listening());
+    OfficeOptions hanging = office_;
+    hanging.pipeName = mute.pipeName();
+    for (int delayUs : {0, 100, 1000, 3000, 5000, 10000, 50000}) {
+        auto job = std::make_unique<ExportJob>(
+            MemoryGrid(ReportHeadings, {{"Сосна"}}),
+            [&] { return BufferedApplication(StartOffice(hanging)); }, template_);
+        QVERIFY(job->start());
+        QThread::usleep(delayUs);
+        QElapsedTimer ending;
+        ending.start();
+        job.reset();
+        QVERIFY2(ending.elapsed() < 5000, qPrintable(QString::number(delayUs)));
+    }
+
+    // One export at a time: a second job does not start while the first runs.
+    ExportJob first(
+        MemoryGrid(ReportHeadings, {{"Сосна"}}),
+        [&] { return BufferedApplication(StartOffice(hanging)); }, template_);
+    ExportJob second(
+        MemoryGrid(ReportHeadings, {{"Сосна"}}),
+        [&] { return BufferedApplication(StartOffice(hanging)); }, template_);
+    QVERIFY(first.start());
+    QVERIFY(!second.start());
+    first.cancel();
+    QTRY_VERIFY_WITH_TIMEOUT(first.finished(), 10000);
+    QCOMPARE(first.outcome().kind, ExportOutcome::Cancelled);
 }
 
 void TestReport::exportOffTheCallersThread()
@@ -473,13 +504,11 @@ void TestReport::exportOffTheCallersThread()
                 std::make_unique<KeepingApplication>(StartOffice(office_), opened));
         },
         template_);
-    job.start();
+    QVERIFY(job.start());
     QElapsedTimer waited;
     waited.start();
-    while (!job.finished() && waited.elapsed() < 120000) {
-        job.enforceBound();
+    while (!job.finished() && waited.elapsed() < 120000)
         QThread::msleep(20);
-    }
     QVERIFY(job.finished());
     QCOMPARE(job.outcome().kind, ExportOutcome::Done);
     QVERIFY(opened);

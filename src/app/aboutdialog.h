@@ -11,14 +11,12 @@ class AboutDialog : public QDialog {
   public:
     explicit AboutDialog(QWidget *parent = nullptr);
 
-    QFrame *Panel1;
-    QLabel *ProgramIcon;
-    QFrame *Bevel1;
-    QLabel *Label3;
-    QLabel *Comments;
-    QPushButton *OKButton;
-
-    void OKButtonClick();
+    QFrame *panel;
+    QLabel *emblem;
+    QFrame *nameFrame;
+    QLabel *productName;
+    QLabel *versionLine;
+    QPushButton *okButton;
 
   protected:
     /// The dialog opens in the middle of the screen, as the board dialogs do.

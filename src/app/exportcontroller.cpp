@@ -30,7 +30,10 @@ void ExportController::start(const QList<QStringList> &rows)
     job_ = std::make_unique<ExportJob>(MemoryGrid(ItemColumnHeadings, rows), application,
                                        ReportTemplatePath(QCoreApplication::applicationDirPath()),
                                        boundMs);
-    job_->start();
+    if (!job_->start()) {
+        job_.reset();
+        return;
+    }
 
     progress_ = new QProgressDialog(QStringLiteral("Формирование отчёта…"),
                                     QStringLiteral("Отмена"), 0, 0, window_);
@@ -54,7 +57,6 @@ void ExportController::start(const QList<QStringList> &rows)
 
 void ExportController::watch()
 {
-    job_->enforceBound();
     if (!job_->finished()) {
         const QString stage = job_->stage();
         progress_->setLabelText(QStringLiteral("Формирование отчёта…") +

@@ -6,8 +6,7 @@
 #include <QTimer>
 
 #include "aboutdialog.h"
-#include "boards/edgedboarddialog.h"
-#include "boards/unedgedboarddialog.h"
+#include "boards/boarddialog.h"
 #include "commandline.h"
 #include "common/version.h"
 #include "lotdocument.h"
@@ -40,8 +39,8 @@ int main(int argc, char *argv[])
     SetMessages(&boxes);
 
     MainWindow window(nullptr, line.tableDirectory);
-    UnedgedBoardDialog unedged(&window);
-    EdgedBoardDialog edged(&window);
+    BoardDialog unedged(UnedgedBoardForm(), &window);
+    BoardDialog edged(EdgedBoardForm(), &window);
     AboutDialog about(&window);
     window.setDialogs(&unedged, &edged, &about);
 

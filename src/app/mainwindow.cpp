@@ -11,8 +11,7 @@
 #include <QToolButton>
 
 #include "aboutdialog.h"
-#include "boards/edgedboarddialog.h"
-#include "boards/unedgedboarddialog.h"
+#include "boards/boarddialog.h"
 #include "common/itemcolumns.h"
 #include "common/version.h"
 #include "exportcontroller.h"
@@ -82,8 +81,7 @@ MainWindow::MainWindow(QWidget *parent, const QString &tableDirectory)
 
 MainWindow::~MainWindow() = default;
 
-void MainWindow::setDialogs(UnedgedBoardDialog *unedged, EdgedBoardDialog *edged,
-                            AboutDialog *about)
+void MainWindow::setDialogs(BoardDialog *unedged, BoardDialog *edged, AboutDialog *about)
 {
     unedgedDialog_ = unedged;
     edgedDialog_ = edged;

@@ -13,7 +13,7 @@
 #include "common/material.h"
 
 class AboutDialog;
-class EdgedBoardDialog;
+class BoardDialog;
 class ExportController;
 class LotDocument;
 class PickList;
@@ -23,7 +23,6 @@ class QMenu;
 class QMenuBar;
 class QToolButton;
 class StringGrid;
-class UnedgedBoardDialog;
 class WorkTable;
 
 class MainWindow : public QMainWindow {
@@ -34,7 +33,7 @@ class MainWindow : public QMainWindow {
     ~MainWindow() override;
 
     /// The dialogs are created after the main window; it shows them from its menu.
-    void setDialogs(UnedgedBoardDialog *unedged, EdgedBoardDialog *edged, AboutDialog *about);
+    void setDialogs(BoardDialog *unedged, BoardDialog *edged, AboutDialog *about);
 
     WorkTable &table() { return *table_; }
     const WorkTable &table() const { return *table_; }
@@ -101,7 +100,7 @@ class MainWindow : public QMainWindow {
     std::unique_ptr<WorkTable> table_;
     std::unique_ptr<LotDocument> document_;
     std::unique_ptr<ExportController> exporter_;
-    UnedgedBoardDialog *unedgedDialog_ = nullptr;
-    EdgedBoardDialog *edgedDialog_ = nullptr;
+    BoardDialog *unedgedDialog_ = nullptr;
+    BoardDialog *edgedDialog_ = nullptr;
     AboutDialog *aboutDialog_ = nullptr;
 };

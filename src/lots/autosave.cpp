@@ -8,11 +8,13 @@
 #include "common/errors.h"
 
 Autosave::Autosave(QString path, std::function<Lot()> snapshot, int delayMs)
-    : path_(std::move(path)), snapshot_(std::move(snapshot)), thread_([this] { run(); })
+    : path_(std::move(path)), snapshot_(std::move(snapshot))
 {
     delay_.setSingleShot(true);
     delay_.setInterval(delayMs);
     connect(&delay_, &QTimer::timeout, this, [this] { hand(snapshot_()); });
+    // The writer starts last, once everything it reads is in place.
+    thread_ = std::thread([this] { run(); });
 }
 
 Autosave::~Autosave()

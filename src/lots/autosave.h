@@ -7,11 +7,10 @@
 // program did not end normally, and the lot can be restored.
 
 #include <condition_variable>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <thread>
-
-#include <functional>
 
 #include <QObject>
 #include <QString>
@@ -52,7 +51,7 @@ class Autosave : public QObject {
     bool writing_ = false;
     bool stop_ = false;
     QString error_;
-    std::thread thread_;
+    std::thread thread_; // started at the end of the constructor, joined by the destructor
 };
 
 /// The recovery file of this user: "recovery.tsv" in the program's data folder.

@@ -1,6 +1,15 @@
 #include "exportjob.h"
 
-#include "office.h"
+#include <chrono>
+
+namespace {
+
+// Whether an export job runs in this program: one report at a time.
+std::atomic<bool> exportRunning{false};
+
+constexpr auto WatchInterval = std::chrono::milliseconds(50);
+
+} // namespace
 
 ExportJob::ExportJob(MemoryGrid grid, ApplicationFactory createApplication, QString templatePath,
                      int boundMs)
@@ -11,20 +20,29 @@ ExportJob::ExportJob(MemoryGrid grid, ApplicationFactory createApplication, QStr
 
 ExportJob::~ExportJob()
 {
-    if (thread_.joinable()) {
-        if (!finished_)
-            cancel();
-        thread_.join();
-    }
+    if (!started_)
+        return;
+    if (!finished_)
+        cancel();
+    thread_.join();
+    watchdog_.join();
+    exportRunning = false;
 }
 
-void ExportJob::start()
+bool ExportJob::start()
 {
+    if (started_ || exportRunning.exchange(true))
+        return false;
+    started_ = true;
     thread_ = std::thread([this] { run(); });
+    watchdog_ = std::thread([this] { watch(); });
+    return true;
 }
 
 void ExportJob::run()
 {
+    // Every office call of this thread goes through the job's connection.
+    OfficeLink::Use use(link_);
     ExportOutcome outcome =
         RunExport(grid_, createApplication_, templatePath_, [this](const QString &stage) {
             std::lock_guard lock(mutex_);
@@ -44,8 +62,23 @@ void ExportJob::run()
     {
         std::lock_guard lock(mutex_);
         outcome_ = outcome;
+        finished_ = true;
     }
-    finished_ = true;
+    done_.notify_all();
+}
+
+void ExportJob::watch()
+{
+    std::unique_lock lock(mutex_);
+    while (!done_.wait_for(lock, WatchInterval, [this] { return finished_.load(); })) {
+        if (!stopped_ && link_.callWaitMs() > boundMs_) {
+            stopped_ = true;
+            // The export's thread may need the lock on its way out of the ended call.
+            lock.unlock();
+            link_.end();
+            lock.lock();
+        }
+    }
 }
 
 QString ExportJob::stage() const
@@ -57,16 +90,7 @@ QString ExportJob::stage() const
 void ExportJob::cancel()
 {
     cancelled_ = true;
-    EndOfficeConnection();
-}
-
-bool ExportJob::enforceBound()
-{
-    if (finished_ || stopped_ || OfficeCallWaitMs() <= boundMs_)
-        return false;
-    stopped_ = true;
-    EndOfficeConnection();
-    return true;
+    link_.end();
 }
 
 ExportOutcome ExportJob::outcome() const

@@ -1,15 +1,21 @@
 #pragma once
 // An export that runs on a thread of its own, so that the window keeps painting and answering
-// while the office works. The grid is a snapshot taken before the export starts. The window asks
-// now and then how far it got, and whether an office call has been waited for longer than the
-// bound: then the connection to the office is ended, the waiting call returns with an error, and
-// the export ends with "Ошибка при вызове Excel". The user can stop it the same way.
+// while the office works. The grid is a snapshot taken before the export starts. The job owns
+// its connection to the office: stopping the job ends that connection, so that a call waiting
+// for the office returns and the export ends; a watchdog of the job ends it the same way when
+// an office call has been waited for longer than the bound, and the export ends with "Ошибка
+// при вызове Excel". One export job runs at a time.
+//
+// Its lifetime: start() runs the export and the watchdog; cancel() (or the bound, or the end of
+// the export) ends them; the destructor cancels a job still running and waits for both.
 
 #include <atomic>
+#include <condition_variable>
 #include <mutex>
 #include <thread>
 
 #include "common/textgrid.h"
+#include "office.h"
 #include "report.h"
 
 class ExportJob {
@@ -19,35 +25,39 @@ class ExportJob {
 
     ExportJob(MemoryGrid grid, ApplicationFactory createApplication, QString templatePath,
               int boundMs = DefaultBoundMs);
-    /// Ends a job still running (as cancel does) and waits for its thread.
+    /// Ends a job still running (as cancel does) and waits for its threads.
     ~ExportJob();
     ExportJob(const ExportJob &) = delete;
     ExportJob &operator=(const ExportJob &) = delete;
 
-    void start();
+    /// Starts the export; false (and nothing started) while another export job runs.
+    bool start();
     bool finished() const { return finished_; }
     /// What the export is doing now, in words.
     QString stage() const;
     /// Stops the export: the connection is ended, so that a call waiting for the office returns.
+    /// A cancel at any moment, even before the export has reached the office, is kept.
     void cancel();
-    /// Ends the connection when an office call has been waited for longer than the bound;
-    /// returns whether it did.
-    bool enforceBound();
     /// How it ended; meaningful once finished.
     ExportOutcome outcome() const;
 
   private:
     void run();
+    void watch();
 
     MemoryGrid grid_;
     ApplicationFactory createApplication_;
     QString templatePath_;
     int boundMs_;
+    OfficeLink link_;
     mutable std::mutex mutex_;
+    std::condition_variable done_;
     QString stage_;
     ExportOutcome outcome_;
     std::atomic<bool> finished_{false};
     std::atomic<bool> cancelled_{false};
     std::atomic<bool> stopped_{false};
+    bool started_ = false;
     std::thread thread_;
+    std::thread watchdog_;
 };

@@ -56,14 +56,8 @@ uno::Reference<uno::XComponentContext> localContext()
     return context;
 }
 
-// The bridge of the latest connection, which EndOfficeConnection ends; and whether it did.
-std::mutex linkMutex;
-uno::Reference<lang::XComponent> latestBridge;
-std::atomic<bool> connectionEnded{false};
-
-// The office call waited for now: when the outermost one began (steady ms), and how deep.
-std::atomic<qint64> callStarted{0};
-thread_local int callDepth = 0;
+// The link the office calls of this thread go through.
+thread_local OfficeLink *threadLink = nullptr;
 
 qint64 steadyMs()
 {
@@ -72,10 +66,71 @@ qint64 steadyMs()
         .count();
 }
 
-// Connects over a bridge of its own, so that it can be ended from another thread; a peer that
-// takes the pipe but never answers keeps getInstance waiting until then.
-uno::Reference<frame::XDesktop2> tryConnect(const OfficeOptions &options)
+} // namespace
+
+struct OfficeLink::State {
+    std::mutex mutex;
+    uno::Reference<lang::XComponent> bridge; // the bridge that end() disposes
+    std::atomic<bool> ended{false};
+    std::atomic<qint64> callStarted{0}; // when the outermost call waited for began (steady ms)
+    int callDepth = 0;                  // only the thread that uses the link counts
+};
+
+OfficeLink::OfficeLink() : d(std::make_unique<State>()) {}
+
+OfficeLink::~OfficeLink() = default;
+
+void OfficeLink::end()
 {
+    // Set first: a bridge made from now on is disposed as soon as it is made.
+    d->ended = true;
+    uno::Reference<lang::XComponent> bridge;
+    {
+        std::lock_guard lock(d->mutex);
+        bridge = d->bridge;
+        d->bridge.clear();
+    }
+    try {
+        if (bridge.is())
+            bridge->dispose();
+    } catch (const uno::Exception &) {
+    }
+}
+
+bool OfficeLink::ended() const
+{
+    return d->ended;
+}
+
+qint64 OfficeLink::callWaitMs() const
+{
+    const qint64 started = d->callStarted;
+    return started == 0 ? -1 : steadyMs() - started;
+}
+
+OfficeLink::Use::Use(OfficeLink &link) : previous_(threadLink)
+{
+    threadLink = &link;
+}
+
+OfficeLink::Use::~Use()
+{
+    threadLink = previous_;
+}
+
+OfficeLink *OfficeLink::current()
+{
+    return threadLink;
+}
+
+namespace {
+
+// Connects over a bridge of its own, which the link can end from another thread; a peer that
+// takes the pipe but never answers keeps getInstance waiting until then.
+uno::Reference<frame::XDesktop2> tryConnect(const OfficeOptions &options, OfficeLink &link)
+{
+    if (link.ended())
+        return {};
     try {
         const uno::Reference<uno::XComponentContext> local = localContext();
         uno::Reference<connection::XConnection> pipe =
@@ -83,10 +138,19 @@ uno::Reference<frame::XDesktop2> tryConnect(const OfficeOptions &options)
                 ToOUString(QStringLiteral("pipe,name=%1").arg(options.pipeName)));
         uno::Reference<bridge::XBridge> bridge =
             bridge::BridgeFactory::create(local)->createBridge(OUString(), "urp", pipe, {});
+        const uno::Reference<lang::XComponent> component(bridge, uno::UNO_QUERY);
+        bool endedMeanwhile = false;
         {
-            std::lock_guard lock(linkMutex);
-            latestBridge.set(bridge, uno::UNO_QUERY);
+            std::lock_guard lock(link.state().mutex);
+            endedMeanwhile = link.ended();
+            if (!endedMeanwhile)
+                link.state().bridge = component;
         }
+        if (endedMeanwhile) {
+            component->dispose();
+            return {};
+        }
+        OfficeLink::Use use(link);
         OfficeCallScope call;
         uno::Reference<uno::XComponentContext> remote(
             bridge->getInstance("StarOffice.ComponentContext"), uno::UNO_QUERY_THROW);
@@ -174,48 +238,28 @@ OfficeOptions DefaultOfficeOptions()
     return options;
 }
 
-OfficeCallScope::OfficeCallScope()
+OfficeCallScope::OfficeCallScope() : link_(OfficeLink::current())
 {
-    if (callDepth++ == 0)
-        callStarted = steadyMs();
+    if (link_ && link_->state().callDepth++ == 0)
+        link_->state().callStarted = steadyMs();
 }
 
 OfficeCallScope::~OfficeCallScope()
 {
-    if (--callDepth == 0)
-        callStarted = 0;
-}
-
-qint64 OfficeCallWaitMs()
-{
-    const qint64 started = callStarted;
-    return started == 0 ? -1 : steadyMs() - started;
-}
-
-void EndOfficeConnection()
-{
-    connectionEnded = true;
-    uno::Reference<lang::XComponent> bridge;
-    {
-        std::lock_guard lock(linkMutex);
-        bridge = latestBridge;
-        latestBridge.clear();
-    }
-    try {
-        if (bridge.is())
-            bridge->dispose();
-    } catch (const uno::Exception &) {
-    }
+    if (link_ && --link_->state().callDepth == 0)
+        link_->state().callStarted = 0;
 }
 
 std::unique_ptr<SpreadsheetApplication> StartOffice(const OfficeOptions &options)
 {
-    connectionEnded = false;
-    const auto ended = [] {
-        if (connectionEnded)
+    OfficeLink own;
+    OfficeLink &link = OfficeLink::current() ? *OfficeLink::current() : own;
+    const auto ended = [&] {
+        if (link.ended())
             throw Error(QStringLiteral("LibreOffice не отвечает"));
     };
-    if (uno::Reference<frame::XDesktop2> desktop = tryConnect(options); desktop.is())
+    ended();
+    if (uno::Reference<frame::XDesktop2> desktop = tryConnect(options, link); desktop.is())
         return MakeUnoApplication(desktop);
     ended();
 
@@ -226,7 +270,7 @@ std::unique_ptr<SpreadsheetApplication> StartOffice(const OfficeOptions &options
     waited.start();
     qint64 goneAt = -1;
     while (waited.elapsed() < options.timeoutMs) {
-        if (uno::Reference<frame::XDesktop2> desktop = tryConnect(options); desktop.is())
+        if (uno::Reference<frame::XDesktop2> desktop = tryConnect(options, link); desktop.is())
             return MakeUnoApplication(desktop);
         ended();
         // An office already running with this profile takes the request over and the new one
@@ -244,7 +288,8 @@ void TerminateHeadlessOffice(const OfficeOptions &options)
 {
     if (!options.headless)
         return;
-    uno::Reference<frame::XDesktop2> desktop = tryConnect(options);
+    OfficeLink link;
+    uno::Reference<frame::XDesktop2> desktop = tryConnect(options, link);
     if (!desktop.is())
         return;
     try {
@@ -267,7 +312,7 @@ void TerminateHeadlessOffice(const OfficeOptions &options)
     // Wait until it has stopped answering, so that its profile can be removed.
     QElapsedTimer waited;
     waited.start();
-    while (waited.elapsed() < 10000 && tryConnect(options).is())
+    while (waited.elapsed() < 10000 && tryConnect(options, link).is())
         QThread::msleep(100);
     QThread::msleep(300);
 }

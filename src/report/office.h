@@ -21,17 +21,50 @@ struct OfficeOptions {
 /// The options of this user's session: pipe "derbal-<uid>", headless when there is no display.
 OfficeOptions DefaultOfficeOptions();
 
-/// Connects to the office on the pipe, starting one when none answers. Throws an Error when no
-/// office can be reached within the timeout or none is installed.
+/// One export's connection to the office, as whoever watches it sees it: the bridge it connects
+/// over, how long the office call in progress has been waited for, and whether the connection
+/// has been ended. Ending it, from any thread and at any moment, is never lost: a call that
+/// waits for the office returns with an error, and a connection still to be made gives up. The
+/// office calls of a thread go through the link that thread uses (OfficeLink::Use); a thread
+/// that uses none connects over a link of its own that nobody ends.
+class OfficeLink {
+  public:
+    OfficeLink();
+    ~OfficeLink();
+    OfficeLink(const OfficeLink &) = delete;
+    OfficeLink &operator=(const OfficeLink &) = delete;
+
+    /// Ends the connection, made or to be made.
+    void end();
+    bool ended() const;
+    /// How long the office call in progress has been waited for, in milliseconds; -1 when none is.
+    qint64 callWaitMs() const;
+
+    /// While it lives, the office calls of the thread that made it go through the link.
+    class Use {
+      public:
+        explicit Use(OfficeLink &link);
+        ~Use();
+        Use(const Use &) = delete;
+        Use &operator=(const Use &) = delete;
+
+      private:
+        OfficeLink *previous_;
+    };
+
+    struct State;                 ///< internal to src/report
+    State &state() { return *d; } ///< internal to src/report
+    /// The link the calling thread uses, or nullptr.
+    static OfficeLink *current();
+
+  private:
+    std::unique_ptr<State> d;
+};
+
+/// Connects to the office on the pipe, starting one when none answers, over the link the thread
+/// uses. Throws an Error when no office can be reached within the timeout or none is installed,
+/// or when the link is ended.
 std::unique_ptr<SpreadsheetApplication> StartOffice(const OfficeOptions &options);
-
-/// How long the office call in progress has been waited for, in milliseconds; -1 when none is.
-qint64 OfficeCallWaitMs();
-
-/// Ends the latest connection to the office, from any thread: a call that waits for the office
-/// returns with an error, and a StartOffice that waits for an answer gives up. The next
-/// StartOffice connects anew.
-void EndOfficeConnection();
 
 /// Ends a headless office reached on the pipe, closing its documents unsaved; does nothing
 /// when none answers. Never used on an office with windows.

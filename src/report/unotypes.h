@@ -26,13 +26,19 @@ inline QString FromOUString(const rtl::OUString &text)
     return QString(reinterpret_cast<const QChar *>(text.getStr()), text.getLength());
 }
 
-/// Marks a call into the office as waited for, for whoever watches how long that takes.
+class OfficeLink;
+
+/// Marks a call into the office as waited for on the link the thread uses, for whoever watches
+/// how long that takes.
 class OfficeCallScope {
   public:
     OfficeCallScope();
     ~OfficeCallScope();
     OfficeCallScope(const OfficeCallScope &) = delete;
     OfficeCallScope &operator=(const OfficeCallScope &) = delete;
+
+  private:
+    OfficeLink *link_;
 };
 
 /// Runs calls into the office; an exception it reports becomes an Error with its own text.

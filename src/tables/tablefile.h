@@ -1,8 +1,10 @@
 #pragma once
 // Reading table files. The files are windows-1251 text; they are decoded here, at the boundary,
-// and everything inside the program is QString. A line ends at LF or CR LF; in the volume and
-// category tables a Ctrl-Z ends the data. Each reader opens, reads and closes the file; the
-// look-up reads line by line and stops at its row, the loaders and the checker take every line.
+// byte by byte through a table of the code page that the system's decoder fills once, and
+// everything inside the program is QString. No other code page is read. A line ends at LF or CR LF;
+// in the volume and category tables a Ctrl-Z ends the data. Each reader opens, reads and closes the
+// file; the look-up reads line by line and stops at its row, the loaders and the checker take every
+// line.
 
 #include <QFile>
 #include <QList>
@@ -23,8 +25,9 @@ inline constexpr const char *TableEncoding = "windows-1251";
 /// Reads a text file one line at a time, by the rules above.
 class TextLineReader {
   public:
-    /// Opens the file. An empty path, a missing file, a directory, a file that cannot be opened
-    /// and an encoding this system cannot decode all fail (see failure()).
+    /// Opens the file. An empty path, a missing file, a directory, a file that cannot be opened,
+    /// a code page other than windows-1251 and a system without a windows-1251 decoder all fail
+    /// (see failure()).
     TextLineReader(const QString &path, TextFileKind kind, const char *encoding = TableEncoding);
 
     bool ok() const { return failure_.isEmpty(); }
