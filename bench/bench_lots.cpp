@@ -13,28 +13,13 @@
 #include "app/exportcontroller.h"
 #include "app/lotdocument.h"
 #include "app/mainwindow.h"
+#include "biglot.h"
 #include "median.h"
 #include "muteoffice.h"
 #include "report/bufferedsheet.h"
 #include "report/office.h"
-#include "worktable/worktable.h"
 
 namespace {
-
-// A roundwood lot of `rows` rows in a few species, as entered by hand.
-void growTable(MainWindow &window, int rows)
-{
-    Lot lot = window.table().lot();
-    const QStringList first = lot.rows.value(0);
-    lot.rows.clear();
-    for (int r = 0; r < rows; ++r) {
-        QStringList row = first;
-        row[0] = window.table().species().at(r % 4);
-        lot.rows.append(row);
-    }
-    lot.categories = QList<int>(rows, 0);
-    window.table().setLot(lot);
-}
 
 class PaintWatch : public QObject {
   public:
@@ -62,7 +47,7 @@ int main(int argc, char *argv[])
     for (const int rows : {1000, 10000}) {
         MainWindow form;
         form.roundwoodAction->trigger();
-        growTable(form, rows);
+        RepeatFirstRow(form.table(), rows);
         const QString path = dir.filePath(QStringLiteral("lot.tsv"));
         const double save = MedianMs([&] { form.document().save(path); }, 9);
         MainWindow other;

@@ -15,25 +15,9 @@
 #include "app/mainwindow.h"
 #include "app/picklist.h"
 #include "app/stringgrid.h"
-#include "worktable/worktable.h"
+#include "biglot.h"
 
 namespace {
-
-// Fills the table with `rows` copies of row 1 (in a few species), as a lot entered by hand.
-void growTable(MainWindow &window, int rows)
-{
-    Lot lot = window.table().lot();
-    const QStringList first = lot.rows.value(0);
-    const int category = lot.categories.value(0);
-    lot.rows.clear();
-    for (int r = 0; r < rows; ++r) {
-        QStringList row = first;
-        row[0] = window.table().species().at(r % 4);
-        lot.rows.append(row);
-    }
-    lot.categories = QList<int>(rows, category);
-    window.table().setLot(lot);
-}
 
 // With a pause, the event loop runs between picks and the recovery file is written.
 double medianPickMs(MainWindow &window, int rows, int pauseMs)
@@ -74,7 +58,7 @@ int main(int argc, char *argv[])
             MainWindow window;
             window.show();
             (whips ? window.whipsAction : window.roundwoodAction)->trigger();
-            growTable(window, rows);
+            RepeatFirstRow(window.table(), rows);
             const double quick = medianPickMs(window, rows, 0);
             const double paused = medianPickMs(window, rows, 300);
             std::printf("%-10s %8d %16.3f %22.3f\n", whips ? "whips" : "roundwood", rows, quick,

@@ -11,41 +11,51 @@ bool shownText(int role)
 
 } // namespace
 
-int ItemRowsModel::rowCount(const QModelIndex &parent) const
+int TextTableModel::columnCount(const QModelIndex &parent) const
 {
-    return parent.isValid() ? 0 : static_cast<int>(rows_.size());
+    return parent.isValid() ? 0 : static_cast<int>(headings_.size());
 }
 
-int ItemRowsModel::columnCount(const QModelIndex &parent) const
+QVariant TextTableModel::data(const QModelIndex &index, int role) const
 {
-    return parent.isValid() ? 0 : ItemColumnCount;
-}
-
-QVariant ItemRowsModel::data(const QModelIndex &index, int role) const
-{
-    if (!index.isValid() || !shownText(role))
+    if (!index.isValid() || !shownText(role) || index.row() >= rowCount())
         return {};
-    return rows_.value(index.row()).value(index.column());
+    return text(index.row(), index.column());
 }
 
-QVariant ItemRowsModel::headerData(int section, Qt::Orientation orientation, int role) const
+QVariant TextTableModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
     if (orientation == Qt::Horizontal && shownText(role))
-        return ItemColumnHeadings.value(section);
+        return headings_.value(section);
     if (orientation == Qt::Vertical && role == Qt::DisplayRole)
         return section + 1;
     return {};
 }
 
-Qt::ItemFlags ItemRowsModel::flags(const QModelIndex &) const
+Qt::ItemFlags TextTableModel::flags(const QModelIndex &) const
 {
     return Qt::ItemIsEnabled | Qt::ItemIsSelectable;
 }
 
-void ItemRowsModel::rowsChanged(int first, int last)
+void TextTableModel::rowsChanged(int first, int last)
 {
     if (first <= last)
-        emit dataChanged(index(first, 0), index(last, ItemColumnCount - 1), {Qt::DisplayRole});
+        emit dataChanged(index(first, 0), index(last, columnCount() - 1), {Qt::DisplayRole});
+}
+
+ItemRowsModel::ItemRowsModel(const QList<QStringList> &rows, QObject *parent)
+    : TextTableModel(ItemColumnHeadings, parent), rows_(rows)
+{
+}
+
+int ItemRowsModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : static_cast<int>(rows_.size());
+}
+
+TotalLinesModel::TotalLinesModel(const LotTotals &totals, QObject *parent)
+    : TextTableModel(TotalsHeadings, parent), totals_(totals)
+{
 }
 
 int TotalLinesModel::rowCount(const QModelIndex &parent) const
@@ -53,35 +63,8 @@ int TotalLinesModel::rowCount(const QModelIndex &parent) const
     return parent.isValid() ? 0 : static_cast<int>(totals_.lines.size());
 }
 
-int TotalLinesModel::columnCount(const QModelIndex &parent) const
+QString TotalLinesModel::text(int row, int col) const
 {
-    return parent.isValid() ? 0 : 2;
-}
-
-QVariant TotalLinesModel::data(const QModelIndex &index, int role) const
-{
-    if (!index.isValid() || !shownText(role) || index.row() >= totals_.lines.size())
-        return {};
-    const SpeciesTotalLine &line = totals_.lines[index.row()];
-    return index.column() == 0 ? line.species : line.volume;
-}
-
-QVariant TotalLinesModel::headerData(int section, Qt::Orientation orientation, int role) const
-{
-    if (orientation == Qt::Horizontal && shownText(role))
-        return TotalsHeadings.value(section);
-    if (orientation == Qt::Vertical && role == Qt::DisplayRole)
-        return section + 1;
-    return {};
-}
-
-Qt::ItemFlags TotalLinesModel::flags(const QModelIndex &) const
-{
-    return Qt::ItemIsEnabled | Qt::ItemIsSelectable;
-}
-
-void TotalLinesModel::linesChanged()
-{
-    if (!totals_.lines.isEmpty())
-        emit dataChanged(index(0, 0), index(rowCount() - 1, 1), {Qt::DisplayRole});
+    const SpeciesTotalLine &line = totals_.lines[row];
+    return col == 0 ? line.species : line.volume;
 }

@@ -9,19 +9,19 @@
 
 #include "tables/totals.h"
 
-class ItemRowsModel final : public QAbstractTableModel {
+/// Texts under headings, read-only, that a view may select.
+class TextTableModel : public QAbstractTableModel {
   public:
-    ItemRowsModel(const QList<QStringList> &rows, QObject *parent)
-        : QAbstractTableModel(parent), rows_(rows)
+    TextTableModel(QStringList headings, QObject *parent)
+        : QAbstractTableModel(parent), headings_(std::move(headings))
     {
     }
-    int rowCount(const QModelIndex &parent = {}) const override;
     int columnCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
     Qt::ItemFlags flags(const QModelIndex &) const override;
 
-    // What the work table tells of its rows (0-based, as the model counts).
+    /// The rows changed their texts, not their number (0-based, as the model counts).
     void rowsChanged(int first, int last);
     using QAbstractTableModel::beginInsertRows;
     using QAbstractTableModel::beginRemoveRows;
@@ -30,27 +30,32 @@ class ItemRowsModel final : public QAbstractTableModel {
     using QAbstractTableModel::endRemoveRows;
     using QAbstractTableModel::endResetModel;
 
+  protected:
+    virtual QString text(int row, int col) const = 0;
+
+  private:
+    QStringList headings_;
+};
+
+class ItemRowsModel final : public TextTableModel {
+  public:
+    ItemRowsModel(const QList<QStringList> &rows, QObject *parent);
+    int rowCount(const QModelIndex &parent = {}) const override;
+
+  protected:
+    QString text(int row, int col) const override { return rows_.value(row).value(col); }
+
   private:
     const QList<QStringList> &rows_;
 };
 
-class TotalLinesModel final : public QAbstractTableModel {
+class TotalLinesModel final : public TextTableModel {
   public:
-    TotalLinesModel(const LotTotals &totals, QObject *parent)
-        : QAbstractTableModel(parent), totals_(totals)
-    {
-    }
+    TotalLinesModel(const LotTotals &totals, QObject *parent);
     int rowCount(const QModelIndex &parent = {}) const override;
-    int columnCount(const QModelIndex &parent = {}) const override;
-    QVariant data(const QModelIndex &index, int role) const override;
-    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
-    Qt::ItemFlags flags(const QModelIndex &) const override;
 
-    /// The lines are about to be replaced, and have been.
-    using QAbstractTableModel::beginResetModel;
-    using QAbstractTableModel::endResetModel;
-    /// The lines were replaced by as many lines: only their texts changed.
-    void linesChanged();
+  protected:
+    QString text(int row, int col) const override;
 
   private:
     const LotTotals &totals_;

@@ -166,7 +166,7 @@ void WorkTable::refreshTotals()
         totalsModel_->beginResetModel();
     totals_ = std::move(fresh);
     if (sameLines)
-        totalsModel_->linesChanged();
+        totalsModel_->rowsChanged(0, static_cast<int>(totals_.lines.size()) - 1);
     else
         totalsModel_->endResetModel();
     emit totalsChanged();

@@ -1,0 +1,21 @@
+#pragma once
+// What the window benchmarks share: a lot of many rows on the work table, as entered by hand.
+
+#include "worktable/worktable.h"
+
+/// Puts `rows` copies of the table's first row on it, in the first four species, each with the
+/// first row's category.
+inline void RepeatFirstRow(WorkTable &table, int rows)
+{
+    Lot lot = table.lot();
+    const QStringList first = lot.rows.value(0);
+    const int category = lot.categories.value(0);
+    lot.rows.clear();
+    for (int r = 0; r < rows; ++r) {
+        QStringList row = first;
+        row[0] = table.species().at(r % 4);
+        lot.rows.append(row);
+    }
+    lot.categories = QList<int>(rows, category);
+    table.setLot(lot);
+}
