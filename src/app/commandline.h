@@ -18,5 +18,6 @@ struct CommandLine {
 std::optional<int> ReadCommandLine(int argc, char *argv[], CommandLine &line);
 
 /// "--check": the table folder, the template, the tables by the checker's rules, and the first
-/// row of every material as the main window fills it, printed; 0 when all is well, else 1.
+/// row of every material as its command fills it on a work table, printed; 0 when all is well,
+/// else 1.
 int RunInstallCheck(const CommandLine &line);

@@ -360,10 +360,12 @@ void MainWindow::pickListKeyPress(QChar key)
 
 void MainWindow::gridKeyDown(int key)
 {
-    if (key == Qt::Key_Down && table_->hasTable() && table_->currentRow() == table_->rowCount()) {
-        table_->arrowDown();
+    if (key != Qt::Key_Down)
+        return;
+    const int before = table_->rowCount();
+    table_->arrowDown();
+    if (table_->rowCount() > before)
         setDeleteEnabled(true);
-    }
 }
 
 void MainWindow::insertRow()

@@ -1,5 +1,5 @@
 #pragma once
-// A list of texts with a selection index: what the hidden source lists of the main window are
+// A list of texts with a selection index: what the source lists of the work table are
 // (species, lengths, diameters, counts). They are never shown, so they are plain data.
 
 #include <QString>

@@ -135,7 +135,6 @@ class WorkTable : public QObject {
     void newLotStarted();
 
   private:
-    friend class ItemRowsModel;
     class Command;
 
     // Whips: loads the lists of species number n and makes its volume table current.
