@@ -60,6 +60,7 @@ class TestLots : public QObject {
     void readableText();
     void badFiles_data();
     void badFiles();
+    void savedBackByASpreadsheet();
     void countTypedByHand();
     void saveReplacesWholeFiles();
     void saveIntoAFolderThatCannotBeWritten();
@@ -91,12 +92,14 @@ void TestLots::roundTrip_data()
                  {2, 1, 0});
     QTest::newRow("odd names") << lotOf(
         Material::Roundwood, {row("Ель\tголубая", "4.0", " 24", "     1", "0.1", "0.1"),
-                              row("back\\slash \\t", "4.0", "$1C", "     1", "0.1", "0.1"),
-                              row("строка\nвторая\r", "4.0", "0x18", "     1", "0.1", "0.1"),
-                              row("=SUM(A1:A9)", "4.0", "-4", "     1", "0.1", "0.1"),
+                              row("back\\slash \\t", "4.0", "28", "     1", "0.1", "0.1"),
+                              row("строка\nвторая\r", "4.0", "18", "     1", "0.1", "0.1"),
+                              row("=SUM(A1:A9)", "4.0", "4", "     1", "0.1", "0.1"),
                               row("", "4.0", "24", "     1", "", ""),
                               row("  пробелы  ", "4.0", "24", "     1", "0.1", "0.1"),
                               row("😀 ёЁ", "4.0", "24", "     1", "0.1", "0.1")});
+    QTest::newRow("a count beyond the pick list") << lotOf(
+        Material::Roundwood, {row("Сосна", "4.0", "24", "   150", "0.23", "     34.5000")});
     QTest::newRow("10,000 rows") << bigLot(10000);
 }
 
@@ -164,12 +167,30 @@ void TestLots::badFiles_data()
                                          << 7 << "после последней строки партии ещё есть текст";
     QTest::newRow("diameter not a number")
         << Head + GoodRow + QByteArray(GoodRow).replace("\t24\t", "\t2x\t") << 6
-        << "диаметр «2x» не целое число";
-    QTest::newRow("count beyond 100")
-        << Head + QByteArray(GoodRow).replace("     5", "   101") + GoodRow << 5
-        << "количество «   101» не целое число от 1 до 100";
+        << "диаметр «2x» не целое положительное число";
+    QTest::newRow("negative diameter")
+        << Head + GoodRow + QByteArray(GoodRow).replace("\t24\t", "\t-24\t") << 6
+        << "диаметр «-24» не целое положительное число";
+    QTest::newRow("hexadecimal diameter")
+        << Head + GoodRow + QByteArray(GoodRow).replace("\t24\t", "\t$18\t") << 6
+        << "диаметр «$18» не целое положительное число";
+    QTest::newRow("count beyond the largest")
+        << Head + QByteArray(GoodRow).replace("     5", "1000000") + GoodRow << 5
+        << "количество «1000000» не целое число от 1 до 999999";
     QTest::newRow("count zero") << Head + GoodRow + QByteArray(GoodRow).replace("     5", "0") << 6
-                                << "количество «0» не целое число от 1 до 100";
+                                << "количество «0» не целое число от 1 до 999999";
+    QTest::newRow("hexadecimal count")
+        << Head + GoodRow + QByteArray(GoodRow).replace("     5", "0x64") << 6
+        << "количество «0x64» не целое число от 1 до 999999";
+    QTest::newRow("length beyond the double range")
+        << Head + GoodRow + QByteArray(GoodRow).replace("4.0", "1e309") << 6
+        << "длина «1e309» не число";
+    QTest::newRow("negative length beyond the double range")
+        << Head + GoodRow + QByteArray(GoodRow).replace("4.0", "-1e542") << 6
+        << "длина «-1e542» не число";
+    QTest::newRow("a length of four hundred digits")
+        << Head + GoodRow + QByteArray(GoodRow).replace("4.0", QByteArray(400, '9')) << 6
+        << QString("длина «" + QString(400, u'9') + "» не число");
     QTest::newRow("length with a comma")
         << Head + GoodRow + QByteArray(GoodRow).replace("4.0", "4,0") << 6
         << "длина «4,0» не число";
@@ -194,6 +215,23 @@ void TestLots::badFiles()
                        : QStringLiteral("Не удаётся открыть партию «/p/x.tsv»: строка %1: %2")
                              .arg(line)
                              .arg(error));
+}
+
+void TestLots::savedBackByASpreadsheet()
+{
+    // Text in double quotes, the head's lines padded to the table's width, numbers as numbers.
+    const QByteArray calc =
+        "\"Дербаль: партия лесоматериалов\"\t\"версия 1\"\t\t\t\t\t\n"
+        "\"Материал\"\t\"Жерди\"\t\t\t\t\t\n"
+        "\"Строк\"\t1\t\t\t\t\t\n"
+        "\"Порода\"\t\"Длина, м.\"\t\"Диаметр, см.\"\t\"Кол-во, ед.\"\t\"Объём ед., м.куб.\"\t"
+        "\"Объём всех, м.куб.\"\t\"Разряд\"\r\n"
+        "\"Ель \"\"голубая\"\"\"\t4\t24\t5\t0.23\t1.15\t\n";
+    const LotParse parse = ParseLotFile(calc);
+    QVERIFY2(parse.ok(), qPrintable(parse.error));
+    QCOMPARE(parse.lot.material, Material::Poles);
+    QCOMPARE(parse.lot.rows,
+             (QList<QStringList>{row("Ель \"голубая\"", "4", "24", "     5", "0.23", "1.15")}));
 }
 
 void TestLots::countTypedByHand()

@@ -88,6 +88,8 @@ class TestLotWindow : public QObject {
     void unsavedChangesAreAskedAbout();
     void recoveryAfterAKill();
     void recoveryDeclinedIsKeptAside();
+    void unreadableRecoveryIsToldAndKeptAside();
+    void numbersWrittenOtherwiseStandForTheTables();
 
   private:
     QString path(const QString &name) const { return dir_.filePath(name); }
@@ -350,6 +352,44 @@ void TestLotWindow::recoveryDeclinedIsKeptAside()
     boxes_->clear();
     form.document().offerRecovery();
     QVERIFY(boxes_->boxes.isEmpty());
+}
+
+void TestLotWindow::unreadableRecoveryIsToldAndKeptAside()
+{
+    // A length beyond the range of a double once ended the program at every start.
+    QDir().mkpath(QFileInfo(RecoveryFilePath()).path());
+    WriteRawFile(RecoveryFilePath(),
+                 "Дербаль: партия лесоматериалов\tверсия 1\nМатериал\tКруглые лесоматериалы\n"
+                 "Строк\t1\nПорода\tДлина, м.\tДиаметр, см.\tКол-во, ед.\tОбъём ед., м.куб.\t"
+                 "Объём всех, м.куб.\tРазряд\nСосна\t1e309\t24\t     5\t0.23\t      1.1500\t\n");
+    MainWindow form;
+    form.document().offerRecovery();
+    QCOMPARE(boxes_->boxes.size(), 1);
+    QVERIFY2(boxes_->boxes[0].text.contains(QStringLiteral("строка 5: длина «1e309» не число")),
+             qPrintable(boxes_->boxes[0].text));
+    QVERIFY(!form.table().hasTable());
+    QVERIFY(!QFile::exists(RecoveryFilePath()));
+}
+
+void TestLotWindow::numbersWrittenOtherwiseStandForTheTables()
+{
+    // As a spreadsheet saves the lot: text quoted, "4.0" as 4, volumes as plain numbers.
+    WriteRawFile(path("из таблицы.tsv"),
+                 "\"Дербаль: партия лесоматериалов\"\t\"версия 1\"\t\t\t\t\t\n"
+                 "\"Материал\"\t\"Круглые лесоматериалы\"\t\t\t\t\t\n"
+                 "\"Строк\"\t2\t\t\t\t\t\n"
+                 "\"Порода\"\t\"Длина, м.\"\t\"Диаметр, см.\"\t\"Кол-во, ед.\"\t"
+                 "\"Объём ед., м.куб.\"\t\"Объём всех, м.куб.\"\t\"Разряд\"\n"
+                 "\"Сосна\"\t4\t24\t5\t0.26\t1.3\t\n"
+                 "\"Ель\"\t5\t020\t150\t0.24\t36\t\n");
+    MainWindow form;
+    QVERIFY(form.document().open(path("из таблицы.tsv")));
+    QCOMPARE(rowsOf(form),
+             (QList<QStringList>{{"Сосна", "4.0", "24", "     5", "0.26", "      1.3000"},
+                                 {"Ель", "5.0", "20", "   150", "0.24", "     36.0000"}}));
+    QVERIFY2(boxes_->boxes.isEmpty(), qPrintable(boxes_->texts().join(u'\n')));
+    QCOMPARE(form.grandTotalLabel->text(),
+             QStringLiteral("Итого по всем породам:    37.3000 м.куб."));
 }
 
 // The child of recoveryAfterAKill: a lot of 40 rows, then picks of the same counts again and

@@ -22,3 +22,6 @@ inline const QStringList ItemColumnHeadings{QStringLiteral("Порода"),
                                             QStringLiteral("Кол-во, ед."),
                                             QStringLiteral("Объём ед., м.куб."),
                                             QStringLiteral("Объём всех, м.куб.")};
+
+/// A cell of a table file holds at most this many characters; so does a length in the grid.
+inline constexpr int TableCellLength = 10;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <limits>
+#include <optional>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -43,6 +45,16 @@ QString escaped(const QString &text)
         }
     }
     return out;
+}
+
+// The field of a text: escaped, and in double quotes when it stands in them itself, so that it
+// does not read as a spreadsheet's quoted text.
+QString written(const QString &text)
+{
+    QString field = escaped(text);
+    if (field.size() >= 2 && field.startsWith(u'"') && field.endsWith(u'"'))
+        field = u'"' + field.replace(QStringLiteral("\""), QStringLiteral("\"\"")) + u'"';
+    return field;
 }
 
 // The text of an escaped field; nullopt when a backslash stands before anything else.
@@ -117,7 +129,7 @@ QByteArray LotFileText(const Lot &lot)
     text += ItemColumnHeadings.join(u'\t') + u'\t' + CategoryHeading + u'\n';
     for (qsizetype r = 0; r < lot.rows.size(); ++r) {
         for (int c = 0; c < ItemColumnCount; ++c) {
-            text += escaped(lot.rows[r].value(c));
+            text += written(lot.rows[r].value(c));
             text += u'\t';
         }
         if (const int category = lot.categories.value(r); category > 0)
@@ -127,14 +139,77 @@ QByteArray LotFileText(const Lot &lot)
     return text.toUtf8();
 }
 
-LotParse ParseLotFile(const QByteArray &bytes)
+namespace {
+
+// The fields of a line. A field in double quotes, as a spreadsheet writes text, is read without
+// them (a doubled quote inside stands for one).
+QList<QStringView> fieldsOf(QStringView line, QList<QString> &unquoted)
 {
-    if (bytes.contains('\0'))
-        return failure(0, QStringLiteral("это двоичный файл, а не файл партии"));
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    const QString text = utf8.decode(bytes);
-    if (utf8.hasError())
-        return failure(0, QStringLiteral("текст не в кодировке UTF-8: это не файл партии"));
+    QList<QStringView> fields = line.split(u'\t');
+    for (QStringView &field : fields) {
+        if (field.size() < 2 || !field.startsWith(u'"') || !field.endsWith(u'"'))
+            continue;
+        unquoted.append(field.mid(1, field.size() - 2)
+                            .toString()
+                            .replace(QStringLiteral("\"\""), QStringLiteral("\"")));
+        field = unquoted.back();
+    }
+    return fields;
+}
+
+// The fields of a line of the head, without the empty ones a spreadsheet adds after them.
+QStringList headFields(QStringView line)
+{
+    QList<QString> unquoted;
+    unquoted.reserve(8);
+    QStringList fields;
+    for (QStringView field : fieldsOf(line, unquoted))
+        fields.append(field.toString());
+    while (fields.size() > 1 && fields.back().isEmpty())
+        fields.removeLast();
+    return fields;
+}
+
+// A whole number written in plain digits (blanks around allowed) from 1 to `most`; nullopt for
+// anything else: a sign, a hexadecimal form, a point, an exponent.
+std::optional<int> plainWholeNumber(QStringView text, int most)
+{
+    text = text.trimmed();
+    if (text.isEmpty() || text.size() > 10)
+        return std::nullopt;
+    qint64 value = 0;
+    for (QChar c : text) {
+        if (c < u'0' || c > u'9')
+            return std::nullopt;
+        value = value * 10 + (c.unicode() - u'0');
+    }
+    if (value < 1 || value > most)
+        return std::nullopt;
+    return static_cast<int>(value);
+}
+
+// A length in plain decimal digits with at most one point (blanks around allowed), no longer
+// than a table's cell.
+bool plainDecimal(QStringView text)
+{
+    text = text.trimmed();
+    if (text.size() > TableCellLength)
+        return false;
+    bool digits = false;
+    bool point = false;
+    for (QChar c : text) {
+        if (c == u'.' && !point)
+            point = true;
+        else if (c >= u'0' && c <= u'9')
+            digits = true;
+        else
+            return false;
+    }
+    return digits;
+}
+
+LotParse parseLot(const QString &text)
+{
     // The lines are views into the text: a lot of 10,000 rows is read without copying them.
     QList<QStringView> lines;
     for (QStringView line : QStringTokenizer(text, u'\n')) {
@@ -144,22 +219,25 @@ LotParse ParseLotFile(const QByteArray &bytes)
     }
     if (!lines.isEmpty() && lines.back().isEmpty() && text.endsWith(u'\n'))
         lines.removeLast();
+    // A byte order mark, which some editors write, is no part of the text.
+    if (!lines.isEmpty() && lines.front().startsWith(QChar(0xFEFF)))
+        lines.front() = lines.front().mid(1);
 
     // The first line names the format and its version.
-    const QStringList first = lines.value(0).toString().split(u'\t');
+    const QStringList first = headFields(lines.value(0));
     if (first.value(0) != Signature || !first.value(1).startsWith(QStringLiteral("версия ")))
         return failure(1, QStringLiteral("это не файл партии Дербаля"));
-    const IntegerParse version = ParseInteger(first.value(1).mid(7));
-    if (!version.ok() || version.value < 1)
+    const std::optional<int> version = plainWholeNumber(QStringView(first[1]).mid(7), 1 << 30);
+    if (!version || first.size() != 2)
         return failure(1, QStringLiteral("непонятная версия формата «%1»").arg(first.value(1)));
-    if (version.value > Version)
+    if (*version > Version)
         return failure(1, QStringLiteral("файл записан в формате версии %1, а эта программа "
                                          "читает версию %2: нужна более новая программа")
-                              .arg(version.value)
+                              .arg(*version)
                               .arg(Version));
 
     LotParse parse;
-    const QStringList material = lines.value(1).toString().split(u'\t');
+    const QStringList material = headFields(lines.value(1));
     if (lines.size() < 2 || material.value(0) != QStringLiteral("Материал"))
         return failure(2, QStringLiteral("нет строки «Материал»"));
     const std::optional<Material> known = MaterialNamed(material.value(1));
@@ -167,30 +245,33 @@ LotParse ParseLotFile(const QByteArray &bytes)
         return failure(2, QStringLiteral("неизвестный материал «%1»").arg(material.value(1)));
     parse.lot.material = *known;
 
-    const QStringList count = lines.value(2).toString().split(u'\t');
-    const IntegerParse rows = ParseInteger(count.value(1));
-    if (count.value(0) != QStringLiteral("Строк") || count.size() != 2 || !rows.ok() ||
-        rows.value < 1)
+    const QStringList count = headFields(lines.value(2));
+    const std::optional<int> rows =
+        plainWholeNumber(count.value(1), std::numeric_limits<int>::max());
+    if (count.value(0) != QStringLiteral("Строк") || count.size() != 2 || !rows)
         return failure(3, QStringLiteral("нет строки «Строк» с числом строк партии"));
-    if (lines.value(3) != QString(ItemColumnHeadings.join(u'\t') + u'\t' + CategoryHeading))
+    if (headFields(lines.value(3)) !=
+        QStringList(ItemColumnHeadings) + QStringList{CategoryHeading})
         return failure(4, QStringLiteral("не та строка заголовков таблицы"));
 
     // Counted wide: a count near the integer limit must not wrap around.
-    const qsizetype whole = LotLinesBeforeRows + qsizetype(rows.value);
+    const qsizetype whole = LotLinesBeforeRows + qsizetype(*rows);
     if (lines.size() < whole)
         return failure(static_cast<int>(lines.size()) + 1,
                        QStringLiteral("файл обрывается: строк партии %1 из %2")
                            .arg(lines.size() - LotLinesBeforeRows)
-                           .arg(rows.value));
+                           .arg(*rows));
     if (lines.size() > whole)
         return failure(static_cast<int>(whole) + 1,
                        QStringLiteral("после последней строки партии ещё есть текст"));
 
-    parse.lot.rows.reserve(rows.value);
-    parse.lot.categories.reserve(rows.value);
+    parse.lot.rows.reserve(*rows);
+    parse.lot.categories.reserve(*rows);
+    QList<QString> unquoted;
     for (int n = LotLinesBeforeRows; n < static_cast<int>(whole); ++n) {
         const int line = n + 1;
-        const QList<QStringView> fields = lines[n].split(u'\t');
+        unquoted.clear();
+        const QList<QStringView> fields = fieldsOf(lines[n], unquoted);
         if (fields.size() != Fields)
             return failure(line,
                            QStringLiteral("полей %1, а нужно %2").arg(fields.size()).arg(Fields));
@@ -205,31 +286,48 @@ LotParse ParseLotFile(const QByteArray &bytes)
             cells.append(*cell);
         }
         const QString &length = cells[LengthCol];
-        if (length != QStringLiteral("нет") && !ParseDecimal(length).ok())
+        if (length != QStringLiteral("нет") && !plainDecimal(length))
             return failure(line, QStringLiteral("длина «%1» не число").arg(length));
-        if (!ParseInteger(cells[DiameterCol]).ok())
-            return failure(line,
-                           QStringLiteral("диаметр «%1» не целое число").arg(cells[DiameterCol]));
-        const IntegerParse pieces = ParseInteger(cells[CountCol]);
-        if (!pieces.ok() || pieces.value < 1 || pieces.value > 100)
-            return failure(
-                line,
-                QStringLiteral("количество «%1» не целое число от 1 до 100").arg(cells[CountCol]));
-        // A count typed by hand without the grid's blanks is read as the grid writes it.
-        cells[CountCol] = FormatInteger(pieces.value, 6);
+        if (!plainWholeNumber(cells[DiameterCol], MaxDiameter))
+            return failure(line, QStringLiteral("диаметр «%1» не целое положительное число")
+                                     .arg(cells[DiameterCol]));
+        const std::optional<int> pieces = plainWholeNumber(cells[CountCol], MaxLotCount);
+        if (!pieces)
+            return failure(line, QStringLiteral("количество «%1» не целое число от 1 до %2")
+                                     .arg(cells[CountCol])
+                                     .arg(MaxLotCount));
+        // A count written without the grid's blanks is read as the grid writes it.
+        cells[CountCol] = FormatInteger(*pieces, 6);
         int categoryNumber = 0;
         if (!fields[ItemColumnCount].isEmpty()) {
-            const QString text = fields[ItemColumnCount].toString();
-            const IntegerParse category = ParseInteger(text);
-            if (!category.ok() || category.value < 1 || category.value > 255)
-                return failure(line,
-                               QStringLiteral("разряд «%1» не целое число от 1 до 255").arg(text));
-            categoryNumber = category.value;
+            const std::optional<int> category = plainWholeNumber(fields[ItemColumnCount], 255);
+            if (!category)
+                return failure(line, QStringLiteral("разряд «%1» не целое число от 1 до 255")
+                                         .arg(fields[ItemColumnCount]));
+            categoryNumber = *category;
         }
         parse.lot.rows.append(cells);
         parse.lot.categories.append(categoryNumber);
     }
     return parse;
+}
+
+} // namespace
+
+LotParse ParseLotFile(const QByteArray &bytes)
+{
+    if (bytes.contains('\0'))
+        return failure(0, QStringLiteral("это двоичный файл, а не файл партии"));
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString text = utf8.decode(bytes);
+    if (utf8.hasError())
+        return failure(0, QStringLiteral("текст не в кодировке UTF-8: это не файл партии"));
+    // Whatever the file holds, reading it ends in a lot or in a message: never in a fault.
+    try {
+        return parseLot(text);
+    } catch (const std::exception &e) {
+        return failure(0, QStringLiteral("файл не читается: ") + QString::fromUtf8(e.what()));
+    }
 }
 
 LotParse ReadLotFile(const QString &path)

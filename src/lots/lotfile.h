@@ -35,6 +35,10 @@ struct Lot {
 
 /// The lines of a lot file before its first row: row k of the lot is line k + 4.
 constexpr int LotLinesBeforeRows = 4;
+/// The largest count of pieces a row may have.
+constexpr int MaxLotCount = 999999;
+/// The largest diameter in centimetres a row may have.
+constexpr int MaxDiameter = 9999;
 
 /// The text of a lot file.
 QByteArray LotFileText(const Lot &lot);
@@ -47,9 +51,11 @@ struct LotParse {
     bool ok() const { return error.isEmpty(); }
 };
 
-/// Reads the text of a lot file. The texts are checked for their form (numbers where numbers
-/// belong, a count from 1 to 100, which is written as the grid writes it); whether the tables
-/// know the species is for the caller to check.
+/// Reads the text of a lot file; never raises. The texts are checked for their form: a length
+/// in plain decimal digits (or "нет"), a diameter, a count and a category in plain whole digits
+/// (no sign, no hexadecimal, no exponent), the count written as the grid writes it. Fields in
+/// double quotes, as a spreadsheet saves text, are read without them. Whether the tables know
+/// the species, and which of their lengths and diameters a number stands for, is for the caller.
 LotParse ParseLotFile(const QByteArray &bytes);
 
 /// Reads a lot file; a file that cannot be read is an error of line 0.

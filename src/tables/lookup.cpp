@@ -79,9 +79,11 @@ LoadedVolumeTable::LoadedVolumeTable(const QString &path)
         return;
     RowCellArray cells;
     const int headerLast = SplitTableRow(file.lines.front(), cells);
-    for (int i = 0; i <= headerLast; ++i)
+    for (int i = 0; i <= headerLast; ++i) {
+        header_.append(cells[i]);
         if (!columns_.contains(cells[i]))
             columns_.insert(cells[i], i);
+    }
     for (qsizetype n = 1; n < file.lines.size(); ++n) {
         const QString key = RowKey(file.lines[n]);
         if (key.isEmpty()) {
@@ -91,6 +93,7 @@ LoadedVolumeTable::LoadedVolumeTable(const QString &path)
         const QString shortKey = key.left(CellLength);
         if (rows_.contains(shortKey))
             continue;
+        keys_.append(shortKey);
         const int last = SplitTableRow(file.lines[n], cells);
         rows_.insert(shortKey, QStringList(cells.begin(), cells.begin() + last + 1));
     }
@@ -105,4 +108,42 @@ QString LoadedVolumeTable::unitVolume(const QString &lengthKey, const QString &d
     if (row == rows_.cend())
         return NoValue;
     return row->value(*column, NoValue);
+}
+
+namespace {
+
+// The first text of the list whose value as a decimal number equals that of the text; the text
+// itself when it is in the list, or when no value matches.
+QString equalInValue(const QStringList &texts, const QString &text)
+{
+    if (texts.contains(text))
+        return text;
+    const auto valueOf = [](const QString &t) -> std::optional<double> {
+        try {
+            const DecimalParse parsed = ParseDecimal(t.trimmed());
+            if (parsed.ok())
+                return parsed.value;
+        } catch (const Error &) {
+        }
+        return std::nullopt;
+    };
+    const std::optional<double> value = valueOf(text);
+    if (!value)
+        return text;
+    for (const QString &candidate : texts)
+        if (valueOf(candidate) == value)
+            return candidate;
+    return text;
+}
+
+} // namespace
+
+QString LoadedVolumeTable::lengthAsWritten(const QString &length) const
+{
+    return equalInValue(header_, length);
+}
+
+QString LoadedVolumeTable::diameterAsWritten(const QString &diameter) const
+{
+    return equalInValue(keys_, diameter);
 }

@@ -37,8 +37,15 @@ class LoadedVolumeTable {
     /// Reads the table; raises an Error when it cannot be read.
     explicit LoadedVolumeTable(const QString &path);
     QString unitVolume(const QString &lengthKey, const QString &diameterKey) const;
+    /// The header cell that stands for the length: the text itself when a cell has it, else the
+    /// first cell of equal value ("4.0" for "4"), else the text unchanged.
+    QString lengthAsWritten(const QString &length) const;
+    /// The same for a diameter among the keys of the rows.
+    QString diameterAsWritten(const QString &diameter) const;
 
   private:
     QHash<QString, int> columns_;      // header cell → first column that has it
     QHash<QString, QStringList> rows_; // first 10 characters of a key → the first row's cells
+    QStringList header_;               // the header cells, in order
+    QStringList keys_;                 // the rows' keys (first 10 characters), in order
 };

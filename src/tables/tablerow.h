@@ -8,8 +8,10 @@
 
 #include <QString>
 
+#include "common/itemcolumns.h"
+
 constexpr int MaxRowCells = 51;
-constexpr int CellLength = 10;
+constexpr int CellLength = TableCellLength;
 constexpr int MaxFieldLength = 254;
 
 /// The text of a missing value.

@@ -11,6 +11,25 @@
 #include "tables/tablecheck.h"
 #include "tables/tablerow.h"
 
+namespace {
+
+// Whether two volume texts say the same: equal numbers however written ("1.15" as a spreadsheet
+// saves "      1.1500"), else the same text.
+bool sameVolume(const QString &a, const QString &b)
+{
+    if (a == b)
+        return true;
+    try {
+        const DecimalParse x = ParseDecimal(a.trimmed());
+        const DecimalParse y = ParseDecimal(b.trimmed());
+        return x.ok() && y.ok() && x.value == y.value;
+    } catch (const Error &) {
+        return false;
+    }
+}
+
+} // namespace
+
 // Tells the listeners once, at the end of a command, that the rows changed, however the command
 // ends.
 class WorkTable::Command {
@@ -480,6 +499,11 @@ LotRecount WorkTable::setLot(Lot lot)
                     throw;
                 }
             }
+            // A number written otherwise than the table writes it ("4" for "4.0", as a
+            // spreadsheet saves it) stands for the table's own text.
+            if (!category)
+                row[LengthCol] = loaded->lengthAsWritten(row[LengthCol]);
+            row[DiameterCol] = loaded->diameterAsWritten(row[DiameterCol]);
             WriteRowVolume(row, loaded->unitVolume(LengthKey(row, category), DiameterKey(row)));
         } catch (const Error &e) {
             if (recount.firstFailure.isEmpty())
@@ -487,7 +511,8 @@ LotRecount WorkTable::setLot(Lot lot)
             row[UnitVolumeCol] = savedUnit;
             row[RowVolumeCol] = savedTotal;
         }
-        if (row[UnitVolumeCol] != savedUnit || row[RowVolumeCol] != savedTotal)
+        if (!sameVolume(row[UnitVolumeCol], savedUnit) ||
+            !sameVolume(row[RowVolumeCol], savedTotal))
             ++recount.changedRows;
     }
 
