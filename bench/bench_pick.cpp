@@ -1,7 +1,7 @@
 // Benchmark: the time of one pick (look-up, totals, grid update) in the real main window with
 // 10, 1,000, 10,000 and 100,000 rows, in roundwood and in whips mode, on the shipped tables:
 // picks one after another, and picks a user's pause apart, while the recovery file is written
-// between them.
+// between them; and the undo of a pick.
 // Run: QT_QPA_PLATFORM=offscreen build/bin/bench_pick
 
 #include <algorithm>
@@ -43,6 +43,24 @@ double medianPickMs(MainWindow &window, int rows, int pauseMs)
     return times[times.size() / 2];
 }
 
+// A pick, then its undo through the window's command: the time of the undo.
+double medianUndoMs(MainWindow &window, int rows)
+{
+    std::vector<double> times;
+    QElapsedTimer timer;
+    for (int i = 0; i < 41; ++i) {
+        window.itemGrid->setRow(1 + (i * 7919) % rows);
+        window.itemGrid->setCol(3);
+        window.pickList->setCurrentRow(1 + i % 20);
+        window.pick();
+        timer.start();
+        window.undoAction->trigger();
+        times.push_back(timer.nsecsElapsed() / 1e6);
+    }
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -51,8 +69,8 @@ int main(int argc, char *argv[])
     QTemporaryDir data; // the recovery file goes here
     qputenv("XDG_DATA_HOME", data.path().toUtf8());
     QApplication app(argc, argv);
-    std::printf("%-10s %8s %16s %22s\n", "material", "rows", "median pick, ms",
-                "a pause apart, ms");
+    std::printf("%-10s %8s %16s %22s %16s\n", "material", "rows", "median pick, ms",
+                "a pause apart, ms", "undo a pick, ms");
     for (const bool whips : {false, true}) {
         for (const int rows : {10, 1000, 10000, 100000}) {
             MainWindow window;
@@ -61,8 +79,9 @@ int main(int argc, char *argv[])
             RepeatFirstRow(window.table(), rows);
             const double quick = medianPickMs(window, rows, 0);
             const double paused = medianPickMs(window, rows, 300);
-            std::printf("%-10s %8d %16.3f %22.3f\n", whips ? "whips" : "roundwood", rows, quick,
-                        paused);
+            const double undo = medianUndoMs(window, rows);
+            std::printf("%-10s %8d %16.3f %22.3f %16.3f\n", whips ? "whips" : "roundwood", rows,
+                        quick, paused, undo);
         }
     }
     return 0;

@@ -133,7 +133,7 @@ void TestLotWindow::saveAndOpenAgain()
     QVERIFY(other.deleteRowAction->isEnabled());
     QCOMPARE(other.itemGrid->row(), 1);
     QCOMPARE(other.pickList->count(), Species.size());
-    QVERIFY(boxes_->boxes.isEmpty());
+    QVERIFY2(boxes_->boxes.isEmpty(), qPrintable(boxes_->texts().join(u'\n')));
 
     // It works on as if typed in: a pick marks it changed, a save clears the mark.
     pickItem(other, 3, 2, QStringLiteral("     2"));

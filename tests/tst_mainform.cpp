@@ -143,7 +143,7 @@ void TestMainForm::menu()
     QStringList bar;
     for (QAction *a : form.mainMenu->actions())
         bar.append(a->text());
-    QCOMPARE(bar, (QStringList{"&Файл", "&? ", "&Материал", "&Таблица", "Выход"}));
+    QCOMPARE(bar, (QStringList{"&Файл", "&Правка", "&? ", "&Материал", "&Таблица", "Выход"}));
     QVERIFY(!form.exitAction->menu()); // "Выход" is a command in the bar itself
 
     QStringList lots;

@@ -64,6 +64,8 @@ class TestWorkingTable : public QObject {
     void countsByTyping();
     void brokenTablesAreToldOncePerMaterial();
     void badKeyToldOncePerMaterial();
+    void undoFromTheEditMenu();
+    void unsavedLotAskedAboutBeforeANewTable();
 
   private:
     void clickCell(int col, int row, Qt::KeyboardModifiers mods = Qt::NoModifier);
@@ -359,8 +361,10 @@ void TestWorkingTable::declinedResetChangesNothing()
     const QStringList before = row(2);
     const QString path = form_->table().tablePath();
     boxes_->answers = {false};
+    boxes_->questionAnswers = {Answer::No}; // the changes need not be saved
     form_->whipsAction->trigger();
-    QCOMPARE(boxes_->texts(), QStringList{"confirm:Удалить таблицу?"});
+    QCOMPARE(boxes_->texts(),
+             (QStringList{"question:Сохранить изменения в партии?", "confirm:Удалить таблицу?"}));
     QCOMPARE(form_->itemGrid->rowCount(), 3);
     QCOMPARE(row(2), before);
     QCOMPARE(form_->materialLabel->text(), QStringLiteral("Круглые лесоматериалы:"));
@@ -378,6 +382,7 @@ void TestWorkingTable::acceptedResetKeepsOneRow()
     form_->insertRowAction->trigger();
     form_->insertRowAction->trigger();
     boxes_->answers = {true};
+    boxes_->questionAnswers = {Answer::No};
     form_->roundwoodAction->trigger();
     QCOMPARE(form_->itemGrid->rowCount(), 2);
     QCOMPARE(row(1), (QStringList{"Сосна", "4.0", "20", "     1", "0.19", "      0.1900"}));
@@ -650,8 +655,10 @@ void TestWorkingTable::brokenTablesAreToldOncePerMaterial()
     clickCell(0, 1);
     clickItem(QStringLiteral("Ель"));
     QVERIFY(boxes_->boxes.isEmpty());
+    boxes_->questionAnswers = {Answer::No}; // the changes need not be saved
     form_->roundwoodAction->trigger();
-    QCOMPARE(boxes_->boxes.size(), 1);
+    QCOMPARE(boxes_->boxes.size(), 2); // the question, then the faults
+    QCOMPARE(boxes_->boxes[0].kind, QStringLiteral("question"));
 
     // Sound tables tell nothing: the other materials' fixtures are whole.
     boxes_->clear();
@@ -681,6 +688,72 @@ void TestWorkingTable::badKeyToldOncePerMaterial()
     form_->insertRowAction->trigger();
     clickCell(1, 3);
     QVERIFY(boxes_->boxes.isEmpty());
+}
+
+void TestWorkingTable::undoFromTheEditMenu()
+{
+    QCOMPARE(form_->undoAction->text(), QStringLiteral("&Отменить"));
+    QCOMPARE(form_->undoAction->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Z));
+    QCOMPARE(form_->redoAction->text(), QStringLiteral("&Повторить"));
+    QCOMPARE(form_->redoAction->shortcuts(),
+             (QList<QKeySequence>{QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z),
+                                  QKeySequence(Qt::CTRL | Qt::Key_Y)}));
+    form_->roundwoodAction->trigger();
+    QVERIFY(!form_->undoAction->isEnabled());
+    clickCell(3, 1);
+    clickItem(QStringLiteral("     5"));
+    QVERIFY(form_->undoAction->isEnabled());
+    QCOMPARE(form_->grandTotalLabel->text(),
+             QStringLiteral("Итого по всем породам:     0.9500 м.куб."));
+
+    // Ctrl+Z in the grid takes the pick back: the cell, the row's volumes and the totals.
+    form_->itemGrid->setFocus();
+    QTest::keyClick(form_->itemGrid, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(row(1), (QStringList{"Сосна", "4.0", "20", "     1", "0.19", "      0.1900"}));
+    QCOMPARE(form_->grandTotalLabel->text(),
+             QStringLiteral("Итого по всем породам:     0.1900 м.куб."));
+    QCOMPARE(form_->totalsGrid->cell(1, 1), QStringLiteral("      0.1900"));
+    QVERIFY(!form_->undoAction->isEnabled());
+    QVERIFY(form_->redoAction->isEnabled());
+    QTest::keyClick(form_->itemGrid, Qt::Key_Y, Qt::ControlModifier);
+    QCOMPARE(form_->itemGrid->cell(3, 1), QStringLiteral("     5"));
+
+    // A row added by Down on the last row is one step too.
+    QTest::keyClick(form_->itemGrid, Qt::Key_Down);
+    QCOMPARE(form_->itemGrid->rowCount(), 3);
+    form_->undoAction->trigger();
+    QCOMPARE(form_->itemGrid->rowCount(), 2);
+    QCOMPARE(form_->itemGrid->row(), 1);
+    QVERIFY(!form_->deleteRowAction->isEnabled());
+}
+
+void TestWorkingTable::unsavedLotAskedAboutBeforeANewTable()
+{
+    form_->roundwoodAction->trigger();
+    for (int i = 0; i < 4; ++i)
+        form_->insertRowAction->trigger();
+    const QList<QStringList> rows = form_->table().rows();
+
+    // "Отмена" keeps the lot and asks nothing more.
+    boxes_->clear();
+    boxes_->questionAnswers = {Answer::Cancel};
+    form_->whipsAction->trigger();
+    QCOMPARE(boxes_->texts(), QStringList{"question:Сохранить изменения в партии?"});
+    QCOMPARE(form_->table().rows(), rows);
+
+    // "Нет", then Enter on "Удалить таблицу?": a new table, which an undo takes back.
+    boxes_->clear();
+    boxes_->questionAnswers = {Answer::No};
+    form_->whipsAction->trigger();
+    QCOMPARE(boxes_->texts().mid(0, 2),
+             (QStringList{"question:Сохранить изменения в партии?", "confirm:Удалить таблицу?"}));
+    QCOMPARE(form_->itemGrid->rowCount(), 2);
+    QCOMPARE(form_->materialLabel->text(), QStringLiteral("Хлысты:"));
+    form_->undoAction->trigger();
+    QCOMPARE(form_->table().rows(), rows);
+    QCOMPARE(form_->materialLabel->text(), QStringLiteral("Круглые лесоматериалы:"));
+    QVERIFY(form_->deleteRowAction->isEnabled());
+    QVERIFY(form_->windowTitle().endsWith(u'*'));
 }
 
 QTEST_MAIN(TestWorkingTable)

@@ -68,8 +68,23 @@ class TestWorkTable : public QObject {
     void irregularVolumesFallBackOnTheRule();
     void bigLots_data();
     void bigLots();
+    void undoAndRedoEveryCommand();
+    void undoANewTableAndAnOpenedLot();
+    void randomCommandsUndoneAndRedone();
 
   private:
+    // What the lot on the table is, as the user sees it.
+    QStringList snapshot() const
+    {
+        QStringList texts = ::texts(table_->totals());
+        for (const QStringList &row : table_->rows())
+            texts.append(row.join(u'|'));
+        for (int category : table_->categories())
+            texts.append(QString::number(category));
+        texts.append(table_->material() ? MaterialName(*table_->material()) : QString());
+        texts.append(QString::number(table_->generation()));
+        return texts;
+    }
     // The totals as the rule sums them from scratch.
     QStringList ruleTotals() const { return texts(SumTotals(table_->rows(), Species)); }
     int indexOf(int col, const QString &text) const
@@ -351,6 +366,124 @@ void TestWorkTable::bigLots()
     table_->insertRow();
     QCOMPARE(table_->rowCount(), rows);
     QCOMPARE(table_->cell(CountCol, rows / 2 - 1), QStringLiteral("    77"));
+    QCOMPARE(texts(table_->totals()), ruleTotals());
+}
+
+void TestWorkTable::undoAndRedoEveryCommand()
+{
+    table_->startMaterial(Material::Whips);
+    QVERIFY(!table_->canUndo()); // the first table is where the history begins
+    QList<QStringList> states{snapshot()};
+    const auto step = [&](const std::function<void()> &command) {
+        command();
+        states.append(snapshot());
+    };
+    step([&] { pickText(LengthCol, 1, QStringLiteral("20")); }); // category 2
+    step([&] { pickText(CountCol, 1, QStringLiteral("     7")); });
+    step([&] { table_->insertRow(); });
+    step([&] { pickText(SpeciesCol, 2, QStringLiteral("Ясень")); });
+    step([&] { pickText(DiameterCol, 1, QStringLiteral("24")); }); // category 1 again
+    step([&] {
+        table_->selectCell(0, 1);
+        table_->deleteRow();
+    });
+    step([&] { table_->arrowDown(); });
+    QVERIFY(table_->canUndo());
+
+    QSignalSpy changed(table_.get(), &WorkTable::changed);
+    for (qsizetype k = states.size() - 1; k > 0; --k) {
+        table_->undo();
+        QCOMPARE(snapshot(), states[k - 1]);
+        QCOMPARE(texts(table_->totals()), ruleTotals());
+    }
+    QVERIFY(!table_->canUndo());
+    QCOMPARE(changed.count(), states.size() - 1);
+    // The look-up state follows the current row: a count picked now uses its category.
+    QCOMPARE(table_->categoryNumber(), table_->categories().value(table_->currentRow() - 1));
+    for (qsizetype k = 1; k < states.size(); ++k) {
+        table_->redo();
+        QCOMPARE(snapshot(), states[k]);
+    }
+    QVERIFY(!table_->canRedo());
+
+    // A new command after an undo leaves nothing to redo.
+    table_->undo();
+    QVERIFY(table_->canRedo());
+    table_->insertRow();
+    QVERIFY(!table_->canRedo());
+}
+
+void TestWorkTable::undoANewTableAndAnOpenedLot()
+{
+    table_->startMaterial(Material::Roundwood);
+    table_->insertRow();
+    pickText(DiameterCol, 2, QStringLiteral("24"));
+    const QStringList roundwood = snapshot();
+    QSignalSpy replaced(table_.get(), &WorkTable::lotReplacedByHistory);
+
+    table_->startMaterial(Material::Whips);
+    const QStringList whips = snapshot();
+    table_->undo();
+    QCOMPARE(snapshot(), roundwood);
+    QCOMPARE(replaced.count(), 1);
+    QVERIFY(!table_->whips());
+    QVERIFY(table_->tablePath().endsWith("vkrug.tab"));
+    QCOMPARE(table_->lengths().at(0), QStringLiteral("3.0")); // the material's lists again
+    pickText(CountCol, 2, QStringLiteral("     2"));          // and it works on in roundwood
+    QCOMPARE(texts(table_->totals()), ruleTotals());
+    table_->undo();
+    table_->redo();
+    table_->undo();
+    QCOMPARE(snapshot(), roundwood);
+
+    Lot lot;
+    lot.material = Material::Whips;
+    lot.rows = {{"Сосна", "20", "20", "     2", "", ""}};
+    lot.categories = {2};
+    table_->setLot(lot);
+    const QStringList opened = snapshot();
+    table_->undo();
+    QCOMPARE(snapshot(), roundwood);
+    table_->redo();
+    QCOMPARE(snapshot(), opened);
+    QVERIFY(table_->whips());
+    QCOMPARE(table_->categoryNumber(), 2);
+    QVERIFY(whips != opened);
+}
+
+void TestWorkTable::randomCommandsUndoneAndRedone()
+{
+    // Random commands, undos and redos: each undo and redo gives back exactly the lot it left.
+    table_->startMaterial(Material::Roundwood);
+    QList<QStringList> states{snapshot()};
+    qsizetype at = 0;
+    QRandomGenerator random(17);
+    for (int step = 0; step < 2000; ++step) {
+        const int action = random.bounded(12);
+        if (action == 0 && at > 0) {
+            table_->undo();
+            QCOMPARE(snapshot(), states[--at]);
+        } else if (action == 1 && at + 1 < states.size()) {
+            table_->redo();
+            QCOMPARE(snapshot(), states[++at]);
+        } else {
+            const quint64 before = table_->generation();
+            if (action == 2) {
+                table_->insertRow();
+            } else if (action == 3 && table_->rowCount() > 1) {
+                table_->selectCell(0, 1 + random.bounded(table_->rowCount()));
+                table_->deleteRow();
+            } else {
+                const int col = random.bounded(4);
+                table_->selectCell(col, 1 + random.bounded(table_->rowCount()));
+                table_->pick(random.bounded(table_->listOf(col)->count()));
+            }
+            if (table_->generation() != before) {
+                states.resize(++at);
+                states.append(snapshot());
+            }
+        }
+    }
     QCOMPARE(texts(table_->totals()), ruleTotals());
 }
 

@@ -31,6 +31,11 @@ LotDocument::LotDocument(WorkTable &table, MessageBoxes &boxes, QWidget *dialogP
     };
     connect(&table_, &WorkTable::changed, this, &LotDocument::lotChanged);
     connect(&table_, &WorkTable::newLotStarted, this, &LotDocument::newLotStarted);
+    // A lot that the undo history puts back belongs to no file: saving it asks where.
+    connect(&table_, &WorkTable::lotReplacedByHistory, this, [this] {
+        path_.clear();
+        emit titleChanged();
+    });
 }
 
 LotDocument::~LotDocument() = default;

@@ -106,6 +106,16 @@ void MainWindow::createMenu()
     saveLotAction->setEnabled(false);
     saveLotAsAction->setEnabled(false);
 
+    editMenu = mainMenu->addMenu(QStringLiteral("&Правка"));
+    editMenu->setObjectName(QStringLiteral("EditMenu"));
+    undoAction = menuItem(editMenu, "UndoItem", QStringLiteral("&Отменить"));
+    undoAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
+    redoAction = menuItem(editMenu, "RedoItem", QStringLiteral("&Повторить"));
+    redoAction->setShortcuts(
+        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
+    undoAction->setEnabled(false);
+    redoAction->setEnabled(false);
+
     helpMenu = mainMenu->addMenu(QStringLiteral("&? "));
     helpMenu->setObjectName(QStringLiteral("N10"));
     aboutAction = menuItem(helpMenu, "N11", QStringLiteral("О программе..."));
@@ -209,6 +219,8 @@ void MainWindow::connectHandlers()
     connect(openLotAction, &QAction::triggered, document_.get(), &LotDocument::openChosen);
     connect(saveLotAction, &QAction::triggered, document_.get(), &LotDocument::saveToItsFile);
     connect(saveLotAsAction, &QAction::triggered, document_.get(), &LotDocument::saveAs);
+    connect(undoAction, &QAction::triggered, this, &MainWindow::undo);
+    connect(redoAction, &QAction::triggered, this, &MainWindow::redo);
     connect(aboutAction, &QAction::triggered, this, &MainWindow::showAbout);
     connect(exitAction, &QAction::triggered, this, &MainWindow::close);
     const std::pair<QAction *, Material> materials[] = {{whipsAction, Material::Whips},
@@ -236,6 +248,9 @@ void MainWindow::connectHandlers()
 
     connect(table_.get(), &WorkTable::totalsChanged, this, &MainWindow::showTotals);
     connect(table_.get(), &WorkTable::currentCellMoved, this, &MainWindow::showCurrentCell);
+    connect(table_.get(), &WorkTable::historyChanged, this, &MainWindow::showHistory);
+    connect(table_.get(), &WorkTable::lotReplacedByHistory, this,
+            &MainWindow::lotReplacedByHistory);
     connect(document_.get(), &LotDocument::titleChanged, this, &MainWindow::updateTitle);
     connect(document_.get(), &LotDocument::lotOpened, this, &MainWindow::lotOpened);
     connect(exporter_.get(), &ExportController::runningChanged, this,
@@ -266,6 +281,9 @@ void MainWindow::updateTitle()
 void MainWindow::chooseMaterial(Material material)
 {
     tableMenu->menuAction()->setVisible(true);
+    // Unsaved changes are asked about first, as at the end; the new table can still be undone.
+    if (!document_->maybeSave())
+        return;
     if (table_->rowCount() > 1 && !Messages().confirm(QStringLiteral("Удалить таблицу?")))
         return;
     const bool started = RunAction([&] { table_->startMaterial(material); });
@@ -298,6 +316,30 @@ void MainWindow::lotOpened(bool materialShown)
         showMaterialName(*table_->material());
     showTable();
     setDeleteEnabled(table_->rowCount() > 1);
+}
+
+void MainWindow::undo()
+{
+    RunAction([this] { table_->undo(); });
+    setDeleteEnabled(table_->rowCount() > 1);
+}
+
+void MainWindow::redo()
+{
+    RunAction([this] { table_->redo(); });
+    setDeleteEnabled(table_->rowCount() > 1);
+}
+
+void MainWindow::showHistory()
+{
+    undoAction->setEnabled(table_->canUndo());
+    redoAction->setEnabled(table_->canRedo());
+}
+
+void MainWindow::lotReplacedByHistory()
+{
+    if (table_->material())
+        showMaterialName(*table_->material());
 }
 
 void MainWindow::showTotals()

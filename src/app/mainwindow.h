@@ -44,6 +44,8 @@ class MainWindow : public QMainWindow {
     QMenuBar *mainMenu;
     QMenu *fileMenu; ///< "&Файл"
     QAction *openLotAction, *saveLotAction, *saveLotAsAction;
+    QMenu *editMenu; ///< "&Правка"
+    QAction *undoAction, *redoAction;
     QMenu *helpMenu; ///< "&? "
     QAction *aboutAction;
     QMenu *materialMenu; ///< "&Материал"
@@ -96,6 +98,10 @@ class MainWindow : public QMainWindow {
     void showMaterialName(Material material);
     void updateTitle();
     void lotOpened(bool materialShown);
+    void undo();
+    void redo();
+    void showHistory();
+    void lotReplacedByHistory();
 
     std::unique_ptr<WorkTable> table_;
     std::unique_ptr<LotDocument> document_;

@@ -1,5 +1,8 @@
 #include "worktable.h"
 
+#include <algorithm>
+#include <type_traits>
+
 #include <QFileInfo>
 #include <QHash>
 
@@ -30,22 +33,71 @@ bool sameVolume(const QString &a, const QString &b)
 
 } // namespace
 
-// Tells the listeners once, at the end of a command, that the rows changed, however the command
-// ends.
+// One command of the user's: what it changes becomes one step of the history, and the listeners
+// are told once, at its end, that the rows changed, however the command ends. A command run by
+// another is part of that one.
 class WorkTable::Command {
   public:
-    explicit Command(WorkTable &table) : table_(table), before_(table.generation_) {}
+    explicit Command(WorkTable &table)
+        : table_(table), outer_(!table.recording_), before_(table.generation_)
+    {
+        if (!outer_)
+            return;
+        table_.recording_.emplace();
+        table_.recording_->generationBefore = table_.generation_;
+        table_.recording_->col = table_.currentCol_;
+    }
     ~Command()
     {
+        if (!outer_)
+            return;
+        HistoryStep step = std::move(*table_.recording_);
+        table_.recording_.reset();
+        const bool stepped = !step.changes.empty();
+        if (stepped) {
+            step.generationAfter = table_.generation_;
+            table_.undo_.push_back(std::move(step));
+            if (table_.undo_.size() > HistoryLength)
+                table_.undo_.pop_front();
+            table_.redo_.clear();
+        }
         if (table_.generation_ != before_)
             emit table_.changed();
+        if (stepped)
+            emit table_.historyChanged();
     }
     Command(const Command &) = delete;
     Command &operator=(const Command &) = delete;
 
   private:
     WorkTable &table_;
+    bool outer_;
     quint64 before_;
+};
+
+// A command that puts a whole lot on the table (a new table, an opened lot) is recorded as the
+// lot before and after it, not change by change. The first table of the session has nothing
+// before it to go back to.
+class WorkTable::Replacement {
+  public:
+    explicit Replacement(WorkTable &table)
+        : table_(table), before_(table.state()), generation_(table.generation_)
+    {
+        table_.replacing_ = true;
+    }
+    ~Replacement()
+    {
+        table_.replacing_ = false;
+        if (table_.generation_ != generation_ && before_.tableExists)
+            table_.record(TableReplaced{std::move(before_), table_.state()});
+    }
+    Replacement(const Replacement &) = delete;
+    Replacement &operator=(const Replacement &) = delete;
+
+  private:
+    WorkTable &table_;
+    TableState before_;
+    quint64 generation_;
 };
 
 WorkTable::WorkTable(TableFolder folder, MessageBoxes &boxes, QObject *parent)
@@ -108,6 +160,47 @@ int WorkTable::speciesIndexOf(const QString &name) const
 
 // ---- Row changes ----
 
+void WorkTable::touch()
+{
+    generation_ = ++lastGeneration_;
+}
+
+void WorkTable::record(TableChange change)
+{
+    if (recording_ && !replacing_)
+        recording_->changes.push_back(std::move(change));
+}
+
+TableState WorkTable::state() const
+{
+    return {rows_, categories_, material_, tableExists_};
+}
+
+void WorkTable::insertRowsAt(int at, const QList<QStringList> &rows)
+{
+    itemModel_->beginInsertRows({}, at, at + static_cast<int>(rows.size()) - 1);
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        rows_.insert(at + i, rows[i]);
+        sums_.add(rows[i]);
+    }
+    itemModel_->endInsertRows();
+}
+
+void WorkTable::removeRowsAt(int at, int count)
+{
+    // The current cell leaves the rows that go first, so that the views never move it themselves.
+    if (currentRow_ > at && currentRow_ <= at + count) {
+        const int place = at > 0 ? at : (at + count < rowCount() ? 1 : 0);
+        emit currentCellMoved(currentCol_, place);
+        currentRow_ = place;
+    }
+    itemModel_->beginRemoveRows({}, at, at + count - 1);
+    for (int r = at; r < at + count; ++r)
+        sums_.remove(rows_[r]);
+    rows_.remove(at, count);
+    itemModel_->endRemoveRows();
+}
+
 template <class Edit> void WorkTable::editRow(int row, Edit &&edit)
 {
     QStringList &texts = rows_[row - 1];
@@ -117,7 +210,8 @@ template <class Edit> void WorkTable::editRow(int row, Edit &&edit)
             return;
         sums_.remove(before);
         sums_.add(texts);
-        ++generation_;
+        touch();
+        record(RowEdit{row, before, texts});
         itemModel_->rowsChanged(row - 1, row - 1);
     };
     try {
@@ -139,19 +233,15 @@ void WorkTable::resizeRows(int count)
 {
     const int old = rowCount();
     if (count > old) {
-        itemModel_->beginInsertRows({}, old, count - 1);
-        rows_.resize(count, QStringList(QList<QString>(ItemColumnCount)));
-        for (int r = old; r < count; ++r)
-            sums_.add(rows_[r]);
-        itemModel_->endInsertRows();
-        ++generation_;
+        insertRowsAt(old,
+                     QList<QStringList>(count - old, QStringList(QList<QString>(ItemColumnCount))));
+        touch();
+        record(RowsInserted{old, rows_.mid(old)});
     } else if (count < old) {
-        itemModel_->beginRemoveRows({}, count, old - 1);
-        for (int r = count; r < old; ++r)
-            sums_.remove(rows_[r]);
-        rows_.resize(count);
-        itemModel_->endRemoveRows();
-        ++generation_;
+        const QList<QStringList> removed = rows_.mid(count);
+        removeRowsAt(count, old - count);
+        touch();
+        record(RowsRemoved{count, removed});
     }
 }
 
@@ -206,6 +296,7 @@ void WorkTable::warnAboutTableFaults()
 void WorkTable::startMaterial(Material material)
 {
     Command command(*this);
+    Replacement replacement(*this);
     const quint64 before = generation_;
     const bool whips = material == Material::Whips;
     whips_ = whips;
@@ -373,8 +464,9 @@ void WorkTable::pick(int index)
     if (whips_ && r - 1 < categories_.size()) {
         const int category = hasCategoryTable_ ? categoryNumber_ : 0;
         if (categories_[r - 1] != category) {
+            record(CategoryEdit{r - 1, categories_[r - 1], category});
             categories_[r - 1] = category;
-            ++generation_;
+            touch();
         }
     }
     lookUpRow(r);
@@ -390,14 +482,14 @@ void WorkTable::insertRow()
         return;
     Command command(*this);
     const int last = rowCount();
-    const QStringList copy = rows_.value(last - 1);
-    itemModel_->beginInsertRows({}, last, last);
-    rows_.append(copy);
-    sums_.add(copy);
-    itemModel_->endInsertRows();
-    ++generation_;
+    const QList<QStringList> copy{rows_.value(last - 1)};
+    insertRowsAt(last, copy);
+    touch();
+    record(RowsInserted{last, copy});
+    const QList<int> categoriesBefore = categories_;
     categories_.resize(last);
     categories_.append(categories_.value(last - 1));
+    record(CategoriesReplaced{categoriesBefore, categories_});
     refreshTotals();
 }
 
@@ -428,14 +520,18 @@ void WorkTable::deleteRow()
         }
     }
     // The rows below move up one place; to the views the last row goes.
+    const QStringList removed = rows_[current - 1];
     itemModel_->beginRemoveRows({}, count - 1, count - 1);
-    sums_.remove(rows_[current - 1]);
+    sums_.remove(removed);
     rows_.removeAt(current - 1);
     itemModel_->endRemoveRows();
     itemModel_->rowsChanged(current - 1, count - 2);
-    ++generation_;
+    touch();
+    record(RowsRemoved{current - 1, {removed}});
+    const QList<int> categoriesBefore = categories_;
     if (current - 1 < categories_.size())
         categories_.removeAt(current - 1);
+    record(CategoriesReplaced{categoriesBefore, categories_});
 
     refreshTotals();
     if (selectionError)
@@ -467,6 +563,7 @@ LotRecount WorkTable::setLot(Lot lot)
         return refuse(2, QStringLiteral("нет таблицы объёмов %1").arg(materialTable));
 
     Command command(*this);
+    Replacement replacement(*this);
     // The volumes are recomputed from the tables now beside the program, each table read once.
     QList<QStringList> &rows = lot.rows;
     QHash<QString, std::shared_ptr<LoadedVolumeTable>> tables;
@@ -518,16 +615,13 @@ LotRecount WorkTable::setLot(Lot lot)
 
     // The material as its command sets it, without the question: the lot replaces the table.
     recount.materialShown = RunAction(boxes_, [&] {
-        whips_ = whips;
         tableExists_ = true;
         material_ = lot.material;
+        whips_ = whips;
         if (!whips)
             tablePath_ = materialTable;
         warnAboutTableFaults();
-        if (!whips) {
-            LoadLengthList(tablePath_, lengths_, notices_);
-            LoadDiameterList(tablePath_, diameters_, notices_);
-        }
+        loadMaterialLists(lot.material);
     });
     itemModel_->beginResetModel();
     rows_ = rows;
@@ -535,7 +629,7 @@ LotRecount WorkTable::setLot(Lot lot)
     for (const QStringList &row : std::as_const(rows_))
         sums_.add(row);
     itemModel_->endResetModel();
-    ++generation_;
+    touch();
     categories_ = lot.categories;
     categories_.resize(rows_.size());
     // The first cell becomes current as a click on it would make it, lists and all.
@@ -544,4 +638,123 @@ LotRecount WorkTable::setLot(Lot lot)
     RunAction(boxes_, [&] { moveCurrent(SpeciesCol, 1); });
     RunAction(boxes_, [&] { refreshTotals(); });
     return recount;
+}
+
+void WorkTable::loadMaterialLists(Material material)
+{
+    whips_ = material == Material::Whips;
+    if (whips_)
+        return; // the lists follow the current row's species
+    tablePath_ = folder_.materialTablePath(material);
+    LoadLengthList(tablePath_, lengths_, notices_);
+    LoadDiameterList(tablePath_, diameters_, notices_);
+}
+
+// ---- Undo ----
+
+void WorkTable::setRowTexts(int row, const QStringList &texts)
+{
+    sums_.remove(rows_[row - 1]);
+    rows_[row - 1] = texts;
+    sums_.add(texts);
+    itemModel_->rowsChanged(row - 1, row - 1);
+}
+
+void WorkTable::applyState(const TableState &state)
+{
+    if (currentRow_ > 0) {
+        emit currentCellMoved(currentCol_, 0);
+        currentRow_ = 0;
+    }
+    itemModel_->beginResetModel();
+    rows_ = state.rows;
+    sums_.reset(species_.items);
+    for (const QStringList &row : std::as_const(rows_))
+        sums_.add(row);
+    itemModel_->endResetModel();
+    categories_ = state.categories;
+    tableExists_ = state.tableExists;
+    if (material_ != state.material) {
+        material_ = state.material;
+        if (material_)
+            RunAction(boxes_, [&] { loadMaterialLists(*material_); });
+    }
+    emit lotReplacedByHistory();
+}
+
+int WorkTable::apply(const TableChange &change, bool forward)
+{
+    return std::visit(
+        [&](const auto &c) -> int {
+            using C = std::decay_t<decltype(c)>;
+            if constexpr (std::is_same_v<C, RowEdit>) {
+                setRowTexts(c.row, forward ? c.after : c.before);
+                return c.row;
+            } else if constexpr (std::is_same_v<C, CategoryEdit>) {
+                categories_[c.index] = forward ? c.after : c.before;
+                return c.index + 1;
+            } else if constexpr (std::is_same_v<C, RowsInserted>) {
+                if (forward)
+                    insertRowsAt(c.at, c.rows);
+                else
+                    removeRowsAt(c.at, static_cast<int>(c.rows.size()));
+                return forward ? c.at + 1 : c.at;
+            } else if constexpr (std::is_same_v<C, RowsRemoved>) {
+                if (forward)
+                    removeRowsAt(c.at, static_cast<int>(c.rows.size()));
+                else
+                    insertRowsAt(c.at, c.rows);
+                return forward ? c.at : c.at + 1;
+            } else if constexpr (std::is_same_v<C, CategoriesReplaced>) {
+                categories_ = forward ? c.after : c.before;
+                return 0;
+            } else {
+                applyState(forward ? c.after : c.before);
+                return 1;
+            }
+        },
+        change);
+}
+
+void WorkTable::undo()
+{
+    if (undo_.empty())
+        return;
+    HistoryStep step = std::move(undo_.back());
+    undo_.pop_back();
+    int row = 0;
+    for (auto change = step.changes.rbegin(); change != step.changes.rend(); ++change)
+        if (const int changed = apply(*change, false); changed > 0)
+            row = changed;
+    generation_ = step.generationBefore;
+    const int col = step.col;
+    redo_.push_back(std::move(step));
+    finishHistoryMove(col, row);
+}
+
+void WorkTable::redo()
+{
+    if (redo_.empty())
+        return;
+    HistoryStep step = std::move(redo_.back());
+    redo_.pop_back();
+    int row = 0;
+    for (const TableChange &change : step.changes)
+        if (const int changed = apply(change, true); changed > 0)
+            row = changed;
+    generation_ = step.generationAfter;
+    const int col = step.col;
+    undo_.push_back(std::move(step));
+    finishHistoryMove(col, row);
+}
+
+void WorkTable::finishHistoryMove(int col, int row)
+{
+    RunAction(boxes_, [&] { refreshTotals(); });
+    // The cell the step changed becomes current, its lists and category following it.
+    row = std::clamp(row, 1, std::max(rowCount(), 1));
+    if (rowCount() > 0)
+        RunAction(boxes_, [&] { moveCurrent(col, row); });
+    emit changed();
+    emit historyChanged();
 }

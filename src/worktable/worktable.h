@@ -12,12 +12,14 @@
 // Rows are numbered from 1, as the grid shows them; columns are those of itemcolumns.h.
 
 #include <cstdint>
+#include <deque>
 #include <optional>
 
 #include <QObject>
 #include <QStringList>
 
 #include "common/material.h"
+#include "history.h"
 #include "lots/lotfile.h"
 #include "tables/loaders.h"
 #include "tables/tablefolder.h"
@@ -124,6 +126,17 @@ class WorkTable : public QObject {
     /// Writes a text into a cell as it stands, with no look-up: the totals follow.
     void setCellText(int col, int row, const QString &text);
 
+    // ---- Undo ----
+    /// Every command that changed the lot is a step of the history, a new table and an opened
+    /// lot included (the first table of the session is where the history begins).
+    bool canUndo() const { return !undo_.empty(); }
+    bool canRedo() const { return !redo_.empty(); }
+    /// Takes the last step back: the rows, their volumes and categories, the totals and the
+    /// count of changes are as they were before it; the current cell goes to the row it changed.
+    void undo();
+    /// Makes the step taken back again.
+    void redo();
+
   signals:
     /// The rows or their categories changed (once per command).
     void changed();
@@ -133,9 +146,18 @@ class WorkTable : public QObject {
     void currentCellMoved(int col, int row);
     /// A material was started anew over the rows: the lot is a new one, in no file yet.
     void newLotStarted();
+    /// What can be undone or redone changed.
+    void historyChanged();
+    /// The undo history put another whole lot on the table (before or after a new table or an
+    /// opened lot); its material may have changed.
+    void lotReplacedByHistory();
 
   private:
     class Command;
+    class Replacement;
+
+    /// Steps kept in the history at the most.
+    static constexpr std::size_t HistoryLength = 10000;
 
     // Whips: loads the lists of species number n and makes its volume table current.
     bool loadWhipsSpecies(int n, const std::optional<QString> &diameter);
@@ -152,6 +174,20 @@ class WorkTable : public QObject {
     // edit raises half-way.
     template <class Edit> void editRow(int row, Edit &&edit);
     void resizeRows(int count);
+    // Makes a change to the lot: a new count of changes, and the change in the step being
+    // recorded.
+    void touch();
+    void record(TableChange change);
+    TableState state() const;
+    // Loads the lists of a single-table material (or makes whips current) as opening a lot does.
+    void loadMaterialLists(Material material);
+    // The undo history's changes, made forward or taken back; each returns the row to show, or 0.
+    int apply(const TableChange &change, bool forward);
+    void setRowTexts(int row, const QStringList &texts);
+    void insertRowsAt(int at, const QList<QStringList> &rows);
+    void removeRowsAt(int at, int count);
+    void applyState(const TableState &state);
+    void finishHistoryMove(int col, int row);
 
     TableFolder folder_;
     MessageBoxes &boxes_;
@@ -163,6 +199,12 @@ class WorkTable : public QObject {
     bool tableExists_ = false;
     std::optional<Material> material_;
     quint64 generation_ = 0;
+    quint64 lastGeneration_ = 0; // the highest count given out: a new change never reuses one
+
+    std::deque<HistoryStep> undo_;
+    std::deque<HistoryStep> redo_;
+    std::optional<HistoryStep> recording_; // the step of the command running now
+    bool replacing_ = false;               // a whole-lot change records itself as one
 
     int currentRow_ = 0; // 0: no current cell yet
     int currentCol_ = 0;

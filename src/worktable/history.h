@@ -1,0 +1,56 @@
+#pragma once
+// What the undo history of the work table holds: a step for every command that changed the lot,
+// made of the changes it made, each of which can be taken back and made again. A pick is a row
+// whose texts changed (and maybe its category); a row added or deleted is that row; a new table
+// or a lot opened is the whole lot before and after, which costs nothing to keep, the lists being
+// shared.
+
+#include <optional>
+#include <variant>
+#include <vector>
+
+#include <QList>
+#include <QStringList>
+
+#include "common/material.h"
+
+/// The whole lot on the table.
+struct TableState {
+    QList<QStringList> rows;
+    QList<int> categories;
+    std::optional<Material> material;
+    bool tableExists = false;
+};
+
+struct RowEdit {
+    int row; ///< 1-based
+    QStringList before, after;
+};
+struct CategoryEdit {
+    int index; ///< 0-based
+    int before, after;
+};
+struct RowsInserted {
+    int at; ///< 0-based: the first row inserted
+    QList<QStringList> rows;
+};
+struct RowsRemoved {
+    int at; ///< 0-based: the first row removed
+    QList<QStringList> rows;
+};
+struct CategoriesReplaced {
+    QList<int> before, after;
+};
+struct TableReplaced {
+    TableState before, after;
+};
+
+using TableChange = std::variant<RowEdit, CategoryEdit, RowsInserted, RowsRemoved,
+                                 CategoriesReplaced, TableReplaced>;
+
+struct HistoryStep {
+    std::vector<TableChange> changes;
+    quint64 generationBefore = 0;
+    quint64 generationAfter = 0;
+    int col = 0; ///< the current column when the command began
+};
