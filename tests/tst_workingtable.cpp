@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QLabel>
 #include <QMenu>
+#include <QStatusBar>
 #include <QToolButton>
 #include <QtTest>
 
@@ -65,6 +66,8 @@ class TestWorkingTable : public QObject {
     void brokenTablesAreToldOncePerMaterial();
     void badKeyToldOncePerMaterial();
     void undoFromTheEditMenu();
+    void typedTextThatIsNoItem();
+    void typedCountsBeyondTheList();
     void unsavedLotAskedAboutBeforeANewTable();
 
   private:
@@ -754,6 +757,64 @@ void TestWorkingTable::unsavedLotAskedAboutBeforeANewTable()
     QCOMPARE(form_->materialLabel->text(), QStringLiteral("Круглые лесоматериалы:"));
     QVERIFY(form_->deleteRowAction->isEnabled());
     QVERIFY(form_->windowTitle().endsWith(u'*'));
+}
+
+void TestWorkingTable::typedTextThatIsNoItem()
+{
+    form_->roundwoodAction->trigger();
+    clickCell(2, 1);
+    clickItem(QStringLiteral("24"));
+    PickList *list = form_->pickList;
+    list->setFocus();
+    // "2" passes over 20, which is written; "25" is no diameter of the table.
+    QTest::keyClicks(list, QStringLiteral("25"));
+    QCOMPARE(form_->itemGrid->cell(2, 1), QStringLiteral("20"));
+    QTest::keyClick(list, Qt::Key_Return);
+    QCOMPARE(row(1), (QStringList{"Сосна", "4.0", "24", "     1", "0.26", "      0.2600"}));
+    QCOMPARE(form_->grandTotalLabel->text(),
+             QStringLiteral("Итого по всем породам:     0.2600 м.куб."));
+    QCOMPARE(form_->statusLine->currentMessage(), QStringLiteral("нет значения «25» в списке"));
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(list));
+
+    // Typing that ends on an item writes it; leaving the list ends the typing too.
+    list->setFocus();
+    QTest::keyClicks(list, QStringLiteral("20"));
+    QTest::keyClick(list, Qt::Key_Return);
+    QCOMPARE(form_->itemGrid->cell(2, 1), QStringLiteral("20"));
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(form_->itemGrid));
+    QVERIFY(form_->statusLine->currentMessage().isEmpty());
+    list->setFocus();
+    QTest::keyClicks(list, QStringLiteral("2x"));
+    form_->itemGrid->setFocus();
+    QCOMPARE(form_->itemGrid->cell(2, 1), QStringLiteral("20"));
+    QCOMPARE(form_->statusLine->currentMessage(), QStringLiteral("нет значения «2x» в списке"));
+}
+
+void TestWorkingTable::typedCountsBeyondTheList()
+{
+    form_->roundwoodAction->trigger();
+    clickCell(3, 1);
+    PickList *list = form_->pickList;
+    list->setFocus();
+    QTest::keyClicks(list, QStringLiteral("150"));
+    QCOMPARE(form_->itemGrid->cell(3, 1), QStringLiteral("    15")); // passed over
+    QTest::keyClick(list, Qt::Key_Return);
+    QCOMPARE(row(1).mid(3), (QStringList{"   150", "0.19", "     28.5000"}));
+    QCOMPARE(form_->table().lot().rows[0][3], QStringLiteral("   150"));
+
+    // With a pause between the keys (gloves), what was typed still counts as a whole.
+    clickCell(3, 1);
+    list->setFocus();
+    QTest::keyClick(list, Qt::Key_2, Qt::NoModifier);
+    QTest::qWait(PickList::TypeAheadPauseMs + 200);
+    QTest::keyClick(list, Qt::Key_4, Qt::NoModifier);
+    QCOMPARE(form_->itemGrid->cell(3, 1), QStringLiteral("     4")); // the pause started anew
+    QTest::keyClick(list, Qt::Key_Return);
+    QCOMPARE(form_->itemGrid->cell(3, 1), QStringLiteral("    24"));
+
+    // The typing is one step of the history.
+    form_->undoAction->trigger();
+    QCOMPARE(form_->itemGrid->cell(3, 1), QStringLiteral("   150"));
 }
 
 QTEST_MAIN(TestWorkingTable)

@@ -8,6 +8,7 @@
 #include <QLayout>
 #include <QMenuBar>
 #include <QSessionManager>
+#include <QStatusBar>
 #include <QToolButton>
 
 #include "aboutdialog.h"
@@ -16,6 +17,7 @@
 #include "common/version.h"
 #include "exportcontroller.h"
 #include "lotdocument.h"
+#include "lots/lotfile.h"
 #include "picklist.h"
 #include "pictures.h"
 #include "stringgrid.h"
@@ -79,7 +81,17 @@ MainWindow::MainWindow(QWidget *parent, const QString &tableDirectory)
     });
 }
 
-MainWindow::~MainWindow() = default;
+MainWindow::~MainWindow()
+{
+    // The controls go after the work table; what they tell on their way out reaches nobody.
+    itemGrid->onSelectCell = {};
+    itemGrid->onKeyDown = {};
+    totalsGrid->onEnter = {};
+    pickList->onPick = {};
+    pickList->onKeyPress = {};
+    pickList->onTypingStarted = {};
+    pickList->onTypingEnded = {};
+}
 
 void MainWindow::setDialogs(BoardDialog *unedged, BoardDialog *edged, AboutDialog *about)
 {
@@ -207,6 +219,11 @@ void MainWindow::createControls()
     grandTotalLabel->setFont(DialogFont(16));
     grandTotalLabel->setStyleSheet(QStringLiteral("background-color: white; color: navy;"));
 
+    statusLine = statusBar();
+    statusLine->setObjectName(QStringLiteral("StatusLine"));
+    statusLine->setAccessibleName(QStringLiteral("Строка состояния"));
+    statusLine->setSizeGripEnabled(false);
+
     for (QWidget *w :
          std::initializer_list<QWidget *>{deleteRowButton, insertRowButton, exportButton, itemGrid,
                                           pickList, totalsGrid, grandTotalLabel})
@@ -245,6 +262,10 @@ void MainWindow::connectHandlers()
     pickList->onKeyPress = [this](QChar key) { pickListKeyPress(key); };
     pickList->onMouseDown = [this] { returnFocusToGrid = true; };
     pickList->onMouseUp = [this] { returnFocusToGrid = false; };
+    pickList->onTypingStarted = [this] { typingMark_ = table_->undoCount(); };
+    pickList->onTypingEnded = [this](const QString &typed, bool byEnter) {
+        typingEnded(typed, byEnter);
+    };
 
     connect(table_.get(), &WorkTable::totalsChanged, this, &MainWindow::showTotals);
     connect(table_.get(), &WorkTable::currentCellMoved, this, &MainWindow::showCurrentCell);
@@ -398,6 +419,44 @@ void MainWindow::pickListKeyPress(QChar key)
         return;
     returnFocusToGrid = true;
     pick();
+}
+
+void MainWindow::typingEnded(const QString &typed, bool byEnter)
+{
+    // Each item passed over while typing has been written; what counts is what was typed.
+    const int col = table_->currentCol();
+    const TextList *list = table_->listOf(col);
+    if (!list || table_->currentRow() < 1)
+        return;
+    const QString wanted = typed.trimmed();
+    int index = -1;
+    for (int i = 0; i < list->count() && index < 0; ++i)
+        if (list->at(i).trimmed().compare(wanted, Qt::CaseInsensitive) == 0)
+            index = i;
+    bool ok = false;
+    const int count = wanted.toInt(&ok);
+    const bool countBeyondTheList =
+        col == CountCol && ok && count >= 1 && count <= MaxLotCount && wanted.front().isDigit();
+    if (index < 0 && !countBeyondTheList) {
+        // A text that is no item's: the cell gets back the value it had before the typing.
+        RunAction([this] { table_->undoTo(typingMark_); });
+        statusLine->showMessage(QStringLiteral("нет значения «%1» в списке").arg(wanted));
+        QApplication::beep();
+        return;
+    }
+    const bool written = RunAction([&] {
+        if (index >= 0) {
+            pickList->setCurrentRow(index);
+            table_->pick(index);
+        } else {
+            table_->setCount(count);
+        }
+    });
+    // The typing is one step of the history, whatever it passed over.
+    table_->joinStepsSince(typingMark_);
+    statusLine->clearMessage();
+    if (written && byEnter)
+        itemGrid->setFocus();
 }
 
 void MainWindow::gridKeyDown(int key)

@@ -21,6 +21,7 @@ class QAction;
 class QLabel;
 class QMenu;
 class QMenuBar;
+class QStatusBar;
 class QToolButton;
 class StringGrid;
 class WorkTable;
@@ -64,6 +65,8 @@ class MainWindow : public QMainWindow {
     PickList *pickList;
     StringGrid *totalsGrid;
     QLabel *grandTotalLabel;
+    /// The line under the window that says what the user should know now.
+    QStatusBar *statusLine;
 
     /// A pick by Enter or by the mouse hands the focus back to the grid.
     bool returnFocusToGrid = false;
@@ -92,6 +95,7 @@ class MainWindow : public QMainWindow {
     void showPickList(int col);
     void gridKeyDown(int key);
     void pickListKeyPress(QChar key);
+    void typingEnded(const QString &typed, bool byEnter);
     void showTotals();
     void showTable();
     void setDeleteEnabled(bool enabled);
@@ -103,6 +107,7 @@ class MainWindow : public QMainWindow {
     void showHistory();
     void lotReplacedByHistory();
 
+    int typingMark_ = 0; // the history's step count when the typing in the pick list began
     std::unique_ptr<WorkTable> table_;
     std::unique_ptr<LotDocument> document_;
     std::unique_ptr<ExportController> exporter_;

@@ -18,6 +18,22 @@ void PickList::setItems(const QStringList &items)
     setCurrentRow(-1);
     clearSelection();
     prefix_.clear();
+    typed_.clear();
+}
+
+void PickList::endTyping(bool byEnter)
+{
+    const QString typed = typed_;
+    typed_.clear();
+    if (onTypingEnded)
+        onTypingEnded(typed, byEnter);
+}
+
+void PickList::focusOutEvent(QFocusEvent *event)
+{
+    QListWidget::focusOutEvent(event);
+    if (!typed_.isEmpty())
+        endTyping(false);
 }
 
 void PickList::focusInEvent(QFocusEvent *event)
@@ -46,6 +62,7 @@ void PickList::mousePressEvent(QMouseEvent *event)
         event->accept();
         return;
     }
+    typed_.clear(); // a click is a choice of its own
     QListWidget::mousePressEvent(event);
     // The press selects the item under the mouse, which is a pick even when it was selected.
     if (itemAt(event->position().toPoint()) && currentRow() >= 0)
@@ -104,7 +121,9 @@ void PickList::keyPressEvent(QKeyEvent *event)
 {
     const int key = event->key();
     if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-        if (onKeyPress)
+        if (!typed_.isEmpty())
+            endTyping(true);
+        else if (onKeyPress)
             onKeyPress(QChar(13));
         event->accept();
         return;
@@ -113,6 +132,9 @@ void PickList::keyPressEvent(QKeyEvent *event)
     const bool typed = !text.isEmpty() && text[0].isPrint() &&
                        !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
     if (typed) {
+        if (typed_.isEmpty() && onTypingStarted)
+            onTypingStarted();
+        typed_ += text;
         if (onKeyPress)
             onKeyPress(text[0]);
         const qint64 since = sinceKey_.isValid() ? sinceKey_.restart() : -1;
@@ -122,6 +144,19 @@ void PickList::keyPressEvent(QKeyEvent *event)
             pick();
         event->accept();
         return;
+    }
+    // Moving through the list by the keys is a choice of its own: the typing is over.
+    switch (key) {
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+    case Qt::Key_Home:
+    case Qt::Key_End:
+        typed_.clear();
+        break;
+    default:
+        break;
     }
     const int before = currentRow();
     QListWidget::keyPressEvent(event);

@@ -24,6 +24,14 @@ class PickList : public QListWidget {
     std::function<void(QChar)> onKeyPress; ///< a character typed; Enter comes as character 13
     std::function<void()> onMouseDown;
     std::function<void()> onMouseUp;
+    /// The first character typed since the list was filled or the last typing ended.
+    std::function<void()> onTypingStarted;
+    /// The typing ended (by Enter, or the focus left the list) with all that was typed since it
+    /// began, pauses and all; Enter is not told on its own then.
+    std::function<void(const QString &typed, bool byEnter)> onTypingEnded;
+
+    /// What has been typed since the typing began; empty when the user is not typing.
+    const QString &typed() const { return typed_; }
 
     /// Selects the first item that begins with the text typed so far (a pause of 500 ms or more
     /// starts a new prefix), the item's leading blanks passed over; returns whether the
@@ -38,10 +46,13 @@ class PickList : public QListWidget {
     void keyPressEvent(QKeyEvent *event) override;
     void keyboardSearch(const QString &) override {} // typing is handled by typeAhead
     void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
 
   private:
     void pick();
+    void endTyping(bool byEnter);
 
     QString prefix_;
+    QString typed_;
     QElapsedTimer sinceKey_;
 };

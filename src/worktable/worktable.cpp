@@ -473,6 +473,17 @@ void WorkTable::pick(int index)
     refreshTotals();
 }
 
+void WorkTable::setCount(int count)
+{
+    const int r = currentRow_;
+    if (r < 1 || r > rowCount() || count < 1 || count > MaxLotCount)
+        return;
+    Command command(*this);
+    editRow(r, [&](QStringList &texts) { texts[CountCol] = FormatInteger(count, 6); });
+    lookUpRow(r);
+    refreshTotals();
+}
+
 // ---- Rows ----
 
 void WorkTable::insertRow()
@@ -746,6 +757,30 @@ void WorkTable::redo()
     const int col = step.col;
     undo_.push_back(std::move(step));
     finishHistoryMove(col, row);
+}
+
+void WorkTable::undoTo(int mark)
+{
+    if (mark < 0 || mark >= undoCount())
+        return;
+    joinStepsSince(mark);
+    undo();
+    redo_.pop_back();
+    emit historyChanged();
+}
+
+void WorkTable::joinStepsSince(int mark)
+{
+    if (mark < 0 || mark + 1 >= undoCount())
+        return;
+    HistoryStep joined = std::move(undo_[mark]);
+    for (auto step = undo_.begin() + mark + 1; step != undo_.end(); ++step) {
+        for (TableChange &change : step->changes)
+            joined.changes.push_back(std::move(change));
+        joined.generationAfter = step->generationAfter;
+    }
+    undo_.erase(undo_.begin() + mark, undo_.end());
+    undo_.push_back(std::move(joined));
 }
 
 void WorkTable::finishHistoryMove(int col, int row)

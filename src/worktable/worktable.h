@@ -123,6 +123,9 @@ class WorkTable : public QObject {
     /// tables beside the program. A lot whose species or material table the tables do not have
     /// is refused before anything changes.
     LotRecount setLot(Lot lot);
+    /// Writes a count into the current row, one beyond the list as well (up to MaxLotCount), and
+    /// looks the row up again.
+    void setCount(int count);
     /// Writes a text into a cell as it stands, with no look-up: the totals follow.
     void setCellText(int col, int row, const QString &text);
 
@@ -136,6 +139,12 @@ class WorkTable : public QObject {
     void undo();
     /// Makes the step taken back again.
     void redo();
+    /// How many steps can be undone: a mark to come back to.
+    int undoCount() const { return static_cast<int>(undo_.size()); }
+    /// Takes back every step done since the mark; nothing is left to redo of them.
+    void undoTo(int mark);
+    /// Makes the steps done since the mark one step (the picks of one typing in the list).
+    void joinStepsSince(int mark);
 
   signals:
     /// The rows or their categories changed (once per command).
