@@ -534,6 +534,9 @@ void TestWorkingTable::rowWithMissingTablesStaysReachable()
     clickItem(QStringLiteral("     2"));
     QCOMPARE(row(2).mid(3), (QStringList{"     2", "нет", "нет"}));
     QVERIFY(boxes_->boxes.isEmpty());
+    // The totals count it as zero, and say so under them.
+    QVERIFY(form_->withoutVolumeLabel->isVisible());
+    QCOMPARE(form_->withoutVolumeLabel->text(), QStringLiteral("без объёма: 1 строка, 2 шт."));
 
     // Its species can be changed, and the row can be deleted.
     clickCell(0, 2);
@@ -543,6 +546,7 @@ void TestWorkingTable::rowWithMissingTablesStaysReachable()
     QCOMPARE(form_->itemGrid->rowCount(), 2);
     QCOMPARE(form_->grandTotalLabel->text(),
              QStringLiteral("Итого по всем породам:     0.3000 м.куб."));
+    QVERIFY(!form_->withoutVolumeLabel->isVisible());
 
     // A species pick whose tables are missing ends after one message; the row keeps its texts.
     boxes_->clear();

@@ -47,6 +47,8 @@ QStringList texts(const LotTotals &totals)
     for (const SpeciesTotalLine &line : totals.lines)
         lines.append(line.species + u'|' + line.volume);
     lines.append(GrandTotalLine(totals.grandTotal));
+    if (const QString without = WithoutVolumeLine(totals); !without.isEmpty())
+        lines.append(without);
     return lines;
 }
 
@@ -66,6 +68,7 @@ class TestWorkTable : public QObject {
     void lotWithUnknownSpeciesRefused();
     void randomEditsKeepTheTotalsOfTheRule();
     void irregularVolumesFallBackOnTheRule();
+    void rowsWithoutAVolumeAreCounted();
     void bigLots_data();
     void bigLots();
     void undoAndRedoEveryCommand();
@@ -333,6 +336,27 @@ void TestWorkTable::irregularVolumesFallBackOnTheRule()
     table_->selectCell(CountCol, 2);
     table_->pick(0);
     QCOMPARE(texts(table_->totals()), ruleTotals());
+}
+
+void TestWorkTable::rowsWithoutAVolumeAreCounted()
+{
+    // Diameter 14 has no volume at 8.0 m in the fixture.
+    table_->startMaterial(Material::Roundwood);
+    QCOMPARE(WithoutVolumeLine(table_->totals()), QString());
+    pickText(LengthCol, 1, QStringLiteral("8.0"));
+    pickText(DiameterCol, 1, QStringLiteral("14"));
+    pickText(CountCol, 1, QStringLiteral("     7"));
+    QCOMPARE(table_->cell(RowVolumeCol, 1), QStringLiteral("нет"));
+    QCOMPARE(WithoutVolumeLine(table_->totals()), QStringLiteral("без объёма: 1 строка, 7 шт."));
+    table_->insertRow();
+    table_->insertRow();
+    QCOMPARE(WithoutVolumeLine(table_->totals()), QStringLiteral("без объёма: 3 строки, 21 шт."));
+    for (int i = 0; i < 3; ++i)
+        table_->insertRow();
+    QCOMPARE(WithoutVolumeLine(table_->totals()), QStringLiteral("без объёма: 6 строк, 42 шт."));
+    QCOMPARE(texts(table_->totals()), ruleTotals());
+    pickText(DiameterCol, 1, QStringLiteral("16"));
+    QCOMPARE(WithoutVolumeLine(table_->totals()), QStringLiteral("без объёма: 5 строк, 35 шт."));
 }
 
 void TestWorkTable::bigLots_data()

@@ -223,6 +223,11 @@ void MainWindow::createControls()
     statusLine->setObjectName(QStringLiteral("StatusLine"));
     statusLine->setAccessibleName(QStringLiteral("Строка состояния"));
     statusLine->setSizeGripEnabled(false);
+    withoutVolumeLabel = new QLabel(statusLine);
+    withoutVolumeLabel->setObjectName(QStringLiteral("WithoutVolumeLabel"));
+    withoutVolumeLabel->setStyleSheet(QStringLiteral("color: maroon;"));
+    statusLine->addPermanentWidget(withoutVolumeLabel);
+    withoutVolumeLabel->hide();
 
     for (QWidget *w :
          std::initializer_list<QWidget *>{deleteRowButton, insertRowButton, exportButton, itemGrid,
@@ -366,6 +371,10 @@ void MainWindow::lotReplacedByHistory()
 void MainWindow::showTotals()
 {
     grandTotalLabel->setText(table_->grandTotalLine());
+    const QString withoutVolume = WithoutVolumeLine(table_->totals());
+    withoutVolumeLabel->setText(withoutVolume);
+    withoutVolumeLabel->setAccessibleName(withoutVolume);
+    withoutVolumeLabel->setVisible(!withoutVolume.isEmpty());
 }
 
 void MainWindow::setDeleteEnabled(bool enabled)

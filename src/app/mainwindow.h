@@ -67,6 +67,8 @@ class MainWindow : public QMainWindow {
     QLabel *grandTotalLabel;
     /// The line under the window that says what the user should know now.
     QStatusBar *statusLine;
+    /// In the status line: the rows without a volume, which the totals count as zero.
+    QLabel *withoutVolumeLabel;
 
     /// A pick by Enter or by the mouse hands the focus back to the grid.
     bool returnFocusToGrid = false;

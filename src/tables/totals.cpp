@@ -70,6 +70,31 @@ void addToSpeciesTotal(LotTotals &totals, const QString &species, const QString 
     line.volume = FormatFixed(StoreDouble(CheckedAdd(lineValue, rowVolume)), 12, 4);
 }
 
+// The pieces of a row without a volume: its count as the grid writes it, or 0 for another text.
+int piecesOf(const QStringList &row)
+{
+    bool ok = false;
+    const int count = row.value(CountCol).trimmed().toInt(&ok);
+    return ok && count > 0 ? count : 0;
+}
+
+bool withoutVolume(const QStringList &row)
+{
+    return row.value(RowVolumeCol) == QStringLiteral("нет");
+}
+
+// A Russian noun after a number: "1 строка", "2 строки", "5 строк".
+QString counted(qint64 n, const char *one, const char *few, const char *many)
+{
+    const qint64 tens = n % 100;
+    const qint64 units = n % 10;
+    const char *word = (tens >= 11 && tens <= 14)   ? many
+                       : units == 1                 ? one
+                       : (units >= 2 && units <= 4) ? few
+                                                    : many;
+    return QStringLiteral("%1 %2").arg(n).arg(QString::fromUtf8(word));
+}
+
 } // namespace
 
 LotTotals SumTotals(const QList<QStringList> &rows, const QStringList &species)
@@ -79,7 +104,21 @@ LotTotals SumTotals(const QList<QStringList> &rows, const QStringList &species)
         for (const QStringList &row : rows)
             if (row.value(SpeciesCol) == name)
                 addToSpeciesTotal(totals, name, row.value(RowVolumeCol));
+    for (const QStringList &row : rows)
+        if (withoutVolume(row)) {
+            ++totals.rowsWithoutVolume;
+            totals.piecesWithoutVolume += piecesOf(row);
+        }
     return totals;
+}
+
+QString WithoutVolumeLine(const LotTotals &totals)
+{
+    if (totals.rowsWithoutVolume == 0)
+        return QString();
+    return QStringLiteral("без объёма: %1, %2 шт.")
+        .arg(counted(totals.rowsWithoutVolume, "строка", "строки", "строк"))
+        .arg(totals.piecesWithoutVolume);
 }
 
 QString GrandTotalLine(double grandTotal)
@@ -92,6 +131,8 @@ void SpeciesTotals::reset(const QStringList &species)
 {
     species_ = species;
     sums_.clear();
+    rowsWithoutVolume_ = 0;
+    piecesWithoutVolume_ = 0;
 }
 
 void SpeciesTotals::add(const QStringList &row)
@@ -106,6 +147,10 @@ void SpeciesTotals::remove(const QStringList &row)
 
 void SpeciesTotals::change(const QStringList &row, int sign)
 {
+    if (withoutVolume(row)) {
+        rowsWithoutVolume_ += sign;
+        piecesWithoutVolume_ += sign * piecesOf(row);
+    }
     Sums &sums = sums_[row.value(SpeciesCol)];
     sums.rows += sign;
     const qint64 units = regularUnits(row.value(RowVolumeCol));
@@ -118,6 +163,8 @@ void SpeciesTotals::change(const QStringList &row, int sign)
 LotTotals SpeciesTotals::totals(const QList<QStringList> &rows) const
 {
     LotTotals totals;
+    totals.rowsWithoutVolume = rowsWithoutVolume_;
+    totals.piecesWithoutVolume = piecesWithoutVolume_;
     qint64 lineUnits = 0;
     qint64 grandUnits = 0;
     qint64 additions = 0;

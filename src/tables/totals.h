@@ -29,6 +29,8 @@ struct SpeciesTotalLine {
 struct LotTotals {
     QList<SpeciesTotalLine> lines;
     double grandTotal = 0;
+    int rowsWithoutVolume = 0;      ///< rows whose volume is "нет", which count as zero
+    qint64 piecesWithoutVolume = 0; ///< their pieces
     bool operator==(const LotTotals &) const = default;
 };
 
@@ -38,6 +40,9 @@ LotTotals SumTotals(const QList<QStringList> &rows, const QStringList &species);
 
 /// "Итого по всем породам: <grand total in 10 characters, 4 decimals> м.куб."
 QString GrandTotalLine(double grandTotal);
+
+/// "без объёма: 2 строки, 7 шт." — the rows the totals count as zero; empty when there are none.
+QString WithoutVolumeLine(const LotTotals &totals);
 
 /// The totals kept row by row: add() and remove() each row as it enters and leaves the lot.
 class SpeciesTotals {
@@ -60,4 +65,6 @@ class SpeciesTotals {
 
     QStringList species_;
     QHash<QString, Sums> sums_;
+    int rowsWithoutVolume_ = 0;
+    qint64 piecesWithoutVolume_ = 0;
 };
