@@ -27,6 +27,8 @@ void typeInto(QLineEdit *field, const QString &text)
 class TestBoards : public QObject {
     Q_OBJECT
   private slots:
+    void refusedFieldsSayWhy_data();
+    void refusedFieldsSayWhy();
     void volumes_data();
     void volumes();
     void volumeFaults();
@@ -40,6 +42,44 @@ class TestBoards : public QObject {
     void firstOpeningAndPersistence();
     void okAndEscape();
 };
+
+void TestBoards::refusedFieldsSayWhy_data()
+{
+    QTest::addColumn<int>("field"); // 0–3 the dimensions, 4 the count
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("a width that is no number") << 0 << "2x"
+                                               << "Ширина доски в верхней пласти, см: нужно число";
+    QTest::newRow("a negative thickness") << 2 << "-3"
+                                          << "Толщина, см: нужно число больше нуля";
+    QTest::newRow("a zero length") << 3 << "0"
+                                   << "Длина, см: нужно число больше нуля";
+    QTest::newRow("half a board") << 4 << "2.5"
+                                  << "Количество, шт: нужно целое число больше нуля";
+    QTest::newRow("no boards") << 4 << "0"
+                               << "Количество, шт: нужно целое число больше нуля";
+}
+
+void TestBoards::refusedFieldsSayWhy()
+{
+    QFETCH(int, field);
+    QFETCH(QString, text);
+    QFETCH(QString, message);
+    InstalledBoxes boxes;
+    BoardDialog dialog(UnedgedBoardForm());
+    dialog.show();
+    QLineEdit *edit = field < 4 ? dialog.dimensionFields[field] : dialog.countField;
+    typeInto(edit, text);
+    QCOMPARE(dialog.resultField->text(), QStringLiteral("0"));
+    QCOMPARE(dialog.inputMessage->text(), message);
+    QCOMPARE(edit->accessibleDescription(), message.mid(message.indexOf(u':') + 2));
+    QVERIFY(boxes.boxes.isEmpty());
+    // Mended, the message goes and the volume is there.
+    typeInto(edit, QStringLiteral("2"));
+    QVERIFY(dialog.inputMessage->text().isEmpty());
+    QVERIFY(edit->accessibleDescription().isEmpty());
+    QVERIFY(dialog.resultField->text() != QStringLiteral("0"));
+}
 
 void TestBoards::volumes_data()
 {
@@ -80,15 +120,16 @@ void TestBoards::unedged_data()
     QTest::newRow("all ones retyped") << QStringList{"1", "1", "1", "1", "1"} << "  0.000001";
     QTest::newRow("boards of the example")
         << QStringList{"20", "16", "2.5", "600", "10"} << "  0.270000";
-    QTest::newRow("negative width") << QStringList{"-20", "16", "2.5", "600", "10"} << " -0.030000";
-    QTest::newRow("one zero width still counts")
-        << QStringList{"0.0", "1", "1", "1", "1"} << "  0.000001";
-    QTest::newRow("zero written 00") << QStringList{"1", "1", "00", "1", "1"} << "  0.000000";
-    QTest::newRow("zero written +0") << QStringList{"1", "1", "+0", "1", "1"} << "  0.000000";
-    QTest::newRow("zero written as a lone point")
-        << QStringList{"1", "1", ".", "1", "1"} << "  0.000000";
+    QTest::newRow("negative width is refused")
+        << QStringList{"-20", "16", "2.5", "600", "10"} << "0";
+    QTest::newRow("a zero width is refused") << QStringList{"0.0", "1", "1", "1", "1"} << "0";
+    QTest::newRow("zero written 00 is refused") << QStringList{"1", "1", "00", "1", "1"} << "0";
+    QTest::newRow("zero written +0 is refused") << QStringList{"1", "1", "+0", "1", "1"} << "0";
+    QTest::newRow("zero written as a lone point is refused")
+        << QStringList{"1", "1", ".", "1", "1"} << "0";
     QTest::newRow("the text 0 is refused") << QStringList{"1", "1", "1", "0", "1"} << "0";
-    QTest::newRow("comma is refused") << QStringList{"1,5", "1", "1", "1", "1"} << "0";
+    QTest::newRow("comma as the point")
+        << QStringList{"2,5", "2,5", "2", "100", "1"} << "  0.000500";
     QTest::newRow("trailing blank is refused") << QStringList{"1", "1 ", "1", "1", "1"} << "0";
     QTest::newRow("leading blanks pass")
         << QStringList{"  20", "16", "2.5", "600", "10"} << "  0.270000";
@@ -128,7 +169,7 @@ void TestBoards::edged_data()
     QTest::newRow("wider than ten characters")
         << QStringList{"100", "100", "1234567.8", "1"} << "12345.678000";
     QTest::newRow("the text 0 is refused") << QStringList{"0", "1", "1", "1"} << "0";
-    QTest::newRow("negative count") << QStringList{"10", "10", "10", "-1"} << " -0.001000";
+    QTest::newRow("negative count is refused") << QStringList{"10", "10", "10", "-1"} << "0";
 }
 
 void TestBoards::edged()
@@ -154,7 +195,6 @@ void TestBoards::floatingPointFaults_data()
     QTest::addColumn<QString>("volume"); // empty: E5 keeps its text and the error is reported
     QTest::addColumn<QString>("error");
     const QString overflow = QStringLiteral("Floating point overflow.");
-    const QString invalid = QStringLiteral("Invalid floating point operation.");
     QTest::newRow("field beyond the double range") << false << "E1"
                                                    << "1e400"
                                                    << "" << overflow;
@@ -165,16 +205,14 @@ void TestBoards::floatingPointFaults_data()
                                    << "1e5120"
                                    << "      +Inf"
                                    << "";
-    QTest::newRow("minus infinity") << true << "E2"
-                                    << "-1e5120"
-                                    << "      -Inf"
-                                    << "";
-    QTest::newRow("infinity times zero") << false << "E3"
-                                         << "0.0"
-                                         << "" << invalid;
-    QTest::newRow("opposite infinities") << true << "E2"
-                                         << "-1e5120"
-                                         << "" << invalid;
+    QTest::newRow("minus infinity is refused") << true << "E2"
+                                               << "-1e5120"
+                                               << "0"
+                                               << "";
+    QTest::newRow("a zero beside infinity is refused") << false << "E3"
+                                                       << "0.0"
+                                                       << "0"
+                                                       << "";
 }
 
 void TestBoards::floatingPointFaults()
@@ -268,14 +306,18 @@ void TestBoards::okAndEscape()
     BoardDialog dialog(UnedgedBoardForm());
     dialog.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
-    QTest::keyClick(dialog.dimensionFields[0], Qt::Key_Escape);
-    QVERIFY(dialog.isVisible());
+    typeInto(dialog.dimensionFields[3], QStringLiteral("300"));
+    QTest::keyClick(dialog.dimensionFields[0], Qt::Key_Escape); // Escape closes it
+    QVERIFY(!dialog.isVisible());
+    QCOMPARE(dialog.result(), int(QDialog::Rejected));
+    dialog.show();
+    QCOMPARE(dialog.dimensionFields[3]->text(), QStringLiteral("300"));
 
     typeInto(dialog.dimensionFields[2], QStringLiteral("600"));
     QTest::keyClick(dialog.dimensionFields[2], Qt::Key_Return); // Enter in a field presses OK
     QVERIFY(!dialog.isVisible());
     QCOMPARE(dialog.result(), int(QDialog::Accepted));
-    QCOMPARE(dialog.resultField->text(), QStringLiteral("  0.000600"));
+    QCOMPARE(dialog.resultField->text(), QStringLiteral("  0.180000"));
 }
 
 QTEST_MAIN(TestBoards)

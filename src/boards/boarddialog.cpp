@@ -1,6 +1,5 @@
 #include "boarddialog.h"
 
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -103,6 +102,11 @@ BoardDialog::BoardDialog(const BoardForm &form, QWidget *parent)
                                               box.width(), box.height());
     okButton = BoardParts::okButton(this, form.ok.x(), form.ok.y());
     countCaption = captionOf(this, form.count);
+    inputMessage = new QLabel(this);
+    inputMessage->setObjectName(QStringLiteral("InputMessage"));
+    inputMessage->setGeometry(8, form.result.y() + 23, form.size.width() - 16, 15);
+    inputMessage->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    inputMessage->setStyleSheet(QStringLiteral("color: #b00000;"));
     for (const BoardInput &input : form.dimensions)
         dimensionFields.append(fieldOf(this, input));
     countField = fieldOf(this, form.count);
@@ -125,14 +129,32 @@ BoardDialog::BoardDialog(const BoardForm &form, QWidget *parent)
     });
 }
 
-bool BoardDialog::readInputs(QList<double> &dimensions, int32_t &count) const
+void BoardDialog::markField(QLineEdit *field, QLabel *caption, const QString &why)
 {
-    // The fields are read in order; the first that is not acceptable ends the reading.
+    field->setStyleSheet(why.isEmpty() ? QString() : QStringLiteral("border: 1px solid #b00000;"));
+    field->setAccessibleDescription(why);
+    if (!why.isEmpty())
+        inputMessage->setText(caption->text() + u' ' + why);
+}
+
+bool BoardDialog::readInputs(QList<double> &dimensions, int32_t &count)
+{
+    // The fields are read in order; the first that is not acceptable ends the reading and is
+    // the one marked.
+    for (QLineEdit *field : dimensionFields + QList<QLineEdit *>{countField})
+        markField(field, countCaption, QString());
+    inputMessage->clear();
     dimensions.resize(dimensionFields.size());
-    for (qsizetype i = 0; i < dimensionFields.size(); ++i)
-        if (!BoardInputs::readDimension(dimensionFields[i], dimensions[i]))
+    for (qsizetype i = 0; i < dimensionFields.size(); ++i) {
+        const QString why = BoardInputs::readDimension(dimensionFields[i], dimensions[i]);
+        if (!why.isEmpty()) {
+            markField(dimensionFields[i], dimensionCaptions[i], why);
             return false;
-    return BoardInputs::readCount(countField, count);
+        }
+    }
+    const QString why = BoardInputs::readCount(countField, count);
+    markField(countField, countCaption, why);
+    return why.isEmpty();
 }
 
 void BoardDialog::recalculate()
@@ -146,15 +168,6 @@ void BoardDialog::recalculate()
         }
         BoardInputs::showVolume(resultField, volume_(dimensions, count));
     });
-}
-
-void BoardDialog::keyPressEvent(QKeyEvent *event)
-{
-    if (event->key() == Qt::Key_Escape) {
-        event->accept();
-        return;
-    }
-    QDialog::keyPressEvent(event);
 }
 
 void BoardDialog::showEvent(QShowEvent *event)

@@ -2,8 +2,9 @@
 // A board volume dialog, made from the description of its form: a fixed dialog in the dialog
 // font, centred on the screen whenever it opens, with a field for each dimension and one for the
 // count, whose result follows every change of every field. The OK button comes first in the tab
-// order and is the default (Enter in any field presses it); Escape does nothing, since there is
-// no cancel button. The dialog keeps its texts between openings.
+// order and is the default (Enter in any field presses it); Escape closes the dialog. A field
+// that is not acceptable is marked and a line under the result says why. The dialog keeps its
+// texts between openings.
 
 #include <cstdint>
 
@@ -55,16 +56,18 @@ class BoardDialog : public QDialog {
     QLabel *resultCaption;
     QLineEdit *resultField; ///< "E5"
     QPushButton *okButton;  ///< "BitBtn1"
+    /// Under the result: which field is not acceptable, and why; empty while all are.
+    QLabel *inputMessage;
 
     /// Computes the volume of the fields as they read, or shows "0" while one is not acceptable.
     void recalculate();
 
   protected:
-    void keyPressEvent(QKeyEvent *event) override;
     void showEvent(QShowEvent *event) override;
 
   private:
-    bool readInputs(QList<double> &dimensions, int32_t &count) const;
+    bool readInputs(QList<double> &dimensions, int32_t &count);
+    void markField(QLineEdit *field, QLabel *caption, const QString &why);
 
     long double (*volume_)(const QList<double> &dimensions, int32_t count);
 };

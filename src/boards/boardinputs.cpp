@@ -7,27 +7,26 @@
 
 namespace BoardInputs {
 
-namespace {
-
-bool notExactlyZero(const QLineEdit *field)
+QString readDimension(const QLineEdit *field, double &value)
 {
-    return !field->text().isEmpty() && field->text() != QStringLiteral("0");
-}
-
-} // namespace
-
-bool readDimension(const QLineEdit *field, double &value)
-{
-    const DecimalParse parsed = ParseDecimal(field->text());
+    QString text = field->text();
+    text.replace(u',', u'.');
+    const DecimalParse parsed = ParseDecimal(text);
     value = parsed.value;
-    return parsed.ok() && notExactlyZero(field);
+    if (!parsed.ok())
+        return QStringLiteral("нужно число");
+    if (!(value > 0))
+        return QStringLiteral("нужно число больше нуля");
+    return QString();
 }
 
-bool readCount(const QLineEdit *field, int32_t &value)
+QString readCount(const QLineEdit *field, int32_t &value)
 {
     const IntegerParse parsed = ParseInteger(field->text());
     value = parsed.value;
-    return parsed.ok() && notExactlyZero(field);
+    if (!parsed.ok() || value < 1)
+        return QStringLiteral("нужно целое число больше нуля");
+    return QString();
 }
 
 void showVolume(QLineEdit *result, long double volume)
