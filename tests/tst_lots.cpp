@@ -7,6 +7,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <QDateTime>
+#include <QDir>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -65,6 +67,10 @@ class TestLots : public QObject {
     void saveReplacesWholeFiles();
     void saveIntoAFolderThatCannotBeWritten();
     void saveThatFailsHalfWay();
+    void saveThroughASymbolicLink();
+    void filesThatAreNotOursToReplace();
+    void leftoversOfKilledSavesRemoved();
+    void saveUnderTheLongestName();
     void autosaveWritesTheLatestLot();
     void recoveryKeptAsideWithItsTime();
 
@@ -253,6 +259,82 @@ void TestLots::saveReplacesWholeFiles()
     QCOMPARE(QFile::permissions(path) & 0x0FFF,
              QFile::ReadUser | QFile::WriteUser | QFile::ReadGroup);
     QCOMPARE(QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden).filter("whole").size(), 1);
+}
+
+void TestLots::saveThroughASymbolicLink()
+{
+    const QString target = dir_.filePath(QStringLiteral("партии/осень.tsv"));
+    QDir().mkpath(QFileInfo(target).path());
+    SaveLotFile(target, bigLot(2));
+    const QString link = dir_.filePath(QStringLiteral("текущая.tsv"));
+    QVERIFY(QFile::link(target, link));
+    SaveLotFile(link, bigLot(5));
+    QVERIFY(QFileInfo(link).isSymLink());
+    QCOMPARE(ReadLotFile(target).lot.rows.size(), 5);
+    QCOMPARE(ReadLotFile(link).lot.rows.size(), 5);
+}
+
+void TestLots::filesThatAreNotOursToReplace()
+{
+    const QString path = dir_.filePath(QStringLiteral("чужой.tsv"));
+    SaveLotFile(path, bigLot(2));
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
+    try {
+        SaveLotFile(path, bigLot(5));
+        QFAIL("a read-only file must not be replaced");
+    } catch (const Error &e) {
+        QCOMPARE(e.text(), "Не удаётся сохранить файл «" + path + "»: файл только для чтения");
+    }
+    QCOMPARE(ReadLotFile(path).lot.rows.size(), 2);
+    QVERIFY(QDir(dir_.path()).entryList({".чужой.tsv.*"}, QDir::Files | QDir::Hidden).isEmpty());
+
+    if (::geteuid() != 0)
+        QSKIP("another user's file needs root to make");
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup |
+                                    QFile::WriteGroup);
+    QVERIFY(::chown(QFile::encodeName(path).constData(), 65534, 65534) == 0);
+    try {
+        SaveLotFile(path, bigLot(5));
+        QFAIL("another user's file must not be replaced");
+    } catch (const Error &e) {
+        QCOMPARE(e.text(),
+                 "Не удаётся сохранить файл «" + path + "»: файл принадлежит другому пользователю");
+    }
+    QCOMPARE(ReadLotFile(path).lot.rows.size(), 2);
+}
+
+void TestLots::leftoversOfKilledSavesRemoved()
+{
+    const QString path = dir_.filePath(QStringLiteral("остатки.tsv"));
+    const QString old = dir_.filePath(QStringLiteral(".остатки.tsv.a1B2c3"));
+    const QString fresh = dir_.filePath(QStringLiteral(".остатки.tsv.d4E5f6"));
+    const QString other = dir_.filePath(QStringLiteral(".другая.tsv.a1B2c3"));
+    for (const QString &leftover : {old, fresh, other}) {
+        QFile file(leftover);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("half a lot");
+    }
+    for (const QString &aged : {old, other}) {
+        QFile file(aged);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QVERIFY(file.setFileTime(QDateTime::currentDateTime().addSecs(-3600),
+                                 QFileDevice::FileModificationTime));
+    }
+    SaveLotFile(path, bigLot(2));
+    QVERIFY(!QFile::exists(old));  // an hour old: a save that was killed
+    QVERIFY(QFile::exists(fresh)); // maybe a save going on now
+    QVERIFY(QFile::exists(other)); // another file's
+}
+
+void TestLots::saveUnderTheLongestName()
+{
+    // 255 bytes, the most a name may have: the temporary file beside it must fit too.
+    const QString name = QString(123, u'л') + QStringLiteral(".tsv") + QStringLiteral("x");
+    QCOMPARE(QFile::encodeName(name).size(), 251);
+    const QString path = dir_.filePath(name);
+    SaveLotFile(path, bigLot(3));
+    SaveLotFile(path, bigLot(4));
+    QCOMPARE(ReadLotFile(path).lot.rows.size(), 4);
 }
 
 void TestLots::saveIntoAFolderThatCannotBeWritten()

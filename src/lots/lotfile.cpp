@@ -10,6 +10,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QStringDecoder>
@@ -104,9 +106,59 @@ QString reasonOf(int error)
     }
 }
 
+[[noreturn]] void saveFailed(const QString &path, const QString &reason)
+{
+    throw Error(QStringLiteral("Не удаётся сохранить файл «%1»: %2").arg(path, reason));
+}
+
 [[noreturn]] void saveFailed(const QString &path, int error)
 {
-    throw Error(QStringLiteral("Не удаётся сохранить файл «%1»: %2").arg(path, reasonOf(error)));
+    saveFailed(path, reasonOf(error));
+}
+
+// Where a save to the path writes: the target of a symbolic link (followed to the end), else
+// the path itself.
+QString savedPath(const QString &path)
+{
+    QString target = path;
+    for (int hops = 0; hops < 40; ++hops) {
+        const QFileInfo info(target);
+        if (!info.isSymLink())
+            break;
+        const QString next = info.symLinkTarget();
+        if (next.isEmpty())
+            break;
+        target = next;
+    }
+    return target;
+}
+
+// The temporary file a save writes first: ".<name>.XXXXXX" beside the file, or, when the name
+// is too long for that, ".derbal.XXXXXX".
+constexpr int NameMax = 255;
+const QByteArray TemporarySuffix = ".XXXXXX";
+const QByteArray ShortTemporary = ".derbal";
+
+QByteArray temporaryName(const QFileInfo &info)
+{
+    QByteArray name = '.' + QFile::encodeName(info.fileName());
+    if (name.size() + TemporarySuffix.size() > NameMax)
+        name = ShortTemporary;
+    return QFile::encodeName(info.absolutePath()) + '/' + name + TemporarySuffix;
+}
+
+// Temporary files of saves that a kill or a power cut interrupted, beside the file: removed at
+// the next save there once they are a minute old (a save going on now is younger).
+void removeLeftovers(const QFileInfo &info)
+{
+    const QDir folder = info.absoluteDir();
+    const QDateTime minuteAgo = QDateTime::currentDateTime().addSecs(-60);
+    const QString mine = QStringLiteral(".") + info.fileName() + QStringLiteral(".??????");
+    const QString shortOnes = QString::fromLatin1(ShortTemporary) + QStringLiteral(".??????");
+    for (const QFileInfo &leftover :
+         folder.entryInfoList({mine, shortOnes}, QDir::Files | QDir::Hidden | QDir::System))
+        if (leftover.lastModified() < minuteAgo && leftover.size() >= 0)
+            QFile::remove(leftover.absoluteFilePath());
 }
 
 LotParse failure(int line, const QString &error)
@@ -350,12 +402,16 @@ QString LotErrorText(const QString &path, const LotParse &parse)
         .arg(parse.error);
 }
 
-void WriteFileAtomically(const QString &path, const QByteArray &bytes)
+void WriteFileAtomically(const QString &requestedPath, const QByteArray &bytes)
 {
+    // A symbolic link is saved through: its target gets the new text, the link stays a link.
+    const QString path = savedPath(requestedPath);
+    struct stat old {};
+    const bool exists = ::stat(QFile::encodeName(path).constData(), &old) == 0;
+
     const QFileInfo info(path);
     const QByteArray directory = QFile::encodeName(info.absolutePath());
-    QByteArray temporary =
-        QFile::encodeName(info.absolutePath() + QStringLiteral("/.") + info.fileName()) + ".XXXXXX";
+    QByteArray temporary = temporaryName(info);
     const int fd = ::mkstemp(temporary.data());
     if (fd < 0)
         saveFailed(path, errno);
@@ -364,14 +420,22 @@ void WriteFileAtomically(const QString &path, const QByteArray &bytes)
         ::unlink(temporary.constData());
         saveFailed(path, error);
     };
+    // The folder takes the new file; the old one must be the user's to replace.
+    const auto refuse = [&](const QString &reason) {
+        ::close(fd);
+        ::unlink(temporary.constData());
+        saveFailed(requestedPath, reason);
+    };
+    if (exists && (old.st_mode & 0222) == 0)
+        refuse(QStringLiteral("файл только для чтения"));
+    if (exists && old.st_uid != ::getuid())
+        refuse(QStringLiteral("файл принадлежит другому пользователю"));
     // The new file keeps the old one's permissions; a first save gets the usual ones.
-    struct stat old {};
-    const mode_t mode =
-        ::stat(QFile::encodeName(path).constData(), &old) == 0 ? (old.st_mode & 07777) : [] {
-            const mode_t mask = ::umask(0);
-            ::umask(mask);
-            return static_cast<mode_t>(0666 & ~mask);
-        }();
+    const mode_t mode = exists ? (old.st_mode & 07777) : [] {
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        return static_cast<mode_t>(0666 & ~mask);
+    }();
     if (::fchmod(fd, mode) != 0)
         fail(errno);
     for (qsizetype done = 0; done < bytes.size();) {
@@ -400,6 +464,7 @@ void WriteFileAtomically(const QString &path, const QByteArray &bytes)
         ::fsync(dir);
         ::close(dir);
     }
+    removeLeftovers(info);
 }
 
 void SaveLotFile(const QString &path, const Lot &lot)
