@@ -407,7 +407,7 @@ void TestLots::autosaveWritesTheLatestLot()
         return bigLot(rows);
     };
     {
-        Autosave autosave(path, snapshot);
+        Autosave autosave(RecoveryFile{path, nullptr}, snapshot);
         // A burst of changes is taken once, a moment after the first.
         for (rows = 1; rows <= 50; ++rows)
             autosave.changed();
@@ -425,7 +425,7 @@ void TestLots::autosaveWritesTheLatestLot()
         QCOMPARE(taken, 2);
         QCOMPARE(ReadLotFile(path).lot.rows.size(), 7);
     }
-    Autosave autosave(path, snapshot);
+    Autosave autosave(RecoveryFile{path, nullptr}, snapshot);
     autosave.clear();
     QVERIFY(!QFile::exists(path));
 }

@@ -7,9 +7,11 @@
 #include <QAction>
 #include <QLabel>
 #include <QProcess>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "app/endsignals.h"
 #include "app/exportcontroller.h"
 #include "app/lotdocument.h"
 #include "app/mainwindow.h"
@@ -87,8 +89,11 @@ class TestLotWindow : public QObject {
     void badFilesLeaveTheLotAlone();
     void unsavedChangesAreAskedAbout();
     void recoveryAfterAKill();
+    void endedBySignals_data();
+    void endedBySignals();
     void recoveryDeclinedIsKeptAside();
     void unreadableRecoveryIsToldAndKeptAside();
+    void recoveryThatCannotBeWrittenIsTold();
     void numbersWrittenOtherwiseStandForTheTables();
 
   private:
@@ -100,7 +105,7 @@ class TestLotWindow : public QObject {
 void TestLotWindow::init()
 {
     writeTables();
-    QDir(QFileInfo(RecoveryFilePath()).path()).removeRecursively();
+    QDir(RecoveryFolder()).removeRecursively();
     boxes_ = std::make_unique<InstalledBoxes>();
 }
 
@@ -266,7 +271,8 @@ void TestLotWindow::unsavedChangesAreAskedAbout()
     form.show();
     makeRoundwoodLot(form);
     form.document().autosave().flush();
-    QVERIFY(QFile::exists(RecoveryFilePath()));
+    const QString recovery = form.document().autosave().path();
+    QVERIFY(QFile::exists(recovery));
 
     boxes_->questionAnswers = {Answer::Cancel};
     form.exitAction->trigger();
@@ -283,15 +289,17 @@ void TestLotWindow::unsavedChangesAreAskedAbout()
     form.document().askSavePath = [this] { return path("при выходе.tsv"); };
     QVERIFY(form.close());
     QCOMPARE(ReadLotFile(path("при выходе.tsv")).lot.rows, rowsOf(form));
-    QVERIFY(!QFile::exists(RecoveryFilePath())); // a normal end clears it
+    QVERIFY(!QFile::exists(recovery)); // a normal end clears it
 
     // No: the changes go, and so does the recovery file.
     MainWindow again;
     again.show();
     makeRoundwoodLot(again);
     boxes_->questionAnswers = {Answer::No};
+    again.document().autosave().flush();
+    QVERIFY(QFile::exists(again.document().autosave().path()));
     QVERIFY(again.close());
-    QVERIFY(!QFile::exists(RecoveryFilePath()));
+    QVERIFY(!QFile::exists(again.document().autosave().path()));
 }
 
 void TestLotWindow::recoveryAfterAKill()
@@ -305,6 +313,12 @@ void TestLotWindow::recoveryAfterAKill()
     const QByteArray ready = child.readLine().trimmed();
     QCOMPARE(ready, QByteArray("lot of 40 rows"));
     QTest::qWait(200); // it keeps picking
+    {
+        // While it runs, its lot is its own: another copy offers nothing.
+        MainWindow second;
+        second.document().offerRecovery();
+        QVERIFY2(boxes_->boxes.isEmpty(), qPrintable(boxes_->texts().join(u'\n')));
+    }
     ::kill(static_cast<pid_t>(child.processId()), SIGKILL);
     QVERIFY(child.waitForFinished());
     QCOMPARE(child.exitStatus(), QProcess::CrashExit);
@@ -330,24 +344,54 @@ void TestLotWindow::recoveryAfterAKill()
     QCOMPARE(form.windowTitle(), QStringLiteral("Дербаль v. 2.0*"));
 }
 
+void TestLotWindow::endedBySignals_data()
+{
+    QTest::addColumn<int>("signal");
+    QTest::newRow("SIGTERM") << int(SIGTERM);
+    QTest::newRow("SIGHUP") << int(SIGHUP);
+    QTest::newRow("SIGINT") << int(SIGINT);
+}
+
+void TestLotWindow::endedBySignals()
+{
+    // Asked to end by the system, the program ends as at a normal end that cannot ask: the lot
+    // is in the recovery file, with its last pick, and is offered at the next start.
+    QFETCH(int, signal);
+    QProcess child;
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--work-until-ended")});
+    QVERIFY(child.waitForStarted());
+    QVERIFY(child.waitForReadyRead(30000));
+    const QString recovery = QString::fromUtf8(child.readLine().trimmed());
+    ::kill(static_cast<pid_t>(child.processId()), signal);
+    QVERIFY(child.waitForFinished(30000));
+    QCOMPARE(child.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(child.exitCode(), 0);
+    const LotParse left = ReadLotFile(recovery);
+    QVERIFY2(left.ok(), qPrintable(left.error));
+    QCOMPARE(left.lot.rows.size(), 12);
+    QCOMPARE(left.lot.rows[11][3], QStringLiteral("     9"));
+    QVERIFY(OrphanRecoveryFiles(RecoveryFolder()).contains(recovery));
+}
+
 void TestLotWindow::recoveryDeclinedIsKeptAside()
 {
+    QString recovery;
     {
         MainWindow form;
         makeRoundwoodLot(form);
         form.document().autosave().flush();
+        recovery = form.document().autosave().path();
     } // gone without a normal end
-    QVERIFY(QFile::exists(RecoveryFilePath()));
+    QVERIFY(QFile::exists(recovery));
     MainWindow form;
     boxes_->questionAnswers = {Answer::No};
     form.document().offerRecovery();
     QVERIFY(!form.table().hasTable());
-    QVERIFY(!QFile::exists(RecoveryFilePath()));
-    const QStringList aside =
-        QDir(QFileInfo(RecoveryFilePath()).path()).entryList({"recovery-*.tsv"}, QDir::Files);
+    QVERIFY(!QFile::exists(recovery));
+    const QStringList aside = QDir(RecoveryFolder()).entryList({"recovery-*.tsv"}, QDir::Files);
     QCOMPARE(aside.size(), 1);
-    QCOMPARE(ReadLotFile(QFileInfo(RecoveryFilePath()).path() + u'/' + aside[0]).lot.rows.size(),
-             3);
+    QCOMPARE(ReadLotFile(RecoveryFolder() + u'/' + aside[0]).lot.rows.size(), 3);
     // Nothing is offered twice.
     boxes_->clear();
     form.document().offerRecovery();
@@ -357,8 +401,10 @@ void TestLotWindow::recoveryDeclinedIsKeptAside()
 void TestLotWindow::unreadableRecoveryIsToldAndKeptAside()
 {
     // A length beyond the range of a double once ended the program at every start.
-    QDir().mkpath(QFileInfo(RecoveryFilePath()).path());
-    WriteRawFile(RecoveryFilePath(),
+    // The file of an earlier version of the program, which had one for every copy.
+    const QString recovery = RecoveryFolder() + QStringLiteral("/recovery.tsv");
+    QDir().mkpath(RecoveryFolder());
+    WriteRawFile(recovery,
                  "Дербаль: партия лесоматериалов\tверсия 1\nМатериал\tКруглые лесоматериалы\n"
                  "Строк\t1\nПорода\tДлина, м.\tДиаметр, см.\tКол-во, ед.\tОбъём ед., м.куб.\t"
                  "Объём всех, м.куб.\tРазряд\nСосна\t1e309\t24\t     5\t0.23\t      1.1500\t\n");
@@ -368,7 +414,34 @@ void TestLotWindow::unreadableRecoveryIsToldAndKeptAside()
     QVERIFY2(boxes_->boxes[0].text.contains(QStringLiteral("строка 5: длина «1e309» не число")),
              qPrintable(boxes_->boxes[0].text));
     QVERIFY(!form.table().hasTable());
-    QVERIFY(!QFile::exists(RecoveryFilePath()));
+    QVERIFY(!QFile::exists(recovery));
+}
+
+void TestLotWindow::recoveryThatCannotBeWrittenIsTold()
+{
+    MainWindow form;
+    form.show();
+    makeRoundwoodLot(form);
+    form.document().autosave().flush();
+    // The data folder is gone and a file stands in its place: no write can get there, not even
+    // root's.
+    QVERIFY(QDir(RecoveryFolder()).removeRecursively());
+    WriteRawFile(RecoveryFolder(), "not a folder");
+    pickItem(form, 3, 1, QStringLiteral("     7"));
+    QTRY_VERIFY(form.statusLine->currentMessage().startsWith(
+        QStringLiteral("Партия не записывается в файл восстановления: ")));
+    const QString told = form.statusLine->currentMessage();
+    pickItem(form, 3, 1, QStringLiteral("     8"));
+    form.document().autosave().flush();
+    QTest::qWait(50);
+    QCOMPARE(form.statusLine->currentMessage(), told); // once, not at every change
+
+    QFile::remove(RecoveryFolder());
+    pickItem(form, 3, 1, QStringLiteral("     9"));
+    QTRY_COMPARE(form.statusLine->currentMessage(),
+                 QStringLiteral("Файл восстановления снова записывается."));
+    QCOMPARE(ReadLotFile(form.document().autosave().path()).lot.rows.value(0).value(3),
+             QStringLiteral("     9"));
 }
 
 void TestLotWindow::numbersWrittenOtherwiseStandForTheTables()
@@ -413,10 +486,34 @@ static int workUntilKilled(int argc, char *argv[])
         pickItem(form, 3, 1 + i % 40, QString::number((1 + i % 40) % 7 + 1).rightJustified(6));
 }
 
+// The child of endedBySignals: a lot of 12 rows, the last pick not yet in the recovery file
+// when the signal comes; then it waits, as a program on the desktop does.
+static int workUntilEnded(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    writeTables();
+    InstalledBoxes boxes;
+    MainWindow form;
+    EndOnTerminationSignals(&form, [&form] {
+        form.document().autosave().flush();
+        QCoreApplication::exit(0);
+    });
+    form.show();
+    form.roundwoodAction->trigger();
+    for (int r = 2; r <= 12; ++r)
+        form.insertRowAction->trigger();
+    pickItem(form, 3, 12, QStringLiteral("     9"));
+    std::printf("%s\n", qPrintable(form.document().autosave().path()));
+    std::fflush(stdout);
+    return app.exec();
+}
+
 int main(int argc, char *argv[])
 {
     if (argc > 1 && qstrcmp(argv[1], "--work-until-killed") == 0)
         return workUntilKilled(1, argv);
+    if (argc > 1 && qstrcmp(argv[1], "--work-until-ended") == 0)
+        return workUntilEnded(1, argv);
     QApplication app(argc, argv);
     TestLotWindow test;
     return QTest::qExec(&test, argc, argv);

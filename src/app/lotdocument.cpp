@@ -1,5 +1,6 @@
 #include "lotdocument.h"
 
+#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 
@@ -15,7 +16,9 @@ QString LotFileFilter()
 
 LotDocument::LotDocument(WorkTable &table, MessageBoxes &boxes, QWidget *dialogParent)
     : QObject(dialogParent), table_(table), boxes_(boxes),
-      autosave_(std::make_unique<Autosave>(RecoveryFilePath(), [this] { return table_.lot(); }))
+      autosave_(std::make_unique<Autosave>(
+          ClaimRecoveryFile(RecoveryFolder()), [this] { return table_.lot(); }, 200,
+          [this](const QString &failure) { recoveryWritten(failure); }))
 {
     askOpenPath = [this, dialogParent] {
         return QFileDialog::getOpenFileName(dialogParent, QStringLiteral("Открыть партию"), path_,
@@ -172,20 +175,41 @@ bool LotDocument::apply(Lot lot, const QString &path)
     return true;
 }
 
+void LotDocument::recoveryWritten(const QString &failure)
+{
+    // Told once when the writes begin to fail, and once when they work again.
+    if (failure == recoveryFailure_)
+        return;
+    recoveryFailure_ = failure;
+    emit recoveryProblem(failure.isEmpty()
+                             ? QString()
+                             : QStringLiteral("Партия не записывается в файл восстановления: ") +
+                                   failure);
+}
+
 void LotDocument::offerRecovery()
 {
-    const QString path = autosave_->path();
-    if (!QFileInfo::exists(path))
-        return;
+    // Newest first; each left by a copy of the program that is gone.
+    for (const QString &path : OrphanRecoveryFiles(RecoveryFolder()))
+        if (offerRecoveryFrom(path))
+            return;
+}
+
+bool LotDocument::offerRecoveryFrom(const QString &path)
+{
     const QString time =
         QFileInfo(path).lastModified().toString(QStringLiteral("dd.MM.yyyy hh:mm"));
     LotParse parse = ReadLotFile(path);
     if (!parse.ok()) {
         const QString aside = KeepRecoveryAside(path);
+        const QString kept =
+            aside.isEmpty()
+                ? QStringLiteral("Отложить файл в сторону не удалось: он остался как %1.").arg(path)
+                : QStringLiteral("Файл оставлен как %1.").arg(aside);
         boxes_.plain(QStringLiteral("Партия, не сохранённая при прошлом завершении программы "
-                                    "(%1), не читается: %2. Файл оставлен как %3.")
-                         .arg(time, LotErrorText(path, parse), aside));
-        return;
+                                    "(%1), не читается: %2. %3")
+                         .arg(time, LotErrorText(path, parse), kept));
+        return false;
     }
     const Answer answer = boxes_.question(
         QStringLiteral("Прошлая работа с программой завершилась, не сохранив партию: %1, строк: "
@@ -195,12 +219,19 @@ void LotDocument::offerRecovery()
             .arg(MaterialName(parse.lot.material)),
         false);
     if (answer == Answer::Yes && apply(std::move(parse.lot), QString())) {
-        // Restored, but in no file of its own: it is still to be saved.
+        // Restored, but in no file of its own: it is still to be saved. The restored lot is
+        // this copy's now: the old file goes, the new one is written at once.
         restored_ = true;
+        QFile::remove(path);
+        autosave_->changed();
         emit titleChanged();
-        return;
+        return true;
     }
-    KeepRecoveryAside(path);
+    if (KeepRecoveryAside(path).isEmpty())
+        boxes_.plain(QStringLiteral("Отложить файл восстановления в сторону не удалось: он остался "
+                                    "как %1.")
+                         .arg(path));
+    return false;
 }
 
 void LotDocument::endNormally()

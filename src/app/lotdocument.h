@@ -59,11 +59,16 @@ class LotDocument : public QObject {
 
   signals:
     void titleChanged();
+    /// The recovery file cannot be written (why), or can again (an empty text).
+    void recoveryProblem(const QString &problem);
     /// A lot was put on the table; whether its material's tables loaded as its command loads them.
     void lotOpened(bool materialShown);
 
   private:
     void lotChanged();
+    void recoveryWritten(const QString &failure);
+    /// Offers the lot of one recovery file; true when it was restored.
+    bool offerRecoveryFrom(const QString &path);
     void newLotStarted();
     void setPath(const QString &path);
     /// Puts a lot read from a file on the table; false (and nothing changed) when the tables
@@ -77,4 +82,5 @@ class LotDocument : public QObject {
     quint64 savedGeneration_ = 0; // the table's count of changes when last saved, opened or started
     quint64 autosaved_ = 0;       // the count when the lot last went to the recovery file
     bool restored_ = false;       // the lot came from the recovery file and is in no file yet
+    QString recoveryFailure_;     // why the recovery file was last not written; empty when it was
 };

@@ -9,7 +9,9 @@
 #include "boards/boarddialog.h"
 #include "commandline.h"
 #include "common/version.h"
+#include "endsignals.h"
 #include "lotdocument.h"
+#include "lots/autosave.h"
 #include "mainwindow.h"
 #include "messageboxes.h"
 #include "translations.h"
@@ -46,6 +48,11 @@ int main(int argc, char *argv[])
 
     window.show();
     CenterOnScreen(&window);
+    // Asked to end by the system: the lot stays in the recovery file, written to the last change.
+    EndOnTerminationSignals(&window, [&window] {
+        window.document().autosave().flush();
+        QCoreApplication::exit(0);
+    });
     // A lot that a crash or a power cut left behind is offered once the window is up.
     QTimer::singleShot(0, &window, [&window] { window.document().offerRecovery(); });
     const int code = app.exec();

@@ -279,6 +279,13 @@ void MainWindow::connectHandlers()
             &MainWindow::lotReplacedByHistory);
     connect(document_.get(), &LotDocument::titleChanged, this, &MainWindow::updateTitle);
     connect(document_.get(), &LotDocument::lotOpened, this, &MainWindow::lotOpened);
+    connect(document_.get(), &LotDocument::recoveryProblem, this, [this](const QString &problem) {
+        if (problem.isEmpty())
+            statusLine->showMessage(QStringLiteral("Файл восстановления снова записывается."),
+                                    10000);
+        else
+            statusLine->showMessage(problem);
+    });
     connect(exporter_.get(), &ExportController::runningChanged, this,
             [this](bool running) { exportButton->setEnabled(!running); });
 }

@@ -1,5 +1,6 @@
 #include "autosave.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -7,8 +8,10 @@
 
 #include "common/errors.h"
 
-Autosave::Autosave(QString path, std::function<Lot()> snapshot, int delayMs)
-    : path_(std::move(path)), snapshot_(std::move(snapshot))
+Autosave::Autosave(RecoveryFile file, std::function<Lot()> snapshot, int delayMs,
+                   std::function<void(const QString &failure)> written)
+    : path_(std::move(file.path)), lock_(std::move(file.lock)), snapshot_(std::move(snapshot)),
+      written_(std::move(written))
 {
     delay_.setSingleShot(true);
     delay_.setInterval(delayMs);
@@ -98,13 +101,67 @@ void Autosave::run()
         writing_ = false;
         error_ = error;
         wake_.notify_all();
+        if (written_)
+            QMetaObject::invokeMethod(
+                this, [this, error] { written_(error); }, Qt::QueuedConnection);
     }
 }
 
-QString RecoveryFilePath()
+QString RecoveryFolder()
 {
-    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) +
-           QStringLiteral("/recovery.tsv");
+    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+}
+
+namespace {
+
+QString lockPathOf(const QString &path)
+{
+    return path + QStringLiteral(".lock");
+}
+
+// A lock that only a dead copy's crash can leave stale, however long the copy runs.
+std::unique_ptr<QLockFile> lockFor(const QString &path)
+{
+    auto lock = std::make_unique<QLockFile>(lockPathOf(path));
+    lock->setStaleLockTime(0);
+    return lock;
+}
+
+} // namespace
+
+RecoveryFile ClaimRecoveryFile(const QString &folder)
+{
+    QDir().mkpath(folder);
+    const qint64 pid = QCoreApplication::applicationPid();
+    for (int n = 1;; ++n) {
+        const QString path = QStringLiteral("%1/recovery.%2.%3.tsv").arg(folder).arg(pid).arg(n);
+        // A file of that name is a dead copy's (of the same process number): it is left alone.
+        if (QFileInfo::exists(path))
+            continue;
+        std::unique_ptr<QLockFile> lock = lockFor(path);
+        if (lock->tryLock(0))
+            return {path, std::move(lock)};
+        if (n > 10000)
+            return {path, nullptr}; // no lock can be made there; the writes will say why
+    }
+}
+
+QStringList OrphanRecoveryFiles(const QString &folder)
+{
+    QFileInfoList candidates = QDir(folder).entryInfoList(
+        {QStringLiteral("recovery.tsv"), QStringLiteral("recovery.*.tsv")}, QDir::Files,
+        QDir::Time);
+    QStringList orphans;
+    for (const QFileInfo &file : candidates) {
+        const QString path = file.absoluteFilePath();
+        // A lock that can be taken is nobody's: its copy is gone (or never had one).
+        std::unique_ptr<QLockFile> lock = lockFor(path);
+        if (!lock->tryLock(0))
+            continue;
+        lock->unlock();
+        orphans.append(path);
+    }
+    return orphans;
 }
 
 QString KeepRecoveryAside(const QString &path)
@@ -114,5 +171,8 @@ QString KeepRecoveryAside(const QString &path)
     QString aside = info.absolutePath() + QStringLiteral("/recovery-%1.tsv").arg(stamp);
     for (int n = 2; QFileInfo::exists(aside); ++n)
         aside = info.absolutePath() + QStringLiteral("/recovery-%1-%2.tsv").arg(stamp).arg(n);
-    return QFile::rename(path, aside) ? aside : QString();
+    if (!QFile::rename(path, aside))
+        return QString();
+    QFile::remove(lockPathOf(path));
+    return aside;
 }

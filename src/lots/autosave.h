@@ -5,6 +5,10 @@
 // grid's rows costs nothing), so that a burst of picks is written once and a pick never pays
 // for a copy. A normal end of the program removes the file; finding it at start means the
 // program did not end normally, and the lot can be restored.
+//
+// Every running copy of the program has a recovery file of its own, held with a lock beside it
+// for as long as the copy runs: at start only the files whose copy is gone are offered, and an
+// end removes only the copy's own file.
 
 #include <condition_variable>
 #include <functional>
@@ -12,16 +16,36 @@
 #include <optional>
 #include <thread>
 
+#include <memory>
+
+#include <QLockFile>
 #include <QObject>
 #include <QString>
 #include <QTimer>
 
 #include "lotfile.h"
 
+/// A recovery file that this running copy of the program has claimed: its path, and the lock
+/// beside it that says the copy is alive (none for a file given by path).
+struct RecoveryFile {
+    QString path;
+    std::unique_ptr<QLockFile> lock;
+};
+
+/// A recovery file in the folder that no other running copy uses: "recovery.<pid>.<n>.tsv".
+RecoveryFile ClaimRecoveryFile(const QString &folder);
+
+/// The recovery files in the folder whose running copy is gone (a crash, a kill, a power cut),
+/// newest first; the "recovery.tsv" of earlier versions among them.
+QStringList OrphanRecoveryFiles(const QString &folder);
+
 class Autosave : public QObject {
   public:
     /// `snapshot` gives the lot as it is now; it is called on this object's thread.
-    Autosave(QString path, std::function<Lot()> snapshot, int delayMs = 200);
+    /// `written` is told, on this object's thread, how each write ended: an empty text when the
+    /// lot is on disk, else why not.
+    Autosave(RecoveryFile file, std::function<Lot()> snapshot, int delayMs = 200,
+             std::function<void(const QString &failure)> written = {});
     ~Autosave();
     Autosave(const Autosave &) = delete;
     Autosave &operator=(const Autosave &) = delete;
@@ -43,7 +67,9 @@ class Autosave : public QObject {
     void wait();
 
     QString path_;
+    std::unique_ptr<QLockFile> lock_;
     std::function<Lot()> snapshot_;
+    std::function<void(const QString &failure)> written_;
     QTimer delay_;
     std::mutex mutex_;
     std::condition_variable wake_;
@@ -54,8 +80,8 @@ class Autosave : public QObject {
     std::thread thread_; // started at the end of the constructor, joined by the destructor
 };
 
-/// The recovery file of this user: "recovery.tsv" in the program's data folder.
-QString RecoveryFilePath();
+/// The folder of this user's recovery files: the program's data folder.
+QString RecoveryFolder();
 
 /// Moves a recovery file aside, named with its time ("recovery-2026-12-15_10-12-33.tsv"), never
 /// deleting it; returns the new path, or an empty text when it could not be moved.
