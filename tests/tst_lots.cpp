@@ -73,6 +73,7 @@ class TestLots : public QObject {
     void saveUnderTheLongestName();
     void autosaveWritesTheLatestLot();
     void recoveryKeptAsideWithItsTime();
+    void recoveryFilesOfRunningCopies();
 
   private:
     QTemporaryDir dir_;
@@ -444,6 +445,29 @@ void TestLots::recoveryKeptAsideWithItsTime()
     QCOMPARE(QFileInfo(aside).fileName(), QStringLiteral("recovery-2026-12-15_10-12-33.tsv"));
     QVERIFY(!QFile::exists(path));
     QCOMPARE(ReadLotFile(aside).lot.rows.size(), 2);
+}
+
+void TestLots::recoveryFilesOfRunningCopies()
+{
+    const QString folder = dir_.filePath(QStringLiteral("copies"));
+    RecoveryFile first = ClaimRecoveryFile(folder);
+    RecoveryFile second = ClaimRecoveryFile(folder);
+    QVERIFY(first.lock && second.lock);
+    QVERIFY(first.path != second.path);
+    SaveLotFile(first.path, bigLot(1));
+    SaveLotFile(second.path, bigLot(2));
+    SaveLotFile(folder + QStringLiteral("/recovery.tsv"), bigLot(3)); // of an earlier version
+    QCOMPARE(OrphanRecoveryFiles(folder), QStringList{folder + QStringLiteral("/recovery.tsv")});
+
+    // A copy that is gone leaves its file to be offered; the live one's is not.
+    first.lock.reset();
+    const QStringList orphans = OrphanRecoveryFiles(folder);
+    QCOMPARE(orphans.size(), 2);
+    QVERIFY(orphans.contains(first.path));
+    QVERIFY(!orphans.contains(second.path));
+    // Its name is not taken again while its file is there.
+    const RecoveryFile third = ClaimRecoveryFile(folder);
+    QVERIFY(third.path != first.path && third.path != second.path);
 }
 
 QTEST_GUILESS_MAIN(TestLots)
