@@ -74,6 +74,7 @@ class TestLots : public QObject {
     void autosaveWritesTheLatestLot();
     void recoveryKeptAsideWithItsTime();
     void recoveryFilesOfRunningCopies();
+    void bigFilesToldFromTheirFirstLine();
 
   private:
     QTemporaryDir dir_;
@@ -468,6 +469,36 @@ void TestLots::recoveryFilesOfRunningCopies()
     // Its name is not taken again while its file is there.
     const RecoveryFile third = ClaimRecoveryFile(folder);
     QVERIFY(third.path != first.path && third.path != second.path);
+}
+
+void TestLots::bigFilesToldFromTheirFirstLine()
+{
+    // A big file that is not a lot is told from its first bytes; a lot too big is refused.
+    const QString other = dir_.filePath(QStringLiteral("видео.tsv"));
+    QFile file(other);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QVERIFY(file.resize(MaxLotFileBytes * 2)); // sparse: no disk is spent
+    file.close();
+    LotParse parse = ReadLotFile(other);
+    QCOMPARE(parse.error, QStringLiteral("это двоичный файл, а не файл партии"));
+
+    const QString big = dir_.filePath(QStringLiteral("большая.tsv"));
+    SaveLotFile(big, bigLot(2));
+    QFile lot(big);
+    QVERIFY(lot.open(QIODevice::ReadWrite));
+    QVERIFY(lot.resize(MaxLotFileBytes + 1));
+    lot.close();
+    parse = ReadLotFile(big);
+    QCOMPARE(parse.line, 0);
+    QCOMPARE(parse.error,
+             QStringLiteral("файл больше 64 МБ: партию такого размера программа не открывает"));
+
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write("Порода;Длина\n");
+    file.close();
+    parse = ReadLotFile(other);
+    QCOMPARE(parse.line, 1);
+    QCOMPARE(parse.error, QStringLiteral("это не файл партии Дербаля"));
 }
 
 QTEST_GUILESS_MAIN(TestLots)

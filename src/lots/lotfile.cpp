@@ -389,6 +389,19 @@ LotParse ReadLotFile(const QString &path)
         return failure(0, QStringLiteral("такого файла нет"));
     if (!file.open(QIODevice::ReadOnly))
         return failure(0, QStringLiteral("файл не открывается: ") + file.errorString());
+    // The first line tells a lot file before the rest is read: a big file of another kind is not
+    // read whole to find that out.
+    const QByteArray head = file.peek(Signature.toUtf8().size() + 3);
+    const QByteArray signature = Signature.toUtf8();
+    const QByteArray unmarked = head.startsWith("\xEF\xBB\xBF") ? head.mid(3) : head;
+    if (!unmarked.startsWith(signature) && !unmarked.startsWith('"' + signature))
+        return head.contains('\0')
+                   ? failure(0, QStringLiteral("это двоичный файл, а не файл партии"))
+                   : failure(1, QStringLiteral("это не файл партии Дербаля"));
+    if (file.size() > MaxLotFileBytes)
+        return failure(0, QStringLiteral("файл больше %1 МБ: партию такого размера программа "
+                                         "не открывает")
+                              .arg(MaxLotFileBytes / (1024 * 1024)));
     return ParseLotFile(file.readAll());
 }
 

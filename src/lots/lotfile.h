@@ -39,6 +39,8 @@ constexpr int LotLinesBeforeRows = 4;
 constexpr int MaxLotCount = 999999;
 /// The largest diameter in centimetres a row may have.
 constexpr int MaxDiameter = 9999;
+/// The largest lot file that is opened: about a million rows.
+constexpr qint64 MaxLotFileBytes = 64LL * 1024 * 1024;
 
 /// The text of a lot file.
 QByteArray LotFileText(const Lot &lot);
@@ -58,7 +60,8 @@ struct LotParse {
 /// the species, and which of their lengths and diameters a number stands for, is for the caller.
 LotParse ParseLotFile(const QByteArray &bytes);
 
-/// Reads a lot file; a file that cannot be read is an error of line 0.
+/// Reads a lot file; a file that cannot be read is an error of line 0. A file whose first line
+/// is not a lot's is refused from it, unread; a lot file above MaxLotFileBytes is refused.
 LotParse ReadLotFile(const QString &path);
 
 /// Writes the lot atomically; raises an Error that names the file and the reason.
