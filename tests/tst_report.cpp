@@ -77,6 +77,7 @@ class TestReport : public QObject {
 
     void oneItem();
     void groupsOfSpeciesAndLengths();
+    void rowsWithoutAVolumeUnderTheTotal();
     void pageHeadingsEverySixtyRows();
     void gridTextsAreDataNeverFormulas_data();
     void gridTextsAreDataNeverFormulas();
@@ -231,6 +232,21 @@ void TestReport::oneItem()
     QCOMPARE(r.rowHeight(18), 18.0);
     QCOMPARE(r.look(18, 2).top, 0);
     QCOMPARE(species.bottom, Thin); // the frame closes under the table
+}
+
+void TestReport::rowsWithoutAVolumeUnderTheTotal()
+{
+    ReportReader &r =
+        exportGrid(ReportGrid({{"Сосна", "4.0", "24", "     5", "0.21", "      1.0500"},
+                               {"Сосна", "4.0", "90", "     3", "нет", "нет"},
+                               {"Ель", "6.5", "90", "   150", "нет", "нет"}}));
+    int total = 14;
+    while (total < r.lastUsedRow() && r.value(total, 1) != text("Всего лесопродукции "))
+        ++total;
+    QCOMPARE(r.value(total, 1), text("Всего лесопродукции "));
+    QCOMPARE(r.value(total, 2), text("1.05 куб.м."));
+    QCOMPARE(r.value(total + 1, 1), text("без объёма: 2 строки, 153 шт."));
+    QCOMPARE(r.value(total + 3, 1), text("Сдал:"));
 }
 
 void TestReport::groupsOfSpeciesAndLengths()

@@ -3,11 +3,13 @@
 #include "borders.h"
 #include "cellvalues.h"
 #include "common/errors.h"
+#include "common/itemcolumns.h"
 #include "common/messages.h"
 #include "common/numtext.h"
 #include "common/textgrid.h"
 #include "reportpasses.h"
 #include "tables/tablefolder.h"
+#include "tables/totals.h"
 
 namespace {
 
@@ -56,10 +58,18 @@ namespace {
 void buildReport(Worksheet &sheet, const TextGrid &grid)
 {
     const int rowCount = grid.rowCount();
+    // The rows whose volume is "нет" count as zero: a line under the grand total says so.
+    QList<QStringList> items;
+    for (int r = 1; r < rowCount; ++r)
+        items.append({QString(), QString(), QString(), grid.cell(CountCol, r), QString(),
+                      grid.cell(RowVolumeCol, r)});
+    const QString withoutVolume = WithoutVolumeLine(SumTotals(items, {}));
+
     sheet.deleteRow(HeadingRow);
     // The table's rows, and two empty ones: the first ends the passes, the second takes the
-    // grand total.
-    for (int k = 0; k < rowCount + 2; ++k)
+    // grand total; and one for the rows without a volume when there are any.
+    const int rowsBelow = withoutVolume.isEmpty() ? 2 : 3;
+    for (int k = 0; k < rowCount + rowsBelow; ++k)
         sheet.insertRow(HeadingRow);
     for (int c = 0; c < ItemColumnCount; ++c)
         for (int k = 0; k < rowCount; ++k)
@@ -89,6 +99,8 @@ void buildReport(Worksheet &sheet, const TextGrid &grid)
     sheet.setFormat({totalRow, 2}, FormatProperty::Bold, 1);
     sheet.setFormat({totalRow, 2}, FormatProperty::FontSize, 12);
     sheet.setRowHeight({totalRow, 2}, 18);
+    if (!withoutVolume.isEmpty())
+        sheet.setValue(totalRow + 1, 1, CellValue::ofText(withoutVolume));
 
     for (int c = 0; c < ItemColumnCount; ++c)
         StyleHeadingCell(sheet, {HeadingRow, 1 + c});
