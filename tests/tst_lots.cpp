@@ -406,7 +406,7 @@ void TestLots::autosaveWritesTheLatestLot()
     int taken = 0;
     const auto snapshot = [&] {
         ++taken;
-        return bigLot(rows);
+        return RecoveredLot{bigLot(rows), QStringLiteral("/партии/осень.tsv"), rows == 7};
     };
     {
         Autosave autosave(RecoveryFile{path, nullptr}, snapshot);
@@ -426,10 +426,15 @@ void TestLots::autosaveWritesTheLatestLot()
         autosave.flush();
         QCOMPARE(taken, 2);
         QCOMPARE(ReadLotFile(path).lot.rows.size(), 7);
+        // Beside the lot, its file and whether it was saved.
+        const RecoveredLot info = ReadRecoveryInfo(path);
+        QCOMPARE(info.file, QStringLiteral("/партии/осень.tsv"));
+        QVERIFY(info.saved);
     }
     Autosave autosave(RecoveryFile{path, nullptr}, snapshot);
     autosave.clear();
     QVERIFY(!QFile::exists(path));
+    QVERIFY(ReadRecoveryInfo(path).file.isEmpty());
 }
 
 void TestLots::recoveryKeptAsideWithItsTime()

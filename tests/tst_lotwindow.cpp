@@ -92,6 +92,7 @@ class TestLotWindow : public QObject {
     void endedBySignals_data();
     void endedBySignals();
     void recoveryDeclinedIsKeptAside();
+    void savedLotRecoveredWithItsFile();
     void unreadableRecoveryIsToldAndKeptAside();
     void recoveryThatCannotBeWrittenIsTold();
     void numbersWrittenOtherwiseStandForTheTables();
@@ -396,6 +397,38 @@ void TestLotWindow::recoveryDeclinedIsKeptAside()
     boxes_->clear();
     form.document().offerRecovery();
     QVERIFY(boxes_->boxes.isEmpty());
+}
+
+void TestLotWindow::savedLotRecoveredWithItsFile()
+{
+    QString recovery;
+    {
+        MainWindow form;
+        makeRoundwoodLot(form);
+        QVERIFY(form.document().save(path("осень.tsv")));
+        form.document().autosave().flush();
+        recovery = form.document().autosave().path();
+    } // gone without a normal end
+    MainWindow form;
+    form.show();
+    boxes_->questionAnswers = {Answer::Yes};
+    form.document().offerRecovery();
+    QCOMPARE(boxes_->boxes.size(), 1);
+    QVERIFY2(boxes_->boxes[0].text.startsWith("Прошлая работа с программой завершилась, не закрыв "
+                                              "партию «" +
+                                              path("осень.tsv") + "», сохранённую в файле: "),
+             qPrintable(boxes_->boxes[0].text));
+    // The named lot, marked changed; its file is where a save goes.
+    QCOMPARE(form.document().path(), path("осень.tsv"));
+    QCOMPARE(form.windowTitle(), QStringLiteral("Дербаль v. 2.0 — осень.tsv*"));
+    QCOMPARE(rowsOf(form).size(), 3);
+    QVERIFY(!QFile::exists(recovery));
+
+    // Changed after its save, it is offered as such.
+    pickItem(form, 3, 1, QStringLiteral("     8"));
+    form.document().autosave().flush();
+    const QString second = form.document().autosave().path();
+    QVERIFY(ReadRecoveryInfo(second).file == path("осень.tsv") && !ReadRecoveryInfo(second).saved);
 }
 
 void TestLotWindow::unreadableRecoveryIsToldAndKeptAside()

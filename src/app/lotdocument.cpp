@@ -17,8 +17,11 @@ QString LotFileFilter()
 LotDocument::LotDocument(WorkTable &table, MessageBoxes &boxes, QWidget *dialogParent)
     : QObject(dialogParent), table_(table), boxes_(boxes),
       autosave_(std::make_unique<Autosave>(
-          ClaimRecoveryFile(RecoveryFolder()), [this] { return table_.lot(); }, 200,
-          [this](const QString &failure) { recoveryWritten(failure); }))
+          ClaimRecoveryFile(RecoveryFolder()),
+          [this] {
+              return RecoveredLot{table_.lot(), path_, !modified()};
+          },
+          200, [this](const QString &failure) { recoveryWritten(failure); }))
 {
     askOpenPath = [this, dialogParent] {
         return QFileDialog::getOpenFileName(dialogParent, QStringLiteral("Открыть партию"), path_,
@@ -78,6 +81,9 @@ void LotDocument::setPath(const QString &path)
     path_ = path;
     savedGeneration_ = table_.generation();
     restored_ = false;
+    // The recovery file keeps the lot's file and that it is saved.
+    if (table_.hasTable())
+        autosave_->changed();
     emit titleChanged();
 }
 
@@ -211,16 +217,30 @@ bool LotDocument::offerRecoveryFrom(const QString &path)
                          .arg(time, LotErrorText(path, parse), kept));
         return false;
     }
-    const Answer answer = boxes_.question(
-        QStringLiteral("Прошлая работа с программой завершилась, не сохранив партию: %1, строк: "
-                       "%2 (%3). Восстановить её?")
-            .arg(time)
-            .arg(parse.lot.rows.size())
-            .arg(MaterialName(parse.lot.material)),
-        false);
-    if (answer == Answer::Yes && apply(std::move(parse.lot), QString())) {
-        // Restored, but in no file of its own: it is still to be saved. The restored lot is
-        // this copy's now: the old file goes, the new one is written at once.
+    // The lot's file and whether it was saved, as the lost copy kept them.
+    const RecoveredLot info = ReadRecoveryInfo(path);
+    const QString what = QStringLiteral("%1, строк: %2 (%3)")
+                             .arg(time)
+                             .arg(parse.lot.rows.size())
+                             .arg(MaterialName(parse.lot.material));
+    QString question;
+    if (info.file.isEmpty())
+        question = QStringLiteral("Прошлая работа с программой завершилась, не сохранив "
+                                  "партию: %1. Восстановить её?")
+                       .arg(what);
+    else if (info.saved)
+        question = QStringLiteral("Прошлая работа с программой завершилась, не закрыв партию "
+                                  "«%1», сохранённую в файле: %2. Восстановить её?")
+                       .arg(info.file, what);
+    else
+        question = QStringLiteral("Прошлая работа с программой завершилась, не сохранив "
+                                  "изменения в партии «%1»: %2. Восстановить её?")
+                       .arg(info.file, what);
+    const Answer answer = boxes_.question(question, false);
+    if (answer == Answer::Yes && apply(std::move(parse.lot), info.file)) {
+        // Restored, with its file if it had one, and marked changed: what is on screen is the
+        // recovery file's, not the file's. The restored lot is this copy's now: the old
+        // recovery file goes, the new one is written at once.
         restored_ = true;
         QFile::remove(path);
         autosave_->changed();

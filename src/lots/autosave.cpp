@@ -8,7 +8,41 @@
 
 #include "common/errors.h"
 
-Autosave::Autosave(RecoveryFile file, std::function<Lot()> snapshot, int delayMs,
+namespace {
+
+const QString FileLine = QStringLiteral("Файл\t");
+const QString SavedLine = QStringLiteral("Сохранена\t");
+
+QString infoPathOf(const QString &path)
+{
+    return path + QStringLiteral(".info");
+}
+
+// "Файл\t<path>\nСохранена\tда|нет\n", beside the recovery file.
+QByteArray RecoveryInfoText(const RecoveredLot &lot)
+{
+    return (FileLine + lot.file + u'\n' + SavedLine +
+            (lot.saved ? QStringLiteral("да") : QStringLiteral("нет")) + u'\n')
+        .toUtf8();
+}
+
+} // namespace
+
+RecoveredLot ReadRecoveryInfo(const QString &recoveryPath)
+{
+    RecoveredLot info;
+    QFile file(infoPathOf(recoveryPath));
+    if (!file.open(QIODevice::ReadOnly) || file.size() > 64 * 1024)
+        return info;
+    const QStringList lines = QString::fromUtf8(file.readAll()).split(u'\n');
+    if (lines.size() < 2 || !lines[0].startsWith(FileLine) || !lines[1].startsWith(SavedLine))
+        return info;
+    info.file = lines[0].mid(FileLine.size());
+    info.saved = lines[1].mid(SavedLine.size()) == QStringLiteral("да");
+    return info;
+}
+
+Autosave::Autosave(RecoveryFile file, std::function<RecoveredLot()> snapshot, int delayMs,
                    std::function<void(const QString &failure)> written)
     : path_(std::move(file.path)), lock_(std::move(file.lock)), snapshot_(std::move(snapshot)),
       written_(std::move(written))
@@ -37,7 +71,7 @@ void Autosave::changed()
         delay_.start();
 }
 
-void Autosave::hand(Lot lot)
+void Autosave::hand(RecoveredLot lot)
 {
     {
         std::lock_guard lock(mutex_);
@@ -70,6 +104,7 @@ void Autosave::clear()
     }
     wait();
     QFile::remove(path_);
+    QFile::remove(infoPathOf(path_));
 }
 
 QString Autosave::lastError()
@@ -85,18 +120,19 @@ void Autosave::run()
         wake_.wait(lock, [this] { return stop_ || pending_; });
         if (!pending_)
             return; // stopped with nothing left to write
-        Lot lot = std::move(*pending_);
+        RecoveredLot lot = std::move(*pending_);
         pending_.reset();
         writing_ = true;
         lock.unlock();
         QString error;
         try {
             QDir().mkpath(QFileInfo(path_).absolutePath());
-            WriteFileAtomically(path_, LotFileText(lot));
+            WriteFileAtomically(infoPathOf(path_), RecoveryInfoText(lot));
+            WriteFileAtomically(path_, LotFileText(lot.lot));
         } catch (const Error &e) {
             error = e.text();
         }
-        lot = Lot(); // the grid's rows are no longer shared with this thread
+        lot = RecoveredLot(); // the grid's rows are no longer shared with this thread
         lock.lock();
         writing_ = false;
         error_ = error;
@@ -174,5 +210,6 @@ QString KeepRecoveryAside(const QString &path)
     if (!QFile::rename(path, aside))
         return QString();
     QFile::remove(lockPathOf(path));
+    QFile::remove(infoPathOf(path));
     return aside;
 }

@@ -25,6 +25,17 @@
 
 #include "lotfile.h"
 
+/// What a recovery file keeps: the lot, the file it was opened from or saved to (empty when
+/// none), and whether it had no changes since.
+struct RecoveredLot {
+    Lot lot;
+    QString file;
+    bool saved = false;
+};
+
+/// The file and the saved state kept beside a recovery file; nothing when it has none.
+RecoveredLot ReadRecoveryInfo(const QString &recoveryPath);
+
 /// A recovery file that this running copy of the program has claimed: its path, and the lock
 /// beside it that says the copy is alive (none for a file given by path).
 struct RecoveryFile {
@@ -44,7 +55,7 @@ class Autosave : public QObject {
     /// `snapshot` gives the lot as it is now; it is called on this object's thread.
     /// `written` is told, on this object's thread, how each write ended: an empty text when the
     /// lot is on disk, else why not.
-    Autosave(RecoveryFile file, std::function<Lot()> snapshot, int delayMs = 200,
+    Autosave(RecoveryFile file, std::function<RecoveredLot()> snapshot, int delayMs = 200,
              std::function<void(const QString &failure)> written = {});
     ~Autosave();
     Autosave(const Autosave &) = delete;
@@ -63,17 +74,17 @@ class Autosave : public QObject {
 
   private:
     void run();
-    void hand(Lot lot);
+    void hand(RecoveredLot lot);
     void wait();
 
     QString path_;
     std::unique_ptr<QLockFile> lock_;
-    std::function<Lot()> snapshot_;
+    std::function<RecoveredLot()> snapshot_;
     std::function<void(const QString &failure)> written_;
     QTimer delay_;
     std::mutex mutex_;
     std::condition_variable wake_;
-    std::optional<Lot> pending_;
+    std::optional<RecoveredLot> pending_;
     bool writing_ = false;
     bool stop_ = false;
     QString error_;
