@@ -4,6 +4,7 @@
 
 #include <QString>
 
+#include <com/sun/star/lang/DisposedException.hpp>
 #include <com/sun/star/sheet/XSpreadsheetDocument.hpp>
 #include <com/sun/star/table/XCell.hpp>
 #include <com/sun/star/uno/Exception.hpp>
@@ -41,14 +42,23 @@ class OfficeCallScope {
     OfficeLink *link_;
 };
 
-/// Runs calls into the office; an exception it reports becomes an Error with its own text.
+/// The error of a call whose office went away under it (it ended, or was killed): said in words,
+/// with the office's own text after them.
+Error OfficeGoneError(const QString &officeText);
+
+/// Runs calls into the office; an exception it reports becomes an Error with its own text, or,
+/// when the office went away during the call, one that says so.
 template <class Call> auto UnoCall(Call &&call) -> decltype(call())
 {
     OfficeCallScope waiting;
     try {
         return call();
+    } catch (const css::lang::DisposedException &e) {
+        throw OfficeGoneError(FromOUString(e.Message));
     } catch (const css::uno::Exception &e) {
         QString text = FromOUString(e.Message);
+        if (text.contains(QStringLiteral("URP bridge")))
+            throw OfficeGoneError(text);
         if (text.isEmpty())
             text = QStringLiteral("Ошибка электронной таблицы");
         throw Error(text);

@@ -566,6 +566,11 @@ bool IsSourceLocation(const QString &officeText)
     return location.match(officeText).hasMatch();
 }
 
+Error OfficeGoneError(const QString &officeText)
+{
+    return ExplainedError(QStringLiteral("LibreOffice завершился во время экспорта."), officeText);
+}
+
 Error ExplainedError(const QString &sentence, const QString &officeText)
 {
     if (officeText.trimmed().isEmpty())
