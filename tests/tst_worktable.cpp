@@ -94,6 +94,22 @@ class TestWorkTable : public QObject {
     {
         return static_cast<int>(table_->listOf(col)->items.indexOf(text));
     }
+    // A random command of the user's: a row inserted (one in ten), a row deleted (one in ten), or
+    // a pick in a random cell.
+    void randomCommand(QRandomGenerator &random)
+    {
+        const int action = random.bounded(10);
+        if (action == 0) {
+            table_->insertRow();
+        } else if (action == 1 && table_->rowCount() > 1) {
+            table_->selectCell(0, 1 + random.bounded(table_->rowCount()));
+            table_->deleteRow();
+        } else {
+            const int col = random.bounded(4);
+            table_->selectCell(col, 1 + random.bounded(table_->rowCount()));
+            table_->pick(random.bounded(table_->listOf(col)->count()));
+        }
+    }
     void pickText(int col, int row, const QString &text)
     {
         table_->selectCell(col, row);
@@ -303,17 +319,7 @@ void TestWorkTable::randomEditsKeepTheTotalsOfTheRule()
     table_->startMaterial(Material::Roundwood);
     QRandomGenerator random(20261215);
     for (int step = 0; step < 3000; ++step) {
-        const int action = random.bounded(10);
-        if (action == 0) {
-            table_->insertRow();
-        } else if (action == 1 && table_->rowCount() > 1) {
-            table_->selectCell(0, 1 + random.bounded(table_->rowCount()));
-            table_->deleteRow();
-        } else {
-            const int col = random.bounded(4);
-            table_->selectCell(col, 1 + random.bounded(table_->rowCount()));
-            table_->pick(random.bounded(table_->listOf(col)->count()));
-        }
+        randomCommand(random);
         if (step % 7 == 0)
             QCOMPARE(texts(table_->totals()), ruleTotals());
     }
@@ -483,7 +489,7 @@ void TestWorkTable::randomCommandsUndoneAndRedone()
     qsizetype at = 0;
     QRandomGenerator random(17);
     for (int step = 0; step < 2000; ++step) {
-        const int action = random.bounded(12);
+        const int action = random.bounded(6);
         if (action == 0 && at > 0) {
             table_->undo();
             QCOMPARE(snapshot(), states[--at]);
@@ -492,16 +498,7 @@ void TestWorkTable::randomCommandsUndoneAndRedone()
             QCOMPARE(snapshot(), states[++at]);
         } else {
             const quint64 before = table_->generation();
-            if (action == 2) {
-                table_->insertRow();
-            } else if (action == 3 && table_->rowCount() > 1) {
-                table_->selectCell(0, 1 + random.bounded(table_->rowCount()));
-                table_->deleteRow();
-            } else {
-                const int col = random.bounded(4);
-                table_->selectCell(col, 1 + random.bounded(table_->rowCount()));
-                table_->pick(random.bounded(table_->listOf(col)->count()));
-            }
+            randomCommand(random);
             if (table_->generation() != before) {
                 states.resize(++at);
                 states.append(snapshot());
