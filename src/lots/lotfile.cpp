@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QStringDecoder>
 #include <QStringTokenizer>
 
@@ -260,6 +261,24 @@ bool plainDecimal(QStringView text)
     return digits;
 }
 
+// The texts of a lot repeat from row to row (species, lengths, counts, volumes): each is kept
+// once, and the rows share it, so that a big lot takes a few times its file in memory.
+class SharedTexts {
+  public:
+    QString text(const QString &text)
+    {
+        const auto found = texts_.constFind(QStringView(text));
+        if (found != texts_.cend())
+            return *found;
+        // The key views the value's own characters, which never move: it is never changed.
+        const auto added = texts_.insert(QStringView(text), text);
+        return *added;
+    }
+
+  private:
+    QHash<QStringView, QString> texts_;
+};
+
 LotParse parseLot(const QString &text)
 {
     // The lines are views into the text: a lot of 10,000 rows is read without copying them.
@@ -320,6 +339,7 @@ LotParse parseLot(const QString &text)
     parse.lot.rows.reserve(*rows);
     parse.lot.categories.reserve(*rows);
     QList<QString> unquoted;
+    SharedTexts shared;
     for (int n = LotLinesBeforeRows; n < static_cast<int>(whole); ++n) {
         const int line = n + 1;
         unquoted.clear();
@@ -328,6 +348,7 @@ LotParse parseLot(const QString &text)
             return failure(line,
                            QStringLiteral("полей %1, а нужно %2").arg(fields.size()).arg(Fields));
         QStringList cells;
+        cells.reserve(ItemColumnCount);
         for (int c = 0; c < ItemColumnCount; ++c) {
             const std::optional<QString> cell = unescaped(fields[c]);
             if (!cell)
@@ -335,7 +356,7 @@ LotParse parseLot(const QString &text)
                                QStringLiteral("обратная косая черта не перед \\\\, t, n или r "
                                               "в поле %1")
                                    .arg(c + 1));
-            cells.append(*cell);
+            cells.append(shared.text(*cell));
         }
         const QString &length = cells[LengthCol];
         if (length != QStringLiteral("нет") && !plainDecimal(length))
@@ -349,7 +370,7 @@ LotParse parseLot(const QString &text)
                                      .arg(cells[CountCol])
                                      .arg(MaxLotCount));
         // A count written without the grid's blanks is read as the grid writes it.
-        cells[CountCol] = FormatInteger(*pieces, 6);
+        cells[CountCol] = shared.text(FormatInteger(*pieces, 6));
         int categoryNumber = 0;
         if (!fields[ItemColumnCount].isEmpty()) {
             const std::optional<int> category = plainWholeNumber(fields[ItemColumnCount], 255);
