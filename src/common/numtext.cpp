@@ -426,3 +426,14 @@ double RoundDecimal(double value, int places)
     const long double whole = std::nearbyint(CheckedDiv(value, step));
     return StoreDouble(CheckedMul(whole, step));
 }
+
+std::optional<double> DecimalValue(const QString &text)
+{
+    try {
+        const DecimalParse parsed = ParseDecimal(text.trimmed());
+        if (parsed.ok())
+            return parsed.value;
+    } catch (const Error &) {
+    }
+    return std::nullopt;
+}

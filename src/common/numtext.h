@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include <optional>
+
 #include <QString>
 
 struct DecimalParse {
@@ -24,6 +26,10 @@ struct IntegerParse {
 /// An exponent of 5120 or more reads as infinity; a stored value beyond the double range
 /// raises "Floating point overflow".
 DecimalParse ParseDecimal(const QString &text);
+
+/// The value of a text that is a decimal number (blanks around allowed), or nothing: a text that
+/// is not one, or beyond the double range. Never raises.
+std::optional<double> DecimalValue(const QString &text);
 
 /// Blanks, optional sign, decimal digits within the signed 32-bit range, or a hexadecimal prefix
 /// ($, x, X, 0x, 0X) with one to eight hex digits (wrapping to negative from 80000000 up).

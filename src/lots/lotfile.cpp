@@ -158,7 +158,7 @@ void removeLeftovers(const QFileInfo &info)
     const QString shortOnes = QString::fromLatin1(ShortTemporary) + QStringLiteral(".??????");
     for (const QFileInfo &leftover :
          folder.entryInfoList({mine, shortOnes}, QDir::Files | QDir::Hidden | QDir::System))
-        if (leftover.lastModified() < minuteAgo && leftover.size() >= 0)
+        if (leftover.lastModified() < minuteAgo)
             QFile::remove(leftover.absoluteFilePath());
 }
 

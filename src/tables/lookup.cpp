@@ -118,20 +118,11 @@ QString equalInValue(const QStringList &texts, const QString &text)
 {
     if (texts.contains(text))
         return text;
-    const auto valueOf = [](const QString &t) -> std::optional<double> {
-        try {
-            const DecimalParse parsed = ParseDecimal(t.trimmed());
-            if (parsed.ok())
-                return parsed.value;
-        } catch (const Error &) {
-        }
-        return std::nullopt;
-    };
-    const std::optional<double> value = valueOf(text);
+    const std::optional<double> value = DecimalValue(text);
     if (!value)
         return text;
     for (const QString &candidate : texts)
-        if (valueOf(candidate) == value)
+        if (DecimalValue(candidate) == value)
             return candidate;
     return text;
 }

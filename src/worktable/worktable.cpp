@@ -22,13 +22,8 @@ bool sameVolume(const QString &a, const QString &b)
 {
     if (a == b)
         return true;
-    try {
-        const DecimalParse x = ParseDecimal(a.trimmed());
-        const DecimalParse y = ParseDecimal(b.trimmed());
-        return x.ok() && y.ok() && x.value == y.value;
-    } catch (const Error &) {
-        return false;
-    }
+    const std::optional<double> x = DecimalValue(a);
+    return x && x == DecimalValue(b);
 }
 
 } // namespace
