@@ -1,6 +1,8 @@
 // The report, built in a real headless LibreOffice that the test starts and ends, and read back
 // cell by cell.
 
+#include <signal.h>
+
 #include <QCryptographicHash>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
@@ -21,6 +23,24 @@ namespace {
 
 constexpr int Green = 0xCCFFCC;
 constexpr int Thin = 26;
+
+// The office process that runs with the profile.
+pid_t OfficePid(const QString &profileDirectory)
+{
+    const QByteArray profile =
+        QUrl::fromLocalFile(profileDirectory).toString(QUrl::FullyEncoded).toUtf8();
+    for (const QString &entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+        bool number = false;
+        const pid_t pid = entry.toInt(&number);
+        QFile cmdline(QStringLiteral("/proc/%1/cmdline").arg(entry));
+        if (!number || !cmdline.open(QIODevice::ReadOnly))
+            continue;
+        const QByteArray line = cmdline.readAll();
+        if (line.contains("soffice.bin") && line.contains(profile))
+            return pid;
+    }
+    return -1;
+}
 
 QByteArray fileHash(const QString &path)
 {
@@ -90,6 +110,8 @@ class TestReport : public QObject {
     void officeThatNeverAnswers();
     void cancelAtAnyMomentOfTheStart();
     void exportOffTheCallersThread();
+    void templateLoadThatHangs();
+    void cancelledReportIsTitledUnfinished();
 
   private:
     // Exports the grid and keeps the workbook for inspection.
@@ -148,6 +170,7 @@ ReportReader &TestReport::exportGrid(const TextGrid &grid, bool failSort, bool f
                 return std::make_unique<FailingSort>(opened_->worksheet(index));
             return opened_->worksheet(index);
         }
+        void markFinished() override { opened_->markFinished(); }
 
       private:
         std::unique_ptr<SpreadsheetApplication> app_;
@@ -390,6 +413,7 @@ void TestReport::templateStaysUnchanged()
     const QByteArray before = fileHash(template_);
     ReportReader &r = exportGrid(ReportGrid({{"Сосна", "4.0", "24", "     1", "0.21", "0.21"}}));
     QVERIFY(r.modifiedAndUntitled()); // a new document: "Save" cannot overwrite the template
+    QVERIFY2(!r.title().endsWith(UnfinishedReportSuffix()), qPrintable(r.title()));
     QCOMPARE(fileHash(template_), before);
 }
 
@@ -531,6 +555,74 @@ void TestReport::exportOffTheCallersThread()
     report_ = std::make_unique<ReportReader>(opened);
     QCOMPARE(report_->value(14, 1), text("Сосна"));
     QCOMPARE(report_->value(18, 2), text("1.05 куб.м."));
+}
+
+void TestReport::templateLoadThatHangs()
+{
+    // The office stops (as one does behind a box of its own) just when the template is to be
+    // loaded: the job's bound ends the load, and the user is told which book could not be opened.
+    const pid_t office = OfficePid(office_.profileDirectory);
+    QVERIFY(office > 0);
+    class StoppingOffice : public SpreadsheetApplication {
+      public:
+        StoppingOffice(std::unique_ptr<SpreadsheetApplication> app, pid_t office)
+            : app_(std::move(app)), office_(office)
+        {
+        }
+        void setVisible(bool v) override { app_->setVisible(v); }
+        void setScreenUpdating(bool on) override { app_->setScreenUpdating(on); }
+        std::shared_ptr<Workbook> openWorkbook(const QString &path) override
+        {
+            ::kill(office_, SIGSTOP);
+            return app_->openWorkbook(path);
+        }
+
+      private:
+        std::unique_ptr<SpreadsheetApplication> app_;
+        pid_t office_;
+    };
+    ExportJob job(
+        MemoryGrid(ReportHeadings, {{"Сосна", "4.0", "24", "     1", "0.21", "0.21"}}),
+        [&] { return std::make_unique<StoppingOffice>(StartOffice(office_), office); }, template_,
+        1000);
+    QVERIFY(job.start());
+    QElapsedTimer waited;
+    waited.start();
+    while (!job.finished() && waited.elapsed() < 20000)
+        QThread::msleep(20);
+    ::kill(office, SIGCONT);
+    QVERIFY(job.finished());
+    QCOMPARE(job.outcome().kind, ExportOutcome::OfficeStopped);
+    QVERIFY2(job.outcome().text.startsWith("Не удаётся открыть книгу \"" + template_ +
+                                           "\": LibreOffice не отвечает дольше 1 с"),
+             qPrintable(job.outcome().text));
+
+    // The office that goes on afterwards leaves no workbook that could pass for a report.
+    const std::unique_ptr<SpreadsheetApplication> again = StartOffice(office_);
+    for (const QString &title : ReportReader::documentTitles(*again, UnfinishedReportSuffix()))
+        QVERIFY2(title.endsWith(UnfinishedReportSuffix()), qPrintable(title));
+}
+
+void TestReport::cancelledReportIsTitledUnfinished()
+{
+    // Rows written one call each: slow enough to be stopped half-way.
+    QList<QStringList> rows;
+    for (int i = 0; i < 3000; ++i)
+        rows.append({"Сосна", "4.0", "24", "     1", "0.21", "0.21"});
+    ExportJob job(
+        MemoryGrid(ReportHeadings, rows), [&] { return StartOffice(office_); }, template_);
+    QVERIFY(job.start());
+    QTRY_VERIFY_WITH_TIMEOUT(job.stage().startsWith(QStringLiteral("Запись строк")), 60000);
+    QThread::msleep(300);
+    job.cancel();
+    QTRY_VERIFY_WITH_TIMEOUT(job.finished(), 10000);
+    QCOMPARE(job.outcome().kind, ExportOutcome::Cancelled);
+
+    // What the stopped export left in the office says that it is not a finished report.
+    const std::unique_ptr<SpreadsheetApplication> again = StartOffice(office_);
+    const QStringList titles = ReportReader::documentTitles(*again, UnfinishedReportSuffix());
+    QCOMPARE(titles.filter(UnfinishedReportSuffix()).size(), 1);
+    QVERIFY(ReportReader::documentTitles(*again).filter(UnfinishedReportSuffix()).isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestReport)

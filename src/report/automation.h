@@ -149,7 +149,17 @@ class Workbook {
     virtual ~Workbook() = default;
     /// The worksheet at the 1-based index.
     virtual std::unique_ptr<Worksheet> worksheet(int index) = 0;
+    /// Says that the report in it is complete: until then the workbook's window is titled as
+    /// an unfinished report (UnfinishedReportSuffix), which is what an export stopped half-way
+    /// leaves behind.
+    virtual void markFinished() {}
 };
+
+/// What the title of a report's window ends with while the report is not finished.
+inline QString UnfinishedReportSuffix()
+{
+    return QStringLiteral(" — отчёт не закончен");
+}
 
 class SpreadsheetApplication {
   public:

@@ -451,6 +451,7 @@ class BufferedWorkbook final : public Workbook {
         }
         return sheet;
     }
+    void markFinished() override { workbook_->markFinished(); }
 
   private:
     std::shared_ptr<Workbook> workbook_;

@@ -52,6 +52,13 @@ void ExportJob::run()
         // An ended connection makes the waiting call fail; what the user is told is why.
         if (cancelled_)
             outcome = {ExportOutcome::Cancelled, stage()};
+        else if (stopped_ && stage() == OpeningTemplateStage())
+            outcome = {ExportOutcome::OfficeStopped,
+                       QStringLiteral("Не удаётся открыть книгу \"%1\": LibreOffice не отвечает "
+                                      "дольше %2 с, связь с ним разорвана. Следующий экспорт "
+                                      "подключится заново.")
+                           .arg(templatePath_)
+                           .arg(boundMs_ / 1000.0)};
         else if (stopped_)
             outcome = {ExportOutcome::OfficeStopped,
                        QStringLiteral("LibreOffice не отвечает дольше %1 с: связь с ним "

@@ -129,7 +129,7 @@ ExportOutcome RunExport(const TextGrid &grid, const ApplicationFactory &createAp
     try {
         app->setVisible(true);
         ScreenUpdatingOff screen(*app);
-        stage(QStringLiteral("Открытие шаблона…"));
+        stage(OpeningTemplateStage());
         const std::shared_ptr<Workbook> workbook = app->openWorkbook(templatePath);
         workbook->worksheet(1)->setName(QStringLiteral("Отчет"));
         const std::unique_ptr<Worksheet> sheet = workbook->worksheet(1);
@@ -137,6 +137,7 @@ ExportOutcome RunExport(const TextGrid &grid, const ApplicationFactory &createAp
         try {
             buildReport(*sheet, grid);
             sheet->flush();
+            workbook->markFinished();
         } catch (...) {
             // What was done before the error stays in the sheet, also what is still buffered.
             try {

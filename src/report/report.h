@@ -32,6 +32,12 @@ struct ExportOutcome {
     QString text;
 };
 
+/// The stage of an export while the office opens the template.
+inline QString OpeningTemplateStage()
+{
+    return QStringLiteral("Открытие шаблона…");
+}
+
 /// Told of each stage of an export, from the thread that runs it.
 using ExportProgress = std::function<void(const QString &stage)>;
 

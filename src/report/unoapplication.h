@@ -9,3 +9,7 @@
 
 std::unique_ptr<SpreadsheetApplication>
 MakeUnoApplication(const com::sun::star::uno::Reference<com::sun::star::frame::XDesktop2> &desktop);
+
+/// The desktop of the office an application made by MakeUnoApplication talks to.
+com::sun::star::uno::Reference<com::sun::star::frame::XDesktop2>
+UnoDesktopOf(SpreadsheetApplication &application);

@@ -5,6 +5,8 @@
 #include "unoapplication.h"
 #include "unotypes.h"
 
+#include <mutex>
+
 #include <QDir>
 #include <QRegularExpression>
 #include <QUrl>
@@ -15,6 +17,7 @@
 #include <com/sun/star/container/XIndexAccess.hpp>
 #include <com/sun/star/container/XNamed.hpp>
 #include <com/sun/star/frame/XModel.hpp>
+#include <com/sun/star/frame/XTitle.hpp>
 #include <com/sun/star/lang/XMultiServiceFactory.hpp>
 #include <com/sun/star/sheet/XCellRangeAddressable.hpp>
 #include <com/sun/star/sheet/XCellRangeData.hpp>
@@ -31,9 +34,15 @@
 #include <com/sun/star/table/XCellRange.hpp>
 #include <com/sun/star/table/XColumnRowRange.hpp>
 #include <com/sun/star/table/XTableRows.hpp>
+#include <com/sun/star/task/XInteractionAbort.hpp>
+#include <com/sun/star/task/XInteractionHandler.hpp>
+#include <com/sun/star/task/XInteractionRequest.hpp>
 #include <com/sun/star/text/XText.hpp>
 #include <com/sun/star/util/XProtectable.hpp>
 #include <com/sun/star/util/XSortable.hpp>
+
+#include <cppuhelper/implbase1.hxx>
+#include <rtl/ref.hxx>
 
 using namespace css;
 using rtl::OUString;
@@ -458,9 +467,13 @@ class UnoWorksheet final : public BlockSheet {
 
 class UnoWorkbook final : public Workbook {
   public:
-    explicit UnoWorkbook(uno::Reference<sheet::XSpreadsheetDocument> document)
-        : document_(std::move(document))
+    UnoWorkbook(uno::Reference<sheet::XSpreadsheetDocument> document, OUString finishedTitle)
+        : document_(std::move(document)), finishedTitle_(std::move(finishedTitle))
     {
+    }
+    void markFinished() override
+    {
+        UnoCall([&] { query<frame::XTitle>(document_)->setTitle(finishedTitle_); });
     }
     std::unique_ptr<Worksheet> worksheet(int index) override
     {
@@ -476,6 +489,38 @@ class UnoWorkbook final : public Workbook {
 
   private:
     uno::Reference<sheet::XSpreadsheetDocument> document_;
+    OUString finishedTitle_; // the title the office gave the new workbook
+};
+
+// Answers every question of the office with its "abort" and keeps the text of the last one.
+// Called on a thread of the bridge while the load waits.
+class RefusingInteraction final : public cppu::WeakImplHelper1<task::XInteractionHandler> {
+  public:
+    void SAL_CALL handle(const uno::Reference<task::XInteractionRequest> &request) override
+    {
+        uno::Exception asked;
+        if (request->getRequest() >>= asked) {
+            std::lock_guard lock(mutex_);
+            question_ = FromOUString(asked.Message);
+        }
+        for (const uno::Reference<task::XInteractionContinuation> &answer :
+             request->getContinuations()) {
+            const uno::Reference<task::XInteractionAbort> abort(answer, uno::UNO_QUERY);
+            if (abort.is()) {
+                abort->select();
+                return;
+            }
+        }
+    }
+    QString question() const
+    {
+        std::lock_guard lock(mutex_);
+        return question_;
+    }
+
+  private:
+    mutable std::mutex mutex_;
+    QString question_;
 };
 
 class UnoApplication final : public SpreadsheetApplication {
@@ -505,39 +550,58 @@ class UnoApplication final : public SpreadsheetApplication {
             }
         });
     }
+    const uno::Reference<frame::XDesktop2> &desktop() const { return desktop_; }
     std::shared_ptr<Workbook> openWorkbook(const QString &path) override
     {
         const QString url =
             QUrl::fromLocalFile(QDir(path).absolutePath()).toString(QUrl::FullyEncoded);
         // The template is read as a workbook and nothing else: a file that is not one fails at
         // once, instead of the office asking how to import it, unseen when it has no windows.
-        beans::PropertyValue args[3];
+        // Whatever the office would ask or show while loading is answered "abort" here, so
+        // that a visible office shows no box of its own that the export would wait behind.
+        const rtl::Reference<RefusingInteraction> refusing = new RefusingInteraction;
+        beans::PropertyValue args[4];
         args[0].Name = "AsTemplate";
         args[0].Value <<= true;
         args[1].Name = "Hidden";
         args[1].Value <<= !visible_;
         args[2].Name = "FilterName";
         args[2].Value <<= OUString("MS Excel 97");
+        args[3].Name = "InteractionHandler";
+        args[3].Value <<= uno::Reference<task::XInteractionHandler>(refusing.get());
         const QString cannotOpen = QStringLiteral("Не удаётся открыть книгу \"%1\"").arg(path);
         uno::Reference<sheet::XSpreadsheetDocument> document;
         try {
+            // Waited for as every other office call: the job's bound ends a load that hangs.
+            OfficeCallScope waiting;
             document.set(
                 desktop_->loadComponentFromURL(ToOUString(url), "_blank", 0,
-                                               uno::Sequence<beans::PropertyValue>(args, 3)),
+                                               uno::Sequence<beans::PropertyValue>(args, 4)),
                 uno::UNO_QUERY);
         } catch (const uno::Exception &e) {
+            const QString officeText = FromOUString(e.Message);
+            if (officeText.contains(QStringLiteral("URP bridge")))
+                throw ExplainedError(cannotOpen + QStringLiteral(": связь с LibreOffice "
+                                                                 "прервана."),
+                                     officeText);
             throw ExplainedError(cannotOpen + QStringLiteral(": это не книга Excel."),
-                                 FromOUString(e.Message));
+                                 refusing->question().isEmpty() ? officeText
+                                                                : refusing->question());
         }
         if (!document.is())
-            throw Error(cannotOpen);
+            throw Error(cannotOpen + QStringLiteral(": это не книга Excel."));
         return UnoCall([&] {
             if (document->getSheets()->getElementNames().getLength() == 0)
                 throw Error(QStringLiteral("В шаблоне \"%1\" нет ни одного листа").arg(path));
+            // Until the report is finished its window says so: an export stopped half-way
+            // leaves a workbook that no one takes for a report.
+            const uno::Reference<frame::XTitle> title = query<frame::XTitle>(document);
+            const OUString ownTitle = title->getTitle();
+            title->setTitle(ownTitle + ToOUString(UnfinishedReportSuffix()));
             models_.push_back({query<frame::XModel>(document), false});
             if (!updating_)
                 setScreenUpdating(false);
-            return std::make_shared<UnoWorkbook>(document);
+            return std::make_shared<UnoWorkbook>(document, ownTitle);
         });
     }
 
@@ -558,6 +622,14 @@ std::unique_ptr<SpreadsheetApplication>
 MakeUnoApplication(const uno::Reference<frame::XDesktop2> &desktop)
 {
     return std::make_unique<UnoApplication>(desktop);
+}
+
+uno::Reference<frame::XDesktop2> UnoDesktopOf(SpreadsheetApplication &application)
+{
+    auto *uno = dynamic_cast<UnoApplication *>(&application);
+    if (!uno)
+        throw Error(QStringLiteral("Приложение не LibreOffice"));
+    return uno->desktop();
 }
 
 bool IsSourceLocation(const QString &officeText)

@@ -1,12 +1,16 @@
 #include "reportreader.h"
+#include "unoapplication.h"
 #include "unotypes.h"
 
 #include <com/sun/star/awt/FontWeight.hpp>
 #include <com/sun/star/beans/XPropertySet.hpp>
+#include <com/sun/star/container/XEnumeration.hpp>
+#include <com/sun/star/container/XEnumerationAccess.hpp>
 #include <com/sun/star/container/XIndexAccess.hpp>
 #include <com/sun/star/container/XNamed.hpp>
 #include <com/sun/star/frame/XModel.hpp>
 #include <com/sun/star/frame/XStorable.hpp>
+#include <com/sun/star/frame/XTitle.hpp>
 #include <com/sun/star/sheet/XCellRangeAddressable.hpp>
 #include <com/sun/star/sheet/XSheetCellCursor.hpp>
 #include <com/sun/star/sheet/XSpreadsheet.hpp>
@@ -113,6 +117,35 @@ bool ReportReader::modifiedAndUntitled() const
         uno::Reference<util::XModifiable> modifiable(d->document, uno::UNO_QUERY_THROW);
         uno::Reference<frame::XStorable> storable(d->document, uno::UNO_QUERY_THROW);
         return modifiable->isModified() && !storable->hasLocation();
+    });
+}
+
+QString ReportReader::title() const
+{
+    return UnoCall([&] {
+        return FromOUString(
+            uno::Reference<frame::XTitle>(d->document, uno::UNO_QUERY_THROW)->getTitle());
+    });
+}
+
+QStringList ReportReader::documentTitles(SpreadsheetApplication &office,
+                                         const QString &closeEndingWith)
+{
+    return UnoCall([&] {
+        QStringList titles;
+        const uno::Reference<container::XEnumeration> documents =
+            UnoDesktopOf(office)->getComponents()->createEnumeration();
+        while (documents->hasMoreElements()) {
+            const uno::Reference<frame::XTitle> title(documents->nextElement(), uno::UNO_QUERY);
+            if (!title.is())
+                continue;
+            titles.append(FromOUString(title->getTitle()));
+            if (!closeEndingWith.isEmpty() && titles.last().endsWith(closeEndingWith)) {
+                uno::Reference<util::XModifiable>(title, uno::UNO_QUERY_THROW)->setModified(false);
+                uno::Reference<util::XCloseable>(title, uno::UNO_QUERY_THROW)->close(true);
+            }
+        }
+        return titles;
     });
 }
 

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include <QString>
+#include <QStringList>
 
 #include "report/automation.h"
 
@@ -36,8 +37,15 @@ class ReportReader {
     bool modifiedAndUntitled() const;
     /// Whether repainting of the document is still switched off.
     bool screenUpdatingOff() const;
+    /// The title of the document's window.
+    QString title() const;
     /// Closes the document without saving.
     void close();
+
+    /// The titles of the documents open in the office the application talks to; those whose
+    /// title ends with the suffix are closed unsaved when it is not empty.
+    static QStringList documentTitles(SpreadsheetApplication &office,
+                                      const QString &closeEndingWith = QString());
 
   private:
     struct Private;
