@@ -13,6 +13,8 @@
 #include "common/numtext.h"
 #include "recordingboxes.h"
 #include "tablefixture.h"
+#include "tables/lookup.h"
+#include "worktable/tallyentry.h"
 #include "worktable/worktable.h"
 
 namespace {
@@ -74,6 +76,16 @@ class TestWorkTable : public QObject {
     void undoAndRedoEveryCommand();
     void undoANewTableAndAnOpenedLot();
     void randomCommandsUndoneAndRedone();
+    void roundwoodDiameterClass_data();
+    void roundwoodDiameterClass();
+    void tallyEntryText_data();
+    void tallyEntryText();
+    void nearestDiameter_data();
+    void nearestDiameter();
+    void tallyCountsLogsIntoTheirRows();
+    void tallyTakesLogsAwayAndRefuses();
+    void tallyOfWhipsByCategory();
+    void mergeEqualRows();
 
   private:
     // What the lot on the table is, as the user sees it.
@@ -104,6 +116,16 @@ class TestWorkTable : public QObject {
         } else if (action == 1 && table_->rowCount() > 1) {
             table_->selectCell(0, 1 + random.bounded(table_->rowCount()));
             table_->deleteRow();
+        } else if (action == 2) {
+            // A log measured between 7 and 47 cm, now and then a few or one taken away.
+            const int diameter = 700 + random.bounded(4000);
+            const int pieces = random.bounded(5) == 0 ? -1 - random.bounded(3) : 1;
+            table_->tally(random.bounded(3), random.bounded(table_->lengths().count()),
+                          QStringLiteral("%1.%2*%3")
+                              .arg(diameter / 100)
+                              .arg(diameter % 100, 2, 10, QLatin1Char('0'))
+                              .arg(std::abs(pieces))
+                              .prepend(pieces < 0 ? QStringLiteral("-") : QString()));
         } else {
             const int col = random.bounded(4);
             table_->selectCell(col, 1 + random.bounded(table_->rowCount()));
@@ -506,6 +528,238 @@ void TestWorkTable::randomCommandsUndoneAndRedone()
         }
     }
     QCOMPARE(texts(table_->totals()), ruleTotals());
+}
+
+void TestWorkTable::roundwoodDiameterClass_data()
+{
+    // Below 14 cm the class is the whole centimetre, half a centimetre counting as the next;
+    // from 14 cm the classes are even, and a remainder of 1 cm or more counts as the next.
+    QTest::addColumn<int>("hundredths");
+    QTest::addColumn<int>("diameterClass");
+    const std::pair<int, int> cases[] = {
+        {300, 3},   {349, 3},   {350, 4},   {1149, 11},   {1150, 12},   {1249, 12},   {1300, 13},
+        {1349, 13}, {1350, 14}, {1399, 14}, {1400, 14},   {1499, 14},   {1500, 16},   {1599, 16},
+        {1600, 16}, {1699, 16}, {1700, 18}, {2399, 24},   {2460, 24},   {2499, 24},   {2500, 26},
+        {2000, 20}, {2099, 20}, {2100, 22}, {11999, 120}, {12000, 120}, {12100, 122},
+    };
+    for (const auto &[hundredths, diameterClass] : cases)
+        QTest::addRow("%d", hundredths) << hundredths << diameterClass;
+}
+
+void TestWorkTable::roundwoodDiameterClass()
+{
+    QFETCH(int, hundredths);
+    QFETCH(int, diameterClass);
+    QCOMPARE(RoundwoodDiameterClass(hundredths), diameterClass);
+}
+
+void TestWorkTable::tallyEntryText_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("hundredths"); // 0: refused
+    QTest::addColumn<int>("pieces");
+    QTest::newRow("diameter") << "24" << 2400 << 1;
+    QTest::newRow("point") << "24.6" << 2460 << 1;
+    QTest::newRow("comma") << "24,6" << 2460 << 1;
+    QTest::newRow("hundredths") << "24,65" << 2465 << 1;
+    QTest::newRow("five") << "24*5" << 2400 << 5;
+    QTest::newRow("away") << "-24" << 2400 << -1;
+    QTest::newRow("blanks") << " - 24 * 3 " << 2400 << -3;
+    QTest::newRow("many") << "8*999999" << 800 << 999999;
+    QTest::newRow("empty") << "" << 0 << 0;
+    QTest::newRow("word") << "сосна" << 0 << 0;
+    QTest::newRow("zero") << "0" << 0 << 0;
+    QTest::newRow("zero pieces") << "24*0" << 0 << 0;
+    QTest::newRow("too many") << "24*1000000" << 0 << 0;
+    QTest::newRow("lone point") << "24." << 0 << 0;
+    QTest::newRow("three decimals") << "24.123" << 0 << 0;
+    QTest::newRow("exponent") << "2e1" << 0 << 0;
+    QTest::newRow("plus") << "+24" << 0 << 0;
+    QTest::newRow("too thick") << "10000" << 0 << 0;
+    QTest::newRow("two signs") << "--24" << 0 << 0;
+}
+
+void TestWorkTable::tallyEntryText()
+{
+    QFETCH(QString, text);
+    QFETCH(int, hundredths);
+    QFETCH(int, pieces);
+    const std::optional<TallyEntry> entry = ParseTallyEntry(text);
+    if (hundredths == 0) {
+        QVERIFY(!entry);
+        return;
+    }
+    QVERIFY(entry);
+    QCOMPARE(*entry, (TallyEntry{hundredths, pieces}));
+}
+
+void TestWorkTable::nearestDiameter_data()
+{
+    QTest::addColumn<int>("hundredths");
+    QTest::addColumn<int>("index"); // in 8, 10, 12; -1 outside
+    QTest::newRow("equal") << 1000 << 1;
+    QTest::newRow("tie goes up") << 900 << 1;
+    QTest::newRow("nearer below") << 899 << 0;
+    QTest::newRow("half a step below") << 700 << 0;
+    QTest::newRow("beyond the bottom") << 699 << -1;
+    QTest::newRow("half a step above") << 1300 << 2;
+    QTest::newRow("beyond the top") << 1301 << -1;
+}
+
+void TestWorkTable::nearestDiameter()
+{
+    QFETCH(int, hundredths);
+    QFETCH(int, index);
+    QCOMPARE(NearestDiameterIndex({"8", "10", "12"}, hundredths), index);
+}
+
+void TestWorkTable::tallyCountsLogsIntoTheirRows()
+{
+    // Some hundreds of logs, each counted into the row of its species, length and class; the
+    // rows and totals are those of the same lot entered row by row.
+    table_->startMaterial(Material::Roundwood);
+    const QStringList lengths = table_->lengths().items;
+    QMap<std::tuple<int, int, int>, int> expected; // species, length, class → count
+    QList<std::tuple<int, int, int>> order;
+    QRandomGenerator random(5);
+    const int undoBefore = table_->undoCount();
+    for (int log = 0; log < 400; ++log) {
+        const int species = random.bounded(4);
+        const int length = random.bounded(static_cast<int>(lengths.size()));
+        const int measured = 1350 + random.bounded(3150); // 13.50 to 44.99 cm: even classes
+        const int pieces = random.bounded(10) == 0 ? 2 + random.bounded(200) : 1;
+        QString text = QString::number(measured / 100.0, 'f', 1);
+        if (random.bounded(2))
+            text.replace(u'.', u',');
+        if (pieces > 1)
+            text += QStringLiteral("*%1").arg(pieces);
+        const WorkTable::TallyOutcome outcome = table_->tally(species, length, text);
+        QVERIFY2(outcome.taken, qPrintable(outcome.message));
+        const int diameterClass = RoundwoodDiameterClass(
+            QString(text).replace(u',', u'.').section(u'*', 0, 0).toDouble() * 100 + 0.5);
+        const auto key = std::make_tuple(species, length, diameterClass);
+        if (!expected.contains(key))
+            order.append(key);
+        expected[key] += pieces;
+        QCOMPARE(table_->currentRow(), outcome.row);
+        QVERIFY2(outcome.message.endsWith(QStringLiteral(" → %1 шт.").arg(expected[key])),
+                 qPrintable(outcome.message));
+    }
+    QCOMPARE(table_->undoCount(), undoBefore + 400); // one step each
+
+    // The same lot entered as rows after the start row.
+    QList<QStringList> rows{table_->rows().front()};
+    for (const auto &key : order) {
+        const auto &[species, length, diameterClass] = key;
+        QStringList row{Species[species],
+                        lengths[length],
+                        QString::number(diameterClass),
+                        FormatInteger(expected[key], 6),
+                        QString(),
+                        QString()};
+        LookupRowVolume(table_->tablePath(), row, std::nullopt);
+        rows.append(row);
+    }
+    QCOMPARE(table_->rows(), rows);
+    QCOMPARE(texts(table_->totals()), texts(SumTotals(rows, Species)));
+    QVERIFY(std::any_of(rows.cbegin(), rows.cend(),
+                        [](const QStringList &row) { return row[CountCol].toInt() > 100; }));
+}
+
+void TestWorkTable::tallyTakesLogsAwayAndRefuses()
+{
+    table_->startMaterial(Material::Roundwood); // diameters 8 to 46 by 2
+    QCOMPARE(table_->tally(0, 0, "24*3").message, QStringLiteral("Сосна 3.0 × 24 → 3 шт."));
+    QCOMPARE(table_->tally(0, 0, "-24,9").message, QStringLiteral("Сосна 3.0 × 24 → 2 шт."));
+    QCOMPARE(table_->rowCount(), 2);
+    // Never below zero: the row goes.
+    const WorkTable::TallyOutcome gone = table_->tally(0, 0, "-24*5");
+    QVERIFY(gone.taken);
+    QCOMPARE(gone.message, QStringLiteral("Сосна 3.0 × 24 → 0 шт., строка убрана"));
+    QCOMPARE(table_->rowCount(), 1);
+    table_->undo();
+    QCOMPARE(table_->rows()[1][CountCol], QStringLiteral("     2"));
+
+    // Refused, and nothing changes: a diameter outside the table or no class of it, a text that
+    // is no entry, a row to take from that is not there, the only row of the lot.
+    const QStringList before = snapshot();
+    const int steps = table_->undoCount();
+    const std::pair<const char *, const char *> refusals[] = {
+        {"5", "Диаметра 5 см нет в таблице (8–46 см)"},
+        {"13", "Диаметра 13 см нет в таблице (8–46 см)"},
+        {"47", "Диаметра 47 см нет в таблице (8–46 см)"},
+        {"двадцать", "Не понято «двадцать»: введите диаметр в сантиметрах, например 24, 24*5 "
+                     "или -24"},
+        {"-30", "Строки Сосна 3.0 × 30 нет: убавлять нечего"},
+        {"24*999999", "В строке не больше 999999 шт."},
+    };
+    for (const auto &[text, message] : refusals) {
+        const WorkTable::TallyOutcome outcome = table_->tally(0, 0, QString::fromUtf8(text));
+        QVERIFY(!outcome.taken);
+        QCOMPARE(outcome.message, QString::fromUtf8(message));
+    }
+    QCOMPARE(snapshot(), before);
+    QCOMPARE(table_->undoCount(), steps);
+    table_->selectCell(0, 2);
+    table_->deleteRow();
+    QVERIFY(!table_->tally(0, 0, "-8*5").taken); // the start row is the only one
+    QCOMPARE(table_->rowCount(), 1);
+}
+
+void TestWorkTable::tallyOfWhipsByCategory()
+{
+    // Whips of a species with categories: the length stands for its category, the diameter
+    // goes to the nearest the table has, and the length written is that category's at it.
+    table_->startMaterial(Material::Whips);
+    QCOMPARE(table_->tallyLengths(0), (QStringList{"22", "20", "18"}));
+    const WorkTable::TallyOutcome outcome = table_->tally(0, 1, "23");
+    QCOMPARE(outcome.message, QStringLiteral("Сосна 23 × 24 → 1 шт."));
+    QCOMPARE(table_->rows()[1],
+             (QStringList{"Сосна", "23", "24", "     1", "0.41", "      0.4100"}));
+    QCOMPARE(table_->categories(), (QList<int>{1, 2}));
+    QCOMPARE(table_->tally(0, 1, "24,5").message, QStringLiteral("Сосна 23 × 24 → 2 шт."));
+    // The same diameter in another category is another row.
+    QCOMPARE(table_->tally(0, 0, "24").message, QStringLiteral("Сосна 25 × 24 → 1 шт."));
+    QCOMPARE(table_->categories(), (QList<int>{1, 2, 1}));
+    // A species without categories is counted by its own lengths.
+    QCOMPARE(table_->tallyLengths(10), (QStringList{"10", "12"}));
+    QCOMPARE(table_->tally(10, 1, "13").message, QStringLiteral("Ясень 12 × 14 → 1 шт."));
+    QCOMPARE(table_->rows().last().mid(4), (QStringList{"0.08", "      0.0800"}));
+    QCOMPARE(texts(table_->totals()), ruleTotals());
+}
+
+void TestWorkTable::mergeEqualRows()
+{
+    // Rows 1 and 3 are equal, as are 2 and 4; row 5 differs by its length only.
+    table_->startMaterial(Material::Roundwood);
+    table_->insertRow();
+    pickText(DiameterCol, 2, QStringLiteral("24"));
+    table_->insertRow();
+    pickText(DiameterCol, 3, QStringLiteral("8"));
+    pickText(CountCol, 3, QStringLiteral("     7"));
+    table_->insertRow();
+    pickText(DiameterCol, 4, QStringLiteral("24"));
+    pickText(CountCol, 4, QStringLiteral("    99"));
+    table_->insertRow();
+    pickText(LengthCol, 5, QStringLiteral("4.0"));
+    const QStringList before = snapshot();
+    const int steps = table_->undoCount();
+
+    QCOMPARE(table_->mergeEqualRows(), 2);
+    QCOMPARE(table_->rowCount(), 3);
+    QCOMPARE(table_->rows()[0].mid(0, 4), (QStringList{"Сосна", "3.0", "8", "     8"}));
+    QCOMPARE(table_->rows()[1].mid(0, 4), (QStringList{"Сосна", "3.0", "24", "   100"}));
+    QCOMPARE(table_->rows()[2][LengthCol], QStringLiteral("4.0"));
+    QList<QStringList> looked = table_->rows();
+    for (QStringList &row : looked)
+        LookupRowVolume(table_->tablePath(), row, std::nullopt);
+    QCOMPARE(table_->rows(), looked); // volumes of the merged counts
+    QCOMPARE(texts(table_->totals()), ruleTotals());
+    QCOMPARE(table_->undoCount(), steps + 1);
+    QCOMPARE(table_->mergeEqualRows(), 0); // nothing more to merge, no step
+    QCOMPARE(table_->undoCount(), steps + 1);
+    table_->undo();
+    QCOMPARE(snapshot(), before);
 }
 
 QTEST_GUILESS_MAIN(TestWorkTable)

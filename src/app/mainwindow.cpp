@@ -2,14 +2,17 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLayout>
+#include <QLineEdit>
 #include <QMenuBar>
 #include <QSessionManager>
 #include <QStatusBar>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 #include "aboutdialog.h"
 #include "boards/boarddialog.h"
@@ -21,6 +24,7 @@
 #include "picklist.h"
 #include "pictures.h"
 #include "stringgrid.h"
+#include "tallypanel.h"
 #include "widgets/userboxes.h"
 #include "widgets/windowplace.h"
 #include "worktable/worktable.h"
@@ -151,6 +155,12 @@ void MainWindow::createMenu()
     deleteRowAction = menuItem(tableMenu, "N15", QStringLiteral("&Удалить текущую строку"));
     deleteRowAction->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_Delete));
     deleteRowAction->setEnabled(false);
+    tableMenu->addSeparator();
+    tallyAction = menuItem(tableMenu, "TallyItem", QStringLiteral("&Пересчёт"));
+    tallyAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_T));
+    tallyAction->setCheckable(true);
+    mergeRowsAction =
+        menuItem(tableMenu, "MergeRowsItem", QStringLiteral("&Объединить одинаковые строки"));
 
     exitAction = mainMenu->addAction(QStringLiteral("Выход"));
     exitAction->setObjectName(QStringLiteral("N12"));
@@ -158,10 +168,19 @@ void MainWindow::createMenu()
 
 void MainWindow::createControls()
 {
-    auto *client = new QWidget(this);
+    // The tally panel, when shown, sits above the client area, which keeps its size and places.
+    auto *central = new QWidget(this);
+    auto *column = new QVBoxLayout(central);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    tallyPanel = new TallyPanel(central);
+    tallyPanel->hide();
+    auto *client = new QWidget(central);
     client->setObjectName(QStringLiteral("ClientArea"));
     client->setFixedSize(640, 402);
-    setCentralWidget(client);
+    column->addWidget(tallyPanel);
+    column->addWidget(client);
+    setCentralWidget(central);
     layout()->setSizeConstraint(QLayout::SetFixedSize);
 
     deleteRowButton = pictureButton(client, "SpeedButton2",
@@ -259,6 +278,13 @@ void MainWindow::connectHandlers()
     connect(insertRowButton, &QToolButton::clicked, this, &MainWindow::insertRow);
     connect(deleteRowButton, &QToolButton::clicked, this, &MainWindow::deleteRow);
     connect(exportButton, &QToolButton::clicked, this, &MainWindow::exportReport);
+    connect(tallyAction, &QAction::toggled, this, &MainWindow::showTally);
+    connect(mergeRowsAction, &QAction::triggered, this, &MainWindow::mergeEqualRows);
+    tallyPanel->onEntered = [this](int species, int length, const QString &text) {
+        enterTally(species, length, text);
+    };
+    tallyPanel->onSpeciesChosen = [this](int species) { tallySpeciesChosen(species); };
+    tallyPanel->onClose = [this] { tallyAction->setChecked(false); };
 
     itemGrid->onSelectCell = [this](int col, int row) { selectCell(col, row); };
     itemGrid->onKeyDown = [this](int key) { gridKeyDown(key); };
@@ -499,6 +525,60 @@ void MainWindow::deleteRow()
     RunAction([this] { table_->deleteRow(); });
     if (table_->rowCount() < before && table_->rowCount() == 1)
         setDeleteEnabled(false);
+}
+
+// ---- The tally ----
+
+void MainWindow::showTally(bool shown)
+{
+    if (!shown || !table_->hasTable()) {
+        tallyPanel->hide();
+        if (tallyAction->isChecked())
+            tallyAction->setChecked(false);
+        if (itemGrid->isVisible())
+            itemGrid->setFocus();
+        return;
+    }
+    const int row = std::max(table_->currentRow(), 1);
+    const int species = table_->speciesIndexOf(table_->cell(SpeciesCol, row));
+    tallyPanel->setSpecies(table_->species().items, species);
+    RunAction([&] {
+        const QStringList lengths = table_->tallyLengths(species);
+        tallyPanel->setLengths(
+            lengths, std::max(0, static_cast<int>(lengths.indexOf(table_->cell(LengthCol, row)))));
+    });
+    tallyPanel->messageLabel->clear();
+    tallyPanel->show();
+    tallyPanel->diameterEdit->setFocus();
+}
+
+void MainWindow::tallySpeciesChosen(int species)
+{
+    RunAction([&] {
+        const QString length = tallyPanel->lengthBox->currentText();
+        const QStringList lengths = table_->tallyLengths(species);
+        tallyPanel->setLengths(lengths, std::max(0, static_cast<int>(lengths.indexOf(length))));
+    });
+}
+
+void MainWindow::enterTally(int species, int length, const QString &text)
+{
+    WorkTable::TallyOutcome outcome;
+    if (!RunAction([&] { outcome = table_->tally(species, length, text); }))
+        return;
+    tallyPanel->showOutcome(outcome.taken, outcome.message);
+    setDeleteEnabled(table_->rowCount() > 1);
+}
+
+void MainWindow::mergeEqualRows()
+{
+    int merged = 0;
+    if (!RunAction([&] { merged = table_->mergeEqualRows(); }))
+        return;
+    statusLine->showMessage(merged > 0 ? QStringLiteral("Объединено строк: %1").arg(merged)
+                                       : QStringLiteral("Одинаковых строк нет"),
+                            10000);
+    setDeleteEnabled(table_->rowCount() > 1);
 }
 
 // ---- The report and the end ----

@@ -24,6 +24,7 @@ class QMenuBar;
 class QStatusBar;
 class QToolButton;
 class StringGrid;
+class TallyPanel;
 class WorkTable;
 
 class MainWindow : public QMainWindow {
@@ -54,7 +55,9 @@ class MainWindow : public QMainWindow {
     QAction *unedgedBoardsAction, *edgedBoardsAction;
     QMenu *tableMenu; ///< "&Таблица"
     QAction *insertRowAction, *deleteRowAction;
-    QAction *exitAction; ///< "Выход"
+    QAction *tallyAction;     ///< "&Пересчёт" (Ctrl+T): shows or hides the tally panel
+    QAction *mergeRowsAction; ///< "&Объединить одинаковые строки"
+    QAction *exitAction;      ///< "Выход"
 
     // Controls
     QToolButton *deleteRowButton;
@@ -65,6 +68,8 @@ class MainWindow : public QMainWindow {
     PickList *pickList;
     StringGrid *totalsGrid;
     QLabel *grandTotalLabel;
+    /// Under the menu, shown by the tally command: logs entered by their diameters.
+    TallyPanel *tallyPanel;
     /// The line under the window that says what the user should know now.
     QStatusBar *statusLine;
     /// In the status line: the rows without a volume, which the totals count as zero.
@@ -80,6 +85,13 @@ class MainWindow : public QMainWindow {
     void pick();
     void insertRow();
     void deleteRow();
+    /// Shows the tally panel, set from the current row, with the focus in its diameter; or
+    /// hides it.
+    void showTally(bool shown);
+    /// Counts the logs of a tally entry into the table.
+    void enterTally(int species, int length, const QString &text);
+    /// Merges the rows equal in species, length, diameter and category.
+    void mergeEqualRows();
     /// Export of the lot on screen into the spreadsheet application.
     void exportReport();
 
@@ -108,6 +120,7 @@ class MainWindow : public QMainWindow {
     void redo();
     void showHistory();
     void lotReplacedByHistory();
+    void tallySpeciesChosen(int species);
 
     int typingMark_ = 0; // the history's step count when the typing in the pick list began
     std::unique_ptr<WorkTable> table_;

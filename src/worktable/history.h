@@ -41,12 +41,21 @@ struct RowsRemoved {
 struct CategoriesReplaced {
     QList<int> before, after;
 };
+struct CategoriesInserted {
+    int at; ///< 0-based
+    QList<int> categories;
+};
+struct CategoriesRemoved {
+    int at; ///< 0-based
+    QList<int> categories;
+};
 struct TableReplaced {
     TableState before, after;
 };
 
-using TableChange = std::variant<RowEdit, CategoryEdit, RowsInserted, RowsRemoved,
-                                 CategoriesReplaced, TableReplaced>;
+using TableChange =
+    std::variant<RowEdit, CategoryEdit, RowsInserted, RowsRemoved, CategoriesReplaced,
+                 CategoriesInserted, CategoriesRemoved, TableReplaced>;
 
 struct HistoryStep {
     std::vector<TableChange> changes;

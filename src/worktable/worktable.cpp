@@ -13,6 +13,7 @@
 #include "tables/lookup.h"
 #include "tables/tablecheck.h"
 #include "tables/tablerow.h"
+#include "worktablecommands.h"
 
 namespace {
 
@@ -27,73 +28,6 @@ bool sameVolume(const QString &a, const QString &b)
 }
 
 } // namespace
-
-// One command of the user's: what it changes becomes one step of the history, and the listeners
-// are told once, at its end, that the rows changed, however the command ends. A command run by
-// another is part of that one.
-class WorkTable::Command {
-  public:
-    explicit Command(WorkTable &table)
-        : table_(table), outer_(!table.recording_), before_(table.generation_)
-    {
-        if (!outer_)
-            return;
-        table_.recording_.emplace();
-        table_.recording_->generationBefore = table_.generation_;
-        table_.recording_->col = table_.currentCol_;
-    }
-    ~Command()
-    {
-        if (!outer_)
-            return;
-        HistoryStep step = std::move(*table_.recording_);
-        table_.recording_.reset();
-        const bool stepped = !step.changes.empty();
-        if (stepped) {
-            step.generationAfter = table_.generation_;
-            table_.undo_.push_back(std::move(step));
-            if (table_.undo_.size() > HistoryLength)
-                table_.undo_.pop_front();
-            table_.redo_.clear();
-        }
-        if (table_.generation_ != before_)
-            emit table_.changed();
-        if (stepped)
-            emit table_.historyChanged();
-    }
-    Command(const Command &) = delete;
-    Command &operator=(const Command &) = delete;
-
-  private:
-    WorkTable &table_;
-    bool outer_;
-    quint64 before_;
-};
-
-// A command that puts a whole lot on the table (a new table, an opened lot) is recorded as the
-// lot before and after it, not change by change. The first table of the session has nothing
-// before it to go back to.
-class WorkTable::Replacement {
-  public:
-    explicit Replacement(WorkTable &table)
-        : table_(table), before_(table.state()), generation_(table.generation_)
-    {
-        table_.replacing_ = true;
-    }
-    ~Replacement()
-    {
-        table_.replacing_ = false;
-        if (table_.generation_ != generation_ && before_.tableExists)
-            table_.record(TableReplaced{std::move(before_), table_.state()});
-    }
-    Replacement(const Replacement &) = delete;
-    Replacement &operator=(const Replacement &) = delete;
-
-  private:
-    WorkTable &table_;
-    TableState before_;
-    quint64 generation_;
-};
 
 WorkTable::WorkTable(TableFolder folder, MessageBoxes &boxes, QObject *parent)
     : QObject(parent), folder_(std::move(folder)), boxes_(boxes), notices_(boxes),
@@ -181,6 +115,15 @@ void WorkTable::insertRowsAt(int at, const QList<QStringList> &rows)
     itemModel_->endInsertRows();
 }
 
+void WorkTable::insertCategoriesAt(int at, const QList<int> &categories)
+{
+    // Categories may be fewer than the rows; the missing ones are 0.
+    if (categories_.size() < at)
+        categories_.resize(at);
+    for (qsizetype i = 0; i < categories.size(); ++i)
+        categories_.insert(at + i, categories[i]);
+}
+
 void WorkTable::removeRowsAt(int at, int count)
 {
     // The current cell leaves the rows that go first, so that the views never move it themselves.
@@ -194,28 +137,6 @@ void WorkTable::removeRowsAt(int at, int count)
         sums_.remove(rows_[r]);
     rows_.remove(at, count);
     itemModel_->endRemoveRows();
-}
-
-template <class Edit> void WorkTable::editRow(int row, Edit &&edit)
-{
-    QStringList &texts = rows_[row - 1];
-    const QStringList before = texts;
-    const auto account = [&] {
-        if (texts == before)
-            return;
-        sums_.remove(before);
-        sums_.add(texts);
-        touch();
-        record(RowEdit{row, before, texts});
-        itemModel_->rowsChanged(row - 1, row - 1);
-    };
-    try {
-        edit(texts);
-    } catch (...) {
-        account();
-        throw;
-    }
-    account();
 }
 
 void WorkTable::setCellText(int col, int row, const QString &text)
@@ -492,10 +413,15 @@ void WorkTable::insertRow()
     insertRowsAt(last, copy);
     touch();
     record(RowsInserted{last, copy});
-    const QList<int> categoriesBefore = categories_;
-    categories_.resize(last);
-    categories_.append(categories_.value(last - 1));
-    record(CategoriesReplaced{categoriesBefore, categories_});
+    // The categories may be fewer than the rows (a lot from before categories were kept).
+    if (categories_.size() > last) {
+        const QList<int> dropped = categories_.mid(last);
+        categories_.resize(last);
+        record(CategoriesRemoved{last, dropped});
+    }
+    const QList<int> added{categories_.value(last - 1)};
+    insertCategoriesAt(last, added);
+    record(CategoriesInserted{last, added});
     refreshTotals();
 }
 
@@ -534,10 +460,10 @@ void WorkTable::deleteRow()
     itemModel_->rowsChanged(current - 1, count - 2);
     touch();
     record(RowsRemoved{current - 1, {removed}});
-    const QList<int> categoriesBefore = categories_;
-    if (current - 1 < categories_.size())
+    if (current - 1 < categories_.size()) {
+        record(CategoriesRemoved{current - 1, {categories_[current - 1]}});
         categories_.removeAt(current - 1);
-    record(CategoriesReplaced{categoriesBefore, categories_});
+    }
 
     refreshTotals();
     if (selectionError)
@@ -713,6 +639,18 @@ int WorkTable::apply(const TableChange &change, bool forward)
                 return forward ? c.at : c.at + 1;
             } else if constexpr (std::is_same_v<C, CategoriesReplaced>) {
                 categories_ = forward ? c.after : c.before;
+                return 0;
+            } else if constexpr (std::is_same_v<C, CategoriesInserted>) {
+                if (forward)
+                    insertCategoriesAt(c.at, c.categories);
+                else
+                    categories_.remove(c.at, c.categories.size());
+                return 0;
+            } else if constexpr (std::is_same_v<C, CategoriesRemoved>) {
+                if (forward)
+                    categories_.remove(c.at, c.categories.size());
+                else
+                    insertCategoriesAt(c.at, c.categories);
                 return 0;
             } else {
                 applyState(forward ? c.after : c.before);

@@ -15,6 +15,7 @@
 #include <deque>
 #include <optional>
 
+#include <QHash>
 #include <QObject>
 #include <QStringList>
 
@@ -129,6 +130,30 @@ class WorkTable : public QObject {
     /// Writes a text into a cell as it stands, with no look-up: the totals follow.
     void setCellText(int col, int row, const QString &text);
 
+    // ---- Tally ----
+    /// What a tally entry did: taken or refused, said in words for the user, and the row it
+    /// changed (0 when none).
+    struct TallyOutcome {
+        bool taken = false;
+        QString message;
+        int row = 0;
+    };
+    /// The lengths the tally offers for the species (0-based): the material's lengths; for whips
+    /// the species' own; for a species with categories its categories, shown as the lengths of
+    /// the current row's diameter (or of the species' first diameter), the position being the
+    /// category. Raises an Error when a table cannot be read.
+    QStringList tallyLengths(int speciesIndex);
+    /// Adds (or takes away) logs of the species and the length at those positions, the entry's
+    /// diameter put in its class: the row of that species, length, class (and category) gets
+    /// its count changed, or is added after the last row; a row brought to zero is removed. One
+    /// step of the history; the row changed becomes current. Raises an Error when a table
+    /// cannot be read.
+    TallyOutcome tally(int speciesIndex, int lengthIndex, const QString &entry);
+    /// Rows equal in species, length, diameter and category become one with the sum of their
+    /// counts (while that fits a row), in the order of their first row; one step of the
+    /// history. Returns how many rows went.
+    int mergeEqualRows();
+
     // ---- Undo ----
     /// Every command that changed the lot is a step of the history, a new table and an opened
     /// lot included (the first table of the session is where the history begins).
@@ -195,8 +220,13 @@ class WorkTable : public QObject {
     void setRowTexts(int row, const QStringList &texts);
     void insertRowsAt(int at, const QList<QStringList> &rows);
     void removeRowsAt(int at, int count);
+    void insertCategoriesAt(int at, const QList<int> &categories);
     void applyState(const TableState &state);
     void finishHistoryMove(int col, int row);
+    // The row (1-based) with the tally's key, or 0; the index of the keys is built anew after
+    // any change that was not the tally's own.
+    int tallyRow(const QString &key);
+    QString tallyKey(int row) const;
 
     TableFolder folder_;
     MessageBoxes &boxes_;
@@ -221,6 +251,9 @@ class WorkTable : public QObject {
     bool whips_ = false;
     bool hasCategoryTable_ = false;
     uint8_t categoryNumber_ = 0;
+
+    QHash<QString, int> tallyIndex_; // the tally's key → its first row
+    quint64 tallyIndexGeneration_ = ~quint64(0);
 
     SpeciesTotals sums_;
     LotTotals totals_;

@@ -1,0 +1,107 @@
+#include "tallypanel.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSignalBlocker>
+
+namespace {
+
+// A label that names its field for a screen reader and gives it an Alt key.
+QLabel *labelFor(QWidget *field, const QString &caption, QWidget *parent)
+{
+    auto *label = new QLabel(caption, parent);
+    label->setBuddy(field);
+    QString name = caption;
+    field->setAccessibleName(name.remove(QLatin1Char('&')));
+    return label;
+}
+
+} // namespace
+
+TallyPanel::TallyPanel(QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("TallyPanel"));
+    setAccessibleName(QStringLiteral("Пересчёт"));
+    speciesBox = new QComboBox(this);
+    speciesBox->setObjectName(QStringLiteral("TallySpecies"));
+    lengthBox = new QComboBox(this);
+    lengthBox->setObjectName(QStringLiteral("TallyLength"));
+    diameterEdit = new QLineEdit(this);
+    diameterEdit->setObjectName(QStringLiteral("TallyDiameter"));
+    diameterEdit->setMaxLength(20);
+    diameterEdit->setFixedWidth(80);
+    diameterEdit->setPlaceholderText(QStringLiteral("24, 24*5, -24"));
+    messageLabel = new QLabel(this);
+    messageLabel->setObjectName(QStringLiteral("TallyMessage"));
+    messageLabel->setAccessibleName(QStringLiteral("Итог ввода"));
+    messageLabel->setMinimumWidth(220);
+
+    auto *layout = new QHBoxLayout(this);
+    layout->setContentsMargins(8, 4, 8, 4);
+    layout->addWidget(labelFor(speciesBox, QStringLiteral("&Порода"), this));
+    layout->addWidget(speciesBox);
+    layout->addWidget(labelFor(lengthBox, QStringLiteral("&Длина"), this));
+    layout->addWidget(lengthBox);
+    layout->addWidget(labelFor(diameterEdit, QStringLiteral("Ди&аметр, см"), this));
+    layout->addWidget(diameterEdit);
+    layout->addWidget(messageLabel, 1);
+
+    connect(diameterEdit, &QLineEdit::returnPressed, this, [this] {
+        if (onEntered)
+            onEntered(speciesBox->currentIndex(), lengthBox->currentIndex(), diameterEdit->text());
+    });
+    connect(speciesBox, &QComboBox::currentIndexChanged, this, [this](int index) {
+        if (!filling_ && onSpeciesChosen)
+            onSpeciesChosen(index);
+    });
+}
+
+void TallyPanel::setSpecies(const QStringList &species, int current)
+{
+    filling_ = true;
+    if (speciesBox->count() != species.size() || [&] {
+            for (int i = 0; i < speciesBox->count(); ++i)
+                if (speciesBox->itemText(i) != species[i])
+                    return true;
+            return false;
+        }()) {
+        speciesBox->clear();
+        speciesBox->addItems(species);
+    }
+    speciesBox->setCurrentIndex(current);
+    filling_ = false;
+}
+
+void TallyPanel::setLengths(const QStringList &lengths, int current)
+{
+    filling_ = true;
+    lengthBox->clear();
+    lengthBox->addItems(lengths);
+    lengthBox->setCurrentIndex(current);
+    filling_ = false;
+}
+
+void TallyPanel::showOutcome(bool taken, const QString &message)
+{
+    messageLabel->setText(message);
+    messageLabel->setStyleSheet(taken ? QString() : QStringLiteral("color: maroon;"));
+    if (taken) {
+        diameterEdit->clear();
+    } else {
+        QApplication::beep();
+        diameterEdit->selectAll();
+    }
+}
+
+void TallyPanel::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape && onClose) {
+        onClose();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}

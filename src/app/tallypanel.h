@@ -1,0 +1,42 @@
+#pragma once
+// The tally panel: the species and the length of the logs being measured, and the input of their
+// diameters. Enter on a diameter asks for the logs to be counted; the panel then shows what was
+// added, or why not (with a beep), keeping the text. It only shows and forwards: the window
+// counts the logs into the work table.
+
+#include <functional>
+
+#include <QWidget>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+
+class TallyPanel : public QWidget {
+  public:
+    explicit TallyPanel(QWidget *parent = nullptr);
+
+    QComboBox *speciesBox;   ///< "Порода"
+    QComboBox *lengthBox;    ///< "Длина"
+    QLineEdit *diameterEdit; ///< "Диаметр, см"
+    QLabel *messageLabel;    ///< what the last entry did
+
+    /// Enter on the diameter: the species and length positions and the text typed.
+    std::function<void(int species, int length, const QString &text)> onEntered;
+    /// Another species was chosen: the lengths must follow.
+    std::function<void(int species)> onSpeciesChosen;
+    /// Escape in the panel.
+    std::function<void()> onClose;
+
+    /// Fills the lists and chooses the items at the positions, without telling anyone.
+    void setSpecies(const QStringList &species, int current);
+    void setLengths(const QStringList &lengths, int current);
+    /// Shows what the entry did; a refusal beeps and keeps the text for mending.
+    void showOutcome(bool taken, const QString &message);
+
+  protected:
+    void keyPressEvent(QKeyEvent *event) override;
+
+  private:
+    bool filling_ = false;
+};

@@ -1,0 +1,89 @@
+#include "tallyentry.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include <QRegularExpression>
+
+#include "common/numtext.h"
+#include "lots/lotfile.h"
+
+namespace {
+
+// A diameter of the list in hundredths, or nullopt for a text that is no number.
+std::optional<long long> listHundredths(const QString &text)
+{
+    const std::optional<double> value = DecimalValue(text.trimmed());
+    if (!value || !std::isfinite(*value) || std::abs(*value) > 1e9)
+        return std::nullopt;
+    return std::llround(*value * 100);
+}
+
+} // namespace
+
+std::optional<TallyEntry> ParseTallyEntry(const QString &text)
+{
+    static const QRegularExpression form(QStringLiteral(
+        "^\\s*(-?)\\s*(\\d{1,4})(?:[.,](\\d{1,2}))?\\s*(?:\\*\\s*(\\d{1,6})\\s*)?$"));
+    const QRegularExpressionMatch match = form.match(text);
+    if (!match.hasMatch())
+        return std::nullopt;
+    QString fraction = match.captured(3);
+    while (fraction.size() < 2)
+        fraction.append(QLatin1Char('0'));
+    TallyEntry entry;
+    entry.hundredths = match.captured(2).toInt() * 100 + fraction.toInt();
+    const int pieces = match.hasCaptured(4) ? match.captured(4).toInt() : 1;
+    if (entry.hundredths <= 0 || entry.hundredths > MaxDiameter * 100 || pieces < 1 ||
+        pieces > MaxLotCount)
+        return std::nullopt;
+    entry.pieces = match.captured(1).isEmpty() ? pieces : -pieces;
+    return entry;
+}
+
+int RoundwoodDiameterClass(int hundredths)
+{
+    if (hundredths < 1350)
+        return (hundredths + 50) / 100;
+    const int even = hundredths / 200 * 2;
+    return hundredths - even * 100 >= 100 ? even + 2 : even;
+}
+
+int NearestDiameterIndex(const QStringList &diameters, int hundredths)
+{
+    int best = -1;
+    long long bestValue = 0;
+    std::vector<long long> values;
+    for (qsizetype i = 0; i < diameters.size(); ++i) {
+        const std::optional<long long> d = listHundredths(diameters[i]);
+        if (!d)
+            continue;
+        values.push_back(*d);
+        const long long distance = std::llabs(*d - hundredths);
+        const long long bestDistance = std::llabs(bestValue - hundredths);
+        // Of two as near, the larger.
+        if (best < 0 || distance < bestDistance || (distance == bestDistance && *d > bestValue)) {
+            best = static_cast<int>(i);
+            bestValue = *d;
+        }
+    }
+    if (best < 0)
+        return -1;
+    // Beyond an end by more than half the step there: the table has no such diameter.
+    std::sort(values.begin(), values.end());
+    const std::size_t n = values.size();
+    const long long lowStep = n > 1 ? values[1] - values[0] : 100;
+    const long long highStep = n > 1 ? values[n - 1] - values[n - 2] : 100;
+    if (hundredths < values[0] - lowStep / 2 || hundredths > values[n - 1] + highStep / 2)
+        return -1;
+    return best;
+}
+
+int DiameterClassIndex(const QStringList &diameters, int diameterClass)
+{
+    for (qsizetype i = 0; i < diameters.size(); ++i)
+        if (listHundredths(diameters[i]) == diameterClass * 100LL)
+            return static_cast<int>(i);
+    return -1;
+}

@@ -1,0 +1,34 @@
+#pragma once
+// What one tally entry says, and the diameter class a measured diameter falls in. A measured top
+// diameter is read in hundredths of a centimetre, so that the class boundaries are exact.
+
+#include <optional>
+
+#include <QString>
+#include <QStringList>
+
+/// One entry of the tally: a measured diameter and how many logs of it are added (taken away
+/// when negative).
+struct TallyEntry {
+    int hundredths = 0; ///< the diameter, in hundredths of a centimetre (> 0)
+    int pieces = 1;     ///< logs added; negative to take logs away, never 0
+    bool operator==(const TallyEntry &) const = default;
+};
+
+/// Reads "24", "24.6", "24,6", "24*5" (five logs), "-24" (one taken away), "-24*3"; blanks
+/// around the parts are allowed. nullopt for anything else, a diameter not above zero or above
+/// 9999 cm, or a number of logs outside 1–999999.
+std::optional<TallyEntry> ParseTallyEntry(const QString &text);
+
+/// The class of a round timber's top diameter: below 14 cm the whole centimetre (half a
+/// centimetre or more counts as the next), from 14 cm the even centimetre below it, or the next
+/// even one when the remainder is 1 cm or more (14.9 → 14, 15.0 → 16, 13.5 → 14).
+int RoundwoodDiameterClass(int hundredths);
+
+/// The position in the list of the diameter nearest to the measured one (the larger when two are
+/// as near), or -1 when the measured one lies outside the list by more than half the step at
+/// that end (or the list has no number).
+int NearestDiameterIndex(const QStringList &diameters, int hundredths);
+
+/// The position in the list of the diameter equal to the class, or -1.
+int DiameterClassIndex(const QStringList &diameters, int diameterClass);
