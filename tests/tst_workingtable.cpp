@@ -3,8 +3,11 @@
 // tables. The tables are small fixtures written beside the test executable.
 
 #include <QAction>
+#include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
+#include <QRandomGenerator>
 #include <QStatusBar>
 #include <QToolButton>
 #include <QtTest>
@@ -14,10 +17,12 @@
 #include "app/mainwindow.h"
 #include "app/picklist.h"
 #include "app/stringgrid.h"
+#include "app/tallypanel.h"
 #include "installedboxes.h"
 #include "tablefixture.h"
 #include "tables/tablefile.h"
 #include "tables/tablefolder.h"
+#include "tables/totals.h"
 #include "worktable/worktable.h"
 
 namespace {
@@ -69,6 +74,7 @@ class TestWorkingTable : public QObject {
     void typedTextThatIsNoItem();
     void typedCountsBeyondTheList();
     void unsavedLotAskedAboutBeforeANewTable();
+    void tallyThroughThePanelKeys();
 
   private:
     void clickCell(int col, int row, Qt::KeyboardModifiers mods = Qt::NoModifier);
@@ -819,6 +825,88 @@ void TestWorkingTable::typedCountsBeyondTheList()
     // The typing is one step of the history.
     form_->undoAction->trigger();
     QCOMPARE(form_->itemGrid->cell(3, 1), QStringLiteral("   150"));
+}
+
+void TestWorkingTable::tallyThroughThePanelKeys()
+{
+    // Some hundreds of logs typed into the panel ("19,5" Enter, "24*3" Enter): the rows and the
+    // totals are those of the same lot counted independently.
+    form_->roundwoodAction->trigger();
+    QVERIFY(!form_->tallyPanel->isVisible());
+    QCOMPARE(form_->tallyAction->text(), QStringLiteral("&Пересчёт"));
+    form_->itemGrid->setFocus();
+    QTest::keyClick(form_->itemGrid, Qt::Key_T, Qt::ControlModifier);
+    TallyPanel *panel = form_->tallyPanel;
+    QVERIFY(panel->isVisible());
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(panel->diameterEdit));
+    QCOMPARE(panel->diameterEdit->accessibleName(), QStringLiteral("Диаметр, см"));
+    QCOMPARE(panel->speciesBox->accessibleName(), QStringLiteral("Порода"));
+    QCOMPARE(panel->lengthBox->accessibleName(), QStringLiteral("Длина"));
+    QCOMPARE(panel->speciesBox->currentText(), QStringLiteral("Сосна")); // from the current row
+    QCOMPARE(panel->lengthBox->currentText(), QStringLiteral("4.0"));
+
+    // Unit volumes of the fixture in ten-thousandths, by length and class.
+    const QMap<QPair<QString, int>, int> unit{
+        {{"4.0", 20}, 1900}, {{"5.0", 20}, 2400}, {{"4.0", 24}, 2600}, {{"5.0", 24}, 3300}};
+    using Key = std::tuple<QString, QString, int>;
+    QList<Key> order{{"Сосна", "4.0", 20}}; // the table's first row
+    QMap<Key, int> counts{{order.front(), 1}};
+    const QStringList measured{"19", "19,5", "20", "20.9", "23", "23,4", "24", "24.99"};
+    QRandomGenerator random(11);
+    for (int log = 0; log < 300; ++log) {
+        const int species = random.bounded(3);
+        const int length = random.bounded(2);
+        panel->speciesBox->setCurrentIndex(species);
+        panel->lengthBox->setCurrentIndex(length);
+        const QString text = measured[random.bounded(measured.size())];
+        const int pieces = random.bounded(8) == 0 ? 2 + random.bounded(150) : 1;
+        QTest::keyClicks(panel->diameterEdit,
+                         pieces > 1 ? text + QStringLiteral("*%1").arg(pieces) : text);
+        QTest::keyClick(panel->diameterEdit, Qt::Key_Return);
+        const Key key{Species[species], length == 0 ? "4.0" : "5.0",
+                      text.startsWith(u'2') && text >= QStringLiteral("23") ? 24 : 20};
+        if (!counts.contains(key))
+            order.append(key);
+        counts[key] += pieces;
+        QVERIFY(panel->diameterEdit->text().isEmpty()); // taken: ready for the next log
+        QCOMPARE(panel->messageLabel->text(), QStringLiteral("%1 %2 × %3 → %4 шт.")
+                                                  .arg(std::get<0>(key), std::get<1>(key))
+                                                  .arg(std::get<2>(key))
+                                                  .arg(counts[key]));
+    }
+    long long total = 0;
+    QCOMPARE(form_->itemGrid->rowCount() - 1, order.size());
+    for (qsizetype r = 0; r < order.size(); ++r) {
+        const auto &[species, length, diameter] = order[r];
+        const int count = counts[order[r]];
+        const int volume = unit[{length, diameter}];
+        total += static_cast<long long>(volume) * count;
+        QCOMPARE(
+            row(static_cast<int>(r) + 1),
+            (QStringList{species, length, QString::number(diameter),
+                         QString::number(count).rightJustified(6),
+                         QString::number(volume / 10000.0, 'f', 2),
+                         QString::number(volume * static_cast<long long>(count) / 10000.0, 'f', 4)
+                             .rightJustified(12)}));
+    }
+    QCOMPARE(form_->grandTotalLabel->text(), GrandTotalLine(total / 10000.0));
+
+    // A diameter the table has no class for: refused, the text kept, nothing changed.
+    const int rows = form_->itemGrid->rowCount();
+    QTest::keyClicks(panel->diameterEdit, QStringLiteral("30"));
+    QTest::keyClick(panel->diameterEdit, Qt::Key_Return);
+    QCOMPARE(panel->diameterEdit->text(), QStringLiteral("30"));
+    QCOMPARE(panel->messageLabel->text(),
+             QStringLiteral("Диаметра 30 см нет в таблице (20–24 см)"));
+    QCOMPARE(form_->itemGrid->rowCount(), rows);
+
+    // Each entry is one step back; Escape hides the panel and the grid has the focus again.
+    form_->undoAction->trigger();
+    QVERIFY(form_->itemGrid->rowCount() == rows || form_->itemGrid->rowCount() == rows - 1);
+    QTest::keyClick(panel->diameterEdit, Qt::Key_Escape);
+    QVERIFY(!panel->isVisible());
+    QVERIFY(!form_->tallyAction->isChecked());
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(form_->itemGrid));
 }
 
 QTEST_MAIN(TestWorkingTable)

@@ -367,6 +367,8 @@ void MainWindow::showTable()
     tableMenu->menuAction()->setVisible(true);
     saveLotAction->setEnabled(true);
     saveLotAsAction->setEnabled(true);
+    if (tallyPanel->isVisible())
+        showTally(true); // the lists of the new material or lot
 }
 
 void MainWindow::lotOpened(bool materialShown)
@@ -399,6 +401,9 @@ void MainWindow::lotReplacedByHistory()
 {
     if (table_->material())
         showMaterialName(*table_->material());
+    // Another material may have other lengths.
+    if (tallyPanel->isVisible())
+        showTally(true);
 }
 
 void MainWindow::showTotals()
