@@ -1,0 +1,57 @@
+// Benchmark: the time of one tally entry (a log counted into its row: look-up, totals, grid
+// update) in the real main window with 10, 1,000, 10,000 and 100,000 rows, roundwood and whips,
+// on the shipped tables; and the first entry after another change of the lot, which finds the
+// rows anew. Also the keys a log costs.
+// Run: QT_QPA_PLATFORM=offscreen build/bin/bench_tally
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+
+#include "app/mainwindow.h"
+#include "biglot.h"
+#include "median.h"
+
+int main(int argc, char *argv[])
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QTemporaryDir data; // the recovery file goes here
+    qputenv("XDG_DATA_HOME", data.path().toUtf8());
+    QApplication app(argc, argv);
+    std::printf("%-10s %8s %18s %30s\n", "material", "rows", "median entry, ms",
+                "first entry after an edit, ms");
+    const QStringList measured{"18", "19,5", "22.4", "24", "25", "27.9", "30*3", "33", "-24"};
+    for (const bool whips : {false, true}) {
+        for (const int rows : {10, 1000, 10000, 100000}) {
+            MainWindow window;
+            window.show();
+            (whips ? window.whipsAction : window.roundwoodAction)->trigger();
+            RepeatFirstRow(window.table(), rows);
+            int i = 0;
+            const double entry = MedianMs(
+                [&] {
+                    window.enterTally(i % 2, i % 3, measured[i % measured.size()]);
+                    ++i;
+                },
+                61);
+            const double afterEdit = MedianMs(
+                [&] {
+                    // Another count in the first row: a change that is not the tally's own.
+                    window.table().setCellText(
+                        3, 1, i++ % 2 ? QStringLiteral("     2") : QStringLiteral("     3"));
+                    window.enterTally(0, 0, QStringLiteral("24"));
+                },
+                5);
+            std::printf("%-10s %8d %18.3f %30.3f\n", whips ? "whips" : "roundwood", rows, entry,
+                        afterEdit);
+        }
+    }
+    // A log is its diameter's digits and Enter; the species and length stay set.
+    std::printf("keys per log: 2-digit diameter 3, 3-digit diameter 4 (\"24\" Enter, \"104\" "
+                "Enter); five logs of one class \"24*5\" Enter: 5 keys\n");
+    return 0;
+}
