@@ -63,14 +63,10 @@ TallyPanel::TallyPanel(QWidget *parent) : QWidget(parent)
 void TallyPanel::setSpecies(const QStringList &species, int current)
 {
     filling_ = true;
-    if (speciesBox->count() != species.size() || [&] {
-            for (int i = 0; i < speciesBox->count(); ++i)
-                if (speciesBox->itemText(i) != species[i])
-                    return true;
-            return false;
-        }()) {
+    if (species != species_) {
         speciesBox->clear();
         speciesBox->addItems(species);
+        species_ = species;
     }
     speciesBox->setCurrentIndex(current);
     filling_ = false;

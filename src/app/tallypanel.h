@@ -6,6 +6,7 @@
 
 #include <functional>
 
+#include <QStringList>
 #include <QWidget>
 
 class QComboBox;
@@ -39,4 +40,5 @@ class TallyPanel : public QWidget {
 
   private:
     bool filling_ = false;
+    QStringList species_; // what the species box holds
 };

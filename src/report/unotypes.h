@@ -48,6 +48,13 @@ Error OfficeGoneError(const QString &officeText);
 
 /// Runs calls into the office; an exception it reports becomes an Error with its own text, or,
 /// when the office went away during the call, one that says so.
+/// Whether the office's message says that the bridge to it went away under the call (the
+/// office ended or was killed); a disposed bridge also throws a DisposedException.
+inline bool SaysBridgeGone(const QString &officeText)
+{
+    return officeText.contains(QStringLiteral("URP bridge"));
+}
+
 template <class Call> auto UnoCall(Call &&call) -> decltype(call())
 {
     OfficeCallScope waiting;
@@ -57,7 +64,7 @@ template <class Call> auto UnoCall(Call &&call) -> decltype(call())
         throw OfficeGoneError(FromOUString(e.Message));
     } catch (const css::uno::Exception &e) {
         QString text = FromOUString(e.Message);
-        if (text.contains(QStringLiteral("URP bridge")))
+        if (SaysBridgeGone(text))
             throw OfficeGoneError(text);
         if (text.isEmpty())
             text = QStringLiteral("Ошибка электронной таблицы");

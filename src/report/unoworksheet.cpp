@@ -18,6 +18,7 @@
 #include <com/sun/star/container/XNamed.hpp>
 #include <com/sun/star/frame/XModel.hpp>
 #include <com/sun/star/frame/XTitle.hpp>
+#include <com/sun/star/lang/DisposedException.hpp>
 #include <com/sun/star/lang/XMultiServiceFactory.hpp>
 #include <com/sun/star/sheet/XCellRangeAddressable.hpp>
 #include <com/sun/star/sheet/XCellRangeData.hpp>
@@ -578,12 +579,12 @@ class UnoApplication final : public SpreadsheetApplication {
                 desktop_->loadComponentFromURL(ToOUString(url), "_blank", 0,
                                                uno::Sequence<beans::PropertyValue>(args, 4)),
                 uno::UNO_QUERY);
+        } catch (const lang::DisposedException &e) {
+            throw OfficeGoneError(FromOUString(e.Message));
         } catch (const uno::Exception &e) {
             const QString officeText = FromOUString(e.Message);
-            if (officeText.contains(QStringLiteral("URP bridge")))
-                throw ExplainedError(cannotOpen + QStringLiteral(": связь с LibreOffice "
-                                                                 "прервана."),
-                                     officeText);
+            if (SaysBridgeGone(officeText))
+                throw OfficeGoneError(officeText);
             throw ExplainedError(cannotOpen + QStringLiteral(": это не книга Excel."),
                                  refusing->question().isEmpty() ? officeText
                                                                 : refusing->question());

@@ -27,15 +27,10 @@ int countOf(const QStringList &row)
     return ok ? count : 0;
 }
 
+// "10.8", "130": the diameter as typed, without trailing zeros.
 QString measuredText(int hundredths)
 {
-    QString text = QString::number(hundredths / 100);
-    if (hundredths % 100 != 0) {
-        text += QLatin1Char('.') + QString::number(hundredths % 100).rightJustified(2, u'0');
-        while (text.endsWith(QLatin1Char('0')))
-            text.chop(1);
-    }
-    return text;
+    return QString::number(hundredths / 100.0, 'g', 6);
 }
 
 } // namespace

@@ -662,33 +662,32 @@ int WorkTable::apply(const TableChange &change, bool forward)
 
 void WorkTable::undo()
 {
-    if (undo_.empty())
-        return;
-    HistoryStep step = std::move(undo_.back());
-    undo_.pop_back();
-    int row = 0;
-    for (auto change = step.changes.rbegin(); change != step.changes.rend(); ++change)
-        if (const int changed = apply(*change, false); changed > 0)
-            row = changed;
-    generation_ = step.generationBefore;
-    const int col = step.col;
-    redo_.push_back(std::move(step));
-    finishHistoryMove(col, row);
+    stepThroughHistory(false);
 }
 
 void WorkTable::redo()
 {
-    if (redo_.empty())
+    stepThroughHistory(true);
+}
+
+void WorkTable::stepThroughHistory(bool forward)
+{
+    std::deque<HistoryStep> &from = forward ? redo_ : undo_;
+    std::deque<HistoryStep> &to = forward ? undo_ : redo_;
+    if (from.empty())
         return;
-    HistoryStep step = std::move(redo_.back());
-    redo_.pop_back();
+    HistoryStep step = std::move(from.back());
+    from.pop_back();
+    // Taken back in the reverse order they were made.
     int row = 0;
-    for (const TableChange &change : step.changes)
-        if (const int changed = apply(change, true); changed > 0)
+    const qsizetype count = static_cast<qsizetype>(step.changes.size());
+    for (qsizetype i = 0; i < count; ++i)
+        if (const int changed = apply(step.changes[forward ? i : count - 1 - i], forward);
+            changed > 0)
             row = changed;
-    generation_ = step.generationAfter;
+    generation_ = forward ? step.generationAfter : step.generationBefore;
     const int col = step.col;
-    undo_.push_back(std::move(step));
+    to.push_back(std::move(step));
     finishHistoryMove(col, row);
 }
 

@@ -222,6 +222,8 @@ class WorkTable : public QObject {
     void removeRowsAt(int at, int count);
     void insertCategoriesAt(int at, const QList<int> &categories);
     void applyState(const TableState &state);
+    // Undoes (or redoes) the last step.
+    void stepThroughHistory(bool forward);
     void finishHistoryMove(int col, int row);
     // The row (1-based) with the tally's key, or 0; the index of the keys is built anew after
     // any change that was not the tally's own.
