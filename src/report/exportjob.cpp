@@ -9,6 +9,10 @@ std::atomic<bool> exportRunning{false};
 
 constexpr auto WatchInterval = std::chrono::milliseconds(50);
 
+// How long a call in progress at a cancel is left to return before its connection is ended
+// under it: longer than any call of an office that answers.
+constexpr qint64 CancelGraceMs = 2000;
+
 } // namespace
 
 ExportJob::ExportJob(MemoryGrid grid, ApplicationFactory createApplication, QString templatePath,
@@ -77,9 +81,16 @@ void ExportJob::run()
 void ExportJob::watch()
 {
     std::unique_lock lock(mutex_);
+    bool ended = false;
     while (!done_.wait_for(lock, WatchInterval, [this] { return finished_.load(); })) {
-        if (!stopped_ && link_.callWaitMs() > boundMs_) {
-            stopped_ = true;
+        if (ended)
+            continue;
+        const qint64 waited = link_.callWaitMs();
+        const bool bound = waited > boundMs_;
+        if (bound || (cancelled_ && waited > CancelGraceMs)) {
+            ended = true;
+            if (bound)
+                stopped_ = true;
             // The export's thread may need the lock on its way out of the ended call.
             lock.unlock();
             link_.end();
@@ -96,8 +107,10 @@ QString ExportJob::stage() const
 
 void ExportJob::cancel()
 {
+    // The export stops before its next office call; a call that does not return in time is
+    // ended by the watchdog.
     cancelled_ = true;
-    link_.end();
+    link_.stop();
 }
 
 ExportOutcome ExportJob::outcome() const

@@ -1,10 +1,11 @@
 #pragma once
 // An export that runs on a thread of its own, so that the window keeps painting and answering
 // while the office works. The grid is a snapshot taken before the export starts. The job owns
-// its connection to the office: stopping the job ends that connection, so that a call waiting
-// for the office returns and the export ends; a watchdog of the job ends it the same way when
-// an office call has been waited for longer than the bound, and the export ends with "Ошибка
-// при вызове Excel". One export job runs at a time.
+// its connection to the office: stopping the job stops the export before its next office call,
+// and a call that still keeps it waiting a moment later has its connection ended under it; a
+// watchdog of the job ends the connection the same way when an office call has been waited for
+// longer than the bound, and the export ends with "Ошибка при вызове Excel". One export job
+// runs at a time.
 //
 // Its lifetime: start() runs the export and the watchdog; cancel() (or the bound, or the end of
 // the export) ends them; the destructor cancels a job still running and waits for both.
@@ -35,8 +36,9 @@ class ExportJob {
     bool finished() const { return finished_; }
     /// What the export is doing now, in words.
     QString stage() const;
-    /// Stops the export: the connection is ended, so that a call waiting for the office returns.
-    /// A cancel at any moment, even before the export has reached the office, is kept.
+    /// Stops the export before its next office call; a call in progress that does not return
+    /// within a moment has its connection ended. A cancel at any moment, even before the export
+    /// has reached the office, is kept.
     void cancel();
     /// How it ended; meaningful once finished.
     ExportOutcome outcome() const;

@@ -72,6 +72,7 @@ struct OfficeLink::State {
     std::mutex mutex;
     uno::Reference<lang::XComponent> bridge; // the bridge that end() disposes
     std::atomic<bool> ended{false};
+    std::atomic<bool> stopped{false};
     std::atomic<qint64> callStarted{0}; // when the outermost call waited for began (steady ms)
     int callDepth = 0;                  // only the thread that uses the link counts
 };
@@ -97,9 +98,19 @@ void OfficeLink::end()
     }
 }
 
+void OfficeLink::stop()
+{
+    d->stopped = true;
+}
+
 bool OfficeLink::ended() const
 {
-    return d->ended;
+    return d->ended || d->stopped;
+}
+
+bool OfficeLink::stopped() const
+{
+    return d->stopped;
 }
 
 qint64 OfficeLink::callWaitMs() const
@@ -238,8 +249,10 @@ OfficeOptions DefaultOfficeOptions()
     return options;
 }
 
-OfficeCallScope::OfficeCallScope() : link_(OfficeLink::current())
+OfficeCallScope::OfficeCallScope(Kind kind) : link_(OfficeLink::current())
 {
+    if (link_ && kind == Work && link_->stopped())
+        throw Error(QStringLiteral("Экспорт остановлен"));
     if (link_ && link_->state().callDepth++ == 0)
         link_->state().callStarted = steadyMs();
 }

@@ -34,9 +34,16 @@ class OfficeLink {
     OfficeLink(const OfficeLink &) = delete;
     OfficeLink &operator=(const OfficeLink &) = delete;
 
-    /// Ends the connection, made or to be made.
+    /// Ends the connection, made or to be made, also under a call that is waited for.
     void end();
+    /// Ends the connection between two calls: the next office call of the work is refused and a
+    /// connection still to be made gives up, while a call in progress is left to return. (The
+    /// bridge ended under a call that the office is answering can crash the office's library in
+    /// this program; end() is for an office that no longer answers.)
+    void stop();
+    /// Whether the connection was ended or stopped.
     bool ended() const;
+    bool stopped() const;
     /// How long the office call in progress has been waited for, in milliseconds; -1 when none is.
     qint64 callWaitMs() const;
 

@@ -30,10 +30,13 @@ inline QString FromOUString(const rtl::OUString &text)
 class OfficeLink;
 
 /// Marks a call into the office as waited for on the link the thread uses, for whoever watches
-/// how long that takes.
+/// how long that takes. Once the link is stopped, a call of the work is refused (throws an
+/// Error) before it is made; a call that puts things right afterwards (the screen switched back
+/// on, a half-made workbook closed) is still made.
 class OfficeCallScope {
   public:
-    OfficeCallScope();
+    enum Kind { Work, Cleanup };
+    explicit OfficeCallScope(Kind kind = Work);
     ~OfficeCallScope();
     OfficeCallScope(const OfficeCallScope &) = delete;
     OfficeCallScope &operator=(const OfficeCallScope &) = delete;
@@ -55,9 +58,10 @@ inline bool SaysBridgeGone(const QString &officeText)
     return officeText.contains(QStringLiteral("URP bridge"));
 }
 
-template <class Call> auto UnoCall(Call &&call) -> decltype(call())
+template <class Call>
+auto UnoCall(Call &&call, OfficeCallScope::Kind kind = OfficeCallScope::Work) -> decltype(call())
 {
-    OfficeCallScope waiting;
+    OfficeCallScope waiting(kind);
     try {
         return call();
     } catch (const css::lang::DisposedException &e) {

@@ -541,15 +541,18 @@ class UnoApplication final : public SpreadsheetApplication {
     void setScreenUpdating(bool on) override
     {
         updating_ = on;
-        UnoCall([&] {
-            for (Model &model : models_) {
-                if (!on && !model.locked)
-                    model.model->lockControllers();
-                if (on && model.locked)
-                    model.model->unlockControllers();
-                model.locked = !on;
-            }
-        });
+        // Also after a stop: a document whose controllers stay locked never repaints again.
+        UnoCall(
+            [&] {
+                for (Model &model : models_) {
+                    if (!on && !model.locked)
+                        model.model->lockControllers();
+                    if (on && model.locked)
+                        model.model->unlockControllers();
+                    model.locked = !on;
+                }
+            },
+            OfficeCallScope::Cleanup);
     }
     const uno::Reference<frame::XDesktop2> &desktop() const { return desktop_; }
     std::shared_ptr<Workbook> openWorkbook(const QString &path) override
@@ -591,17 +594,22 @@ class UnoApplication final : public SpreadsheetApplication {
         }
         if (!document.is())
             throw Error(cannotOpen + QStringLiteral(": это не книга Excel."));
+        // Until the report is finished its window says so: an export stopped half-way, even
+        // right after the load, leaves a workbook that no one takes for a report.
+        const OUString ownTitle = UnoCall(
+            [&] {
+                const uno::Reference<frame::XTitle> title = query<frame::XTitle>(document);
+                const OUString loadedTitle = title->getTitle();
+                title->setTitle(loadedTitle + ToOUString(UnfinishedReportSuffix()));
+                models_.push_back({query<frame::XModel>(document), false});
+                if (!updating_)
+                    setScreenUpdating(false);
+                return loadedTitle;
+            },
+            OfficeCallScope::Cleanup);
         return UnoCall([&] {
             if (document->getSheets()->getElementNames().getLength() == 0)
                 throw Error(QStringLiteral("В шаблоне \"%1\" нет ни одного листа").arg(path));
-            // Until the report is finished its window says so: an export stopped half-way
-            // leaves a workbook that no one takes for a report.
-            const uno::Reference<frame::XTitle> title = query<frame::XTitle>(document);
-            const OUString ownTitle = title->getTitle();
-            title->setTitle(ownTitle + ToOUString(UnfinishedReportSuffix()));
-            models_.push_back({query<frame::XModel>(document), false});
-            if (!updating_)
-                setScreenUpdating(false);
             return std::make_shared<UnoWorkbook>(document, ownTitle);
         });
     }
