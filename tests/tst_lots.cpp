@@ -52,6 +52,22 @@ const QByteArray Head = "Дербаль: партия лесоматериало
                         "Объём всех, м.куб.\tРазряд\n";
 const QByteArray GoodRow = "Сосна\t4.0\t24\t     5\t0.23\t      1.1500\t\n";
 
+// The head of a version 2 file, details empty but for the date.
+const QByteArray DetailsHead =
+    "Дербаль: партия лесоматериалов\tверсия 2\nМатериал\tЖерди\nОрганизация\t\n"
+    "Лесничество\t\nУчастковое\t\nКвартал №\t\nВыдел №\t\nЛесосека №\t\nВид рубки\t\n"
+    "Лесопользователь\t\nМесто обмера\t\nДата обмера\t2026-12-15\nСтрок\t2\n"
+    "Порода\tДлина, м.\tДиаметр, см.\tКол-во, ед.\tОбъём ед., м.куб.\tОбъём всех, м.куб.\t"
+    "Разряд\n";
+
+LotDetails sampleDetails()
+{
+    LotDetails details;
+    details.values = {"ООО «Северный лес»", "Вельское",       "Пуйское", "12",        "7", "3",
+                      "сплошная\tрубка",    "ИП Смирнов\\А.", "",        "2026-12-15"};
+    return details;
+}
+
 } // namespace
 
 class TestLots : public QObject {
@@ -64,6 +80,7 @@ class TestLots : public QObject {
     void badFiles();
     void savedBackByASpreadsheet();
     void countTypedByHand();
+    void detailsOfBothVersions();
     void saveReplacesWholeFiles();
     void saveIntoAFolderThatCannotBeWritten();
     void saveThatFailsHalfWay();
@@ -109,6 +126,10 @@ void TestLots::roundTrip_data()
     QTest::newRow("a count beyond the pick list") << lotOf(
         Material::Roundwood, {row("Сосна", "4.0", "24", "   150", "0.23", "     34.5000")});
     QTest::newRow("10,000 rows") << bigLot(10000);
+    Lot detailed =
+        lotOf(Material::Roundwood, {row("Сосна", "4.0", "24", "     5", "0.23", "1.15")});
+    detailed.details = sampleDetails();
+    QTest::newRow("with details") << detailed;
 }
 
 void TestLots::roundTrip()
@@ -121,16 +142,29 @@ void TestLots::roundTrip()
     QCOMPARE(read.lot.material, lot.material);
     QCOMPARE(read.lot.rows, lot.rows);
     QCOMPARE(read.lot.categories, lot.categories);
+    QCOMPARE(read.lot.details, lot.details);
 }
 
 void TestLots::readableText()
 {
     // A person reads it in an editor; a spreadsheet opens it as tab-separated text.
-    const QByteArray text = LotFileText(
-        lotOf(Material::Whips, {row("Сосна", "12", "8", "     2", "0.027", "      0.0540")}, {2}));
+    Lot lot =
+        lotOf(Material::Whips, {row("Сосна", "12", "8", "     2", "0.027", "      0.0540")}, {2});
+    lot.details = sampleDetails();
+    const QByteArray text = LotFileText(lot);
     QCOMPARE(QString::fromUtf8(text),
-             QStringLiteral("Дербаль: партия лесоматериалов\tверсия 1\n"
+             QStringLiteral("Дербаль: партия лесоматериалов\tверсия 2\n"
                             "Материал\tХлысты\n"
+                            "Организация\tООО «Северный лес»\n"
+                            "Лесничество\tВельское\n"
+                            "Участковое\tПуйское\n"
+                            "Квартал №\t12\n"
+                            "Выдел №\t7\n"
+                            "Лесосека №\t3\n"
+                            "Вид рубки\tсплошная\\tрубка\n"
+                            "Лесопользователь\tИП Смирнов\\\\А.\n"
+                            "Место обмера\t\n"
+                            "Дата обмера\t2026-12-15\n"
                             "Строк\t1\n"
                             "Порода\tДлина, м.\tДиаметр, см.\tКол-во, ед.\tОбъём ед., м.куб.\t"
                             "Объём всех, м.куб.\tРазряд\n"
@@ -152,9 +186,20 @@ void TestLots::badFiles_data()
     QTest::newRow("not UTF-8") << QByteArray("\xc4\xe5\xf0\xe1\xe0\xeb\xfc") << 0
                                << "текст не в кодировке UTF-8: это не файл партии";
     QTest::newRow("newer version")
-        << QByteArray(Head).replace("версия 1", "версия 2") + GoodRow + GoodRow << 1
-        << "файл записан в формате версии 2, а эта программа читает "
-           "версию 1: нужна более новая программа";
+        << QByteArray(Head).replace("версия 1", "версия 3") + GoodRow + GoodRow << 1
+        << "файл записан в формате версии 3, а эта программа читает "
+           "версию 2: нужна более новая программа";
+    QTest::newRow("version 2 without a detail")
+        << QByteArray(DetailsHead).replace("Выдел №\t\n", "") + GoodRow + GoodRow << 7
+        << "нет строки «Выдел №»";
+    QTest::newRow("version 2 with a date that is none")
+        << QByteArray(DetailsHead).replace("2026-12-15", "15.12.2026") + GoodRow + GoodRow << 12
+        << "дата обмера «15.12.2026» не дата вида 2026-12-31";
+    QTest::newRow("version 2 with two values of a detail")
+        << QByteArray(DetailsHead).replace("Квартал №\t", "Квартал №\t12\t13") + GoodRow + GoodRow
+        << 6 << "в строке «Квартал №» больше одного значения";
+    QTest::newRow("version 2 cut after a row")
+        << DetailsHead + GoodRow << 16 << "файл обрывается: строк партии 1 из 2";
     QTest::newRow("unknown material")
         << QByteArray(Head).replace("Жерди", "Брёвна") + GoodRow + GoodRow << 2
         << "неизвестный материал «Брёвна»";
@@ -248,6 +293,22 @@ void TestLots::countTypedByHand()
         ParseLotFile(Head + QByteArray(GoodRow).replace("     5", "7") + GoodRow);
     QVERIFY(parse.ok());
     QCOMPARE(parse.lot.rows[0][3], QStringLiteral("     7"));
+}
+
+void TestLots::detailsOfBothVersions()
+{
+    const LotParse second = ParseLotFile(DetailsHead + GoodRow + GoodRow);
+    QVERIFY2(second.ok(), qPrintable(second.error));
+    QCOMPARE(second.lot.details.measuredOn(), QDate(2026, 12, 15));
+    QCOMPARE(second.lot.details.value(DetailField::Organization), QString());
+    QCOMPARE(second.linesBeforeRows, LotLinesBeforeRows);
+    QCOMPARE(second.lot.rows.size(), 2);
+    // A file of the first version has no details; its rows begin on line 5.
+    const LotParse first = ParseLotFile(Head + GoodRow + GoodRow);
+    QVERIFY(first.ok());
+    QVERIFY(first.lot.details.isEmpty());
+    QCOMPARE(first.linesBeforeRows, 4);
+    QCOMPARE(first.lot.rows, second.lot.rows);
 }
 
 void TestLots::saveReplacesWholeFiles()

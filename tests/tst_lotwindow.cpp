@@ -207,7 +207,8 @@ void TestLotWindow::volumesWithoutTheirTableStayAsSaved()
             {{"Сосна", "22", "20", "     1", "0.30", "      0.3000"},
              {"Ель", "19", "16", "     2", "0.16", "      0.3200"},
              {"Ель", "19", "16", "     1", "0.16", "      0.1600"}},
-            {1, 1, 1}};
+            {1, 1, 1},
+            {}};
     SaveLotFile(path("без таблицы.tsv"), lot);
     MainWindow form;
     boxes_->clear();
@@ -224,14 +225,15 @@ void TestLotWindow::badFilesLeaveTheLotAlone_data()
 {
     QTest::addColumn<QByteArray>("content");
     QTest::addColumn<QString>("error");
-    const QByteArray good = LotFileText(
-        Lot{Material::Roundwood, {{"Ель", "4.0", "20", "     1", "0.19", "      0.1900"}}, {0}});
+    const QByteArray good = LotFileText(Lot{
+        Material::Roundwood, {{"Ель", "4.0", "20", "     1", "0.19", "      0.1900"}}, {0}, {}});
+    const QString firstRow = QStringLiteral("строка %1: ").arg(LotLinesBeforeRows + 1);
     QTest::newRow("not a lot file")
         << QByteArray("hello\n") << "строка 1: это не файл партии Дербаля";
-    QTest::newRow("truncated") << good.left(good.size() - 20) << "строка 5: полей 4, а нужно 7";
+    QTest::newRow("truncated") << good.left(good.size() - 20) << firstRow + "полей 4, а нужно 7";
     QTest::newRow("unknown species")
         << QByteArray(good).replace("Ель", "Баобаб")
-        << "строка 5: породы «Баобаб» нет в списке пород " + tabDir() + "porods.tab";
+        << firstRow + "породы «Баобаб» нет в списке пород " + tabDir() + "porods.tab";
     QTest::newRow("material without its table")
         << QByteArray(good).replace("Круглые лесоматериалы", "Жерди")
         << "строка 2: нет таблицы объёмов " + tabDir() + "vgerd.tab";

@@ -98,6 +98,8 @@ class TestWorkTable : public QObject {
             texts.append(QString::number(category));
         texts.append(table_->material() ? MaterialName(*table_->material()) : QString());
         texts.append(QString::number(table_->generation()));
+        texts.append(QStringList(table_->details().values.begin(), table_->details().values.end())
+                         .join(u'|'));
         return texts;
     }
     // The totals as the rule sums them from scratch.
@@ -329,7 +331,7 @@ void TestWorkTable::lotWithUnknownSpeciesRefused()
     lot.categories = {0, 0};
     const LotRecount recount = table_->setLot(lot);
     QVERIFY(!recount.taken());
-    QCOMPARE(recount.refusedLine, LotLinesBeforeRows + 2);
+    QCOMPARE(recount.refusedRow, 2);
     QVERIFY(recount.refusal.contains(QStringLiteral("Баобаб")));
     QCOMPARE(table_->rows(), before);
 }
@@ -440,6 +442,12 @@ void TestWorkTable::undoAndRedoEveryCommand()
         table_->deleteRow();
     });
     step([&] { table_->arrowDown(); });
+    step([&] {
+        LotDetails details;
+        details.value(DetailField::Quarter) = QStringLiteral("12");
+        details.value(DetailField::MeasuredOn) = QStringLiteral("2026-12-15");
+        table_->setDetails(details);
+    });
     QVERIFY(table_->canUndo());
 
     QSignalSpy changed(table_.get(), &WorkTable::changed);
@@ -470,11 +478,15 @@ void TestWorkTable::undoANewTableAndAnOpenedLot()
     table_->startMaterial(Material::Roundwood);
     table_->insertRow();
     pickText(DiameterCol, 2, QStringLiteral("24"));
+    LotDetails details;
+    details.value(DetailField::Organization) = QStringLiteral("Лесхоз");
+    table_->setDetails(details);
     const QStringList roundwood = snapshot();
     QSignalSpy replaced(table_.get(), &WorkTable::lotReplacedByHistory);
 
     table_->startMaterial(Material::Whips);
     const QStringList whips = snapshot();
+    QVERIFY(table_->details().isEmpty()); // a new lot
     table_->undo();
     QCOMPARE(snapshot(), roundwood);
     QCOMPARE(replaced.count(), 1);
@@ -492,7 +504,9 @@ void TestWorkTable::undoANewTableAndAnOpenedLot()
     lot.material = Material::Whips;
     lot.rows = {{"Сосна", "20", "20", "     2", "", ""}};
     lot.categories = {2};
+    lot.details.value(DetailField::Place) = QStringLiteral("Нижний склад");
     table_->setLot(lot);
+    QCOMPARE(table_->details(), lot.details);
     const QStringList opened = snapshot();
     table_->undo();
     QCOMPARE(snapshot(), roundwood);

@@ -145,16 +145,16 @@ bool LotDocument::open(const QString &path)
         ShowErrorReport(boxes_, LotErrorText(path, parse));
         return false;
     }
-    return apply(std::move(parse.lot), QFileInfo(path).absoluteFilePath());
+    return apply(std::move(parse.lot), QFileInfo(path).absoluteFilePath(), parse.linesBeforeRows);
 }
 
-bool LotDocument::apply(Lot lot, const QString &path)
+bool LotDocument::apply(Lot lot, const QString &path, int linesBeforeRows)
 {
     const int rows = static_cast<int>(lot.rows.size());
     const LotRecount recount = table_.setLot(std::move(lot));
     if (!recount.taken()) {
         LotParse refusal;
-        refusal.line = recount.refusedLine;
+        refusal.line = recount.refusedRow == 0 ? 2 : linesBeforeRows + recount.refusedRow;
         refusal.error = recount.refusal;
         const QString shownPath = path.isEmpty() ? QStringLiteral("восстановленной партии") : path;
         ShowErrorReport(boxes_, LotErrorText(shownPath, refusal));
@@ -237,7 +237,7 @@ bool LotDocument::offerRecoveryFrom(const QString &path)
                                   "изменения в партии «%1»: %2. Восстановить её?")
                        .arg(info.file, what);
     const Answer answer = boxes_.question(question, false);
-    if (answer == Answer::Yes && apply(std::move(parse.lot), info.file)) {
+    if (answer == Answer::Yes && apply(std::move(parse.lot), info.file, parse.linesBeforeRows)) {
         // Restored, with its file if it had one, and marked changed: what is on screen is the
         // recovery file's, not the file's. The restored lot is this copy's now: the old
         // recovery file goes, the new one is written at once.

@@ -72,8 +72,9 @@ class LotDocument : public QObject {
     void newLotStarted();
     void setPath(const QString &path);
     /// Puts a lot read from a file on the table; false (and nothing changed) when the tables
-    /// cannot take it.
-    bool apply(Lot lot, const QString &path);
+    /// cannot take it. A refused row is told by its line in a file whose rows begin after
+    /// linesBeforeRows.
+    bool apply(Lot lot, const QString &path, int linesBeforeRows = LotLinesBeforeRows);
 
     WorkTable &table_;
     MessageBoxes &boxes_;

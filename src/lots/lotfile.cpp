@@ -25,7 +25,7 @@
 namespace {
 
 const QString Signature = QStringLiteral("Дербаль: партия лесоматериалов");
-constexpr int Version = 1;
+constexpr int Version = 2;
 const QString CategoryHeading = QStringLiteral("Разряд");
 constexpr int Fields = ItemColumnCount + 1;
 
@@ -178,6 +178,9 @@ QByteArray LotFileText(const Lot &lot)
     text.reserve(64 + lot.rows.size() * 64);
     text += Signature + QStringLiteral("\tверсия %1\n").arg(Version);
     text += QStringLiteral("Материал\t") + MaterialName(lot.material) + u'\n';
+    for (int f = 0; f < DetailFieldCount; ++f)
+        text += DetailFieldNamesOf(DetailField(f)).name + u'\t' + written(lot.details.values[f]) +
+                u'\n';
     text += QStringLiteral("Строк\t%1\n").arg(lot.rows.size());
     text += ItemColumnHeadings.join(u'\t') + u'\t' + CategoryHeading + u'\n';
     for (qsizetype r = 0; r < lot.rows.size(); ++r) {
@@ -316,21 +319,46 @@ LotParse parseLot(const QString &text)
         return failure(2, QStringLiteral("неизвестный материал «%1»").arg(material.value(1)));
     parse.lot.material = *known;
 
-    const QStringList count = headFields(lines.value(2));
+    // Since version 2 the details of the lot follow, one line each.
+    const int detailLines = *version >= 2 ? DetailFieldCount : 0;
+    for (int f = 0; f < detailLines; ++f) {
+        const int line = 3 + f;
+        const QString name = DetailFieldNamesOf(DetailField(f)).name;
+        QList<QString> unquoted;
+        const QList<QStringView> fields = fieldsOf(lines.value(line - 1), unquoted);
+        if (fields.value(0) != name)
+            return failure(line, QStringLiteral("нет строки «%1»").arg(name));
+        // A spreadsheet may add empty fields after the value.
+        if (fields.size() > 2 && !std::all_of(fields.begin() + 2, fields.end(),
+                                              [](QStringView f) { return f.isEmpty(); }))
+            return failure(line, QStringLiteral("в строке «%1» больше одного значения").arg(name));
+        const std::optional<QString> value = unescaped(fields.value(1));
+        if (!value)
+            return failure(line, QStringLiteral("обратная косая черта не перед \\\\, t, n или r"));
+        if (DetailField(f) == DetailField::MeasuredOn && !value->isEmpty() &&
+            !QDate::fromString(*value, Qt::ISODate).isValid())
+            return failure(line,
+                           QStringLiteral("дата обмера «%1» не дата вида 2026-12-31").arg(*value));
+        parse.lot.details.values[f] = *value;
+    }
+    const int countLine = 3 + detailLines;
+    parse.linesBeforeRows = countLine + 1;
+
+    const QStringList count = headFields(lines.value(countLine - 1));
     const std::optional<int> rows =
         plainWholeNumber(count.value(1), std::numeric_limits<int>::max());
     if (count.value(0) != QStringLiteral("Строк") || count.size() != 2 || !rows)
-        return failure(3, QStringLiteral("нет строки «Строк» с числом строк партии"));
-    if (headFields(lines.value(3)) !=
+        return failure(countLine, QStringLiteral("нет строки «Строк» с числом строк партии"));
+    if (headFields(lines.value(countLine)) !=
         QStringList(ItemColumnHeadings) + QStringList{CategoryHeading})
-        return failure(4, QStringLiteral("не та строка заголовков таблицы"));
+        return failure(countLine + 1, QStringLiteral("не та строка заголовков таблицы"));
 
     // Counted wide: a count near the integer limit must not wrap around.
-    const qsizetype whole = LotLinesBeforeRows + qsizetype(*rows);
+    const qsizetype whole = parse.linesBeforeRows + qsizetype(*rows);
     if (lines.size() < whole)
         return failure(static_cast<int>(lines.size()) + 1,
                        QStringLiteral("файл обрывается: строк партии %1 из %2")
-                           .arg(lines.size() - LotLinesBeforeRows)
+                           .arg(lines.size() - parse.linesBeforeRows)
                            .arg(*rows));
     if (lines.size() > whole)
         return failure(static_cast<int>(whole) + 1,
@@ -340,7 +368,7 @@ LotParse parseLot(const QString &text)
     parse.lot.categories.reserve(*rows);
     QList<QString> unquoted;
     SharedTexts shared;
-    for (int n = LotLinesBeforeRows; n < static_cast<int>(whole); ++n) {
+    for (int n = parse.linesBeforeRows; n < static_cast<int>(whole); ++n) {
         const int line = n + 1;
         unquoted.clear();
         const QList<QStringView> fields = fieldsOf(lines[n], unquoted);

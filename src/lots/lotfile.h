@@ -3,15 +3,19 @@
 // tab-separated UTF-8 text that a person can read in an editor and a spreadsheet can open.
 //
 // clang-format off
-//   Дербаль: партия лесоматериалов<TAB>версия 1
+//   Дербаль: партия лесоматериалов<TAB>версия 2
 //   Материал<TAB>Круглые лесоматериалы
+//   Организация<TAB>…            (the ten details of the lot, each on its line, in this order:
+//   …                             Организация … Дата обмера, the date as 2026-12-15 or empty)
+//   Дата обмера<TAB>2026-12-15
 //   Строк<TAB>2
 //   Порода<TAB>Длина, м.<TAB>Диаметр, см.<TAB>Кол-во, ед.<TAB>Объём ед., м.куб.<TAB>Объём всех, м.куб.<TAB>Разряд
 //   Сосна<TAB>4.0<TAB>24<TAB>     5<TAB>0.23<TAB>      1.1500<TAB>
 //   Ель<TAB>6.5<TAB>30<TAB>   100<TAB>нет<TAB>нет<TAB>
 // clang-format on
 //
-// Each row holds the grid's six texts as they are, and for whips of a species with a category
+// Version 1 had no details: such a file still opens, with empty details. Each row holds the
+// grid's six texts as they are, and for whips of a species with a category
 // table the category number chosen (two categories may share a length). The count of rows makes
 // a cut file show. A backslash, a tab, a line feed or a carriage return inside a text is written
 // as a backslash and a letter: \\, \t, \n or \r. Saving is atomic: the text goes to a temporary
@@ -23,6 +27,7 @@
 #include <QStringList>
 
 #include "common/material.h"
+#include "lotdetails.h"
 
 /// A lot as the item grid holds it. The lists are Qt's shared ones: a copy of the grid's rows
 /// costs nothing until either side changes.
@@ -30,11 +35,13 @@ struct Lot {
     Material material = Material::Roundwood;
     QList<QStringList> rows; ///< the six texts of each data row of the item grid
     QList<int> categories;   ///< per row: the category chosen (whips with a category table), or 0
+    LotDetails details;
     bool operator==(const Lot &) const = default;
 };
 
-/// The lines of a lot file before its first row: row k of the lot is line k + 4.
-constexpr int LotLinesBeforeRows = 4;
+/// The lines of a lot file before its first row, as this program writes it: row k of the lot is
+/// line k + LotLinesBeforeRows.
+constexpr int LotLinesBeforeRows = 4 + DetailFieldCount;
 /// The largest count of pieces a row may have.
 constexpr int MaxLotCount = 999999;
 /// The largest diameter in centimetres a row may have.
@@ -50,6 +57,7 @@ struct LotParse {
     Lot lot;
     QString error;
     int line = 0;
+    int linesBeforeRows = LotLinesBeforeRows; ///< of the file read (fewer in a version 1 file)
     bool ok() const { return error.isEmpty(); }
 };
 

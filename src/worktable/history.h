@@ -1,7 +1,8 @@
 #pragma once
 // What the undo history of the work table holds: a step for every command that changed the lot,
 // made of the changes it made, each of which can be taken back and made again. A pick is a row
-// whose texts changed (and maybe its category); a row added or deleted is that row; a new table
+// whose texts changed (and maybe its category); a row added or deleted is that row; the details
+// of the lot edited are the details before and after; a new table
 // or a lot opened is the whole lot before and after, which costs nothing to keep, the lists being
 // shared.
 
@@ -13,6 +14,7 @@
 #include <QStringList>
 
 #include "common/material.h"
+#include "lots/lotdetails.h"
 
 /// The whole lot on the table.
 struct TableState {
@@ -20,6 +22,7 @@ struct TableState {
     QList<int> categories;
     std::optional<Material> material;
     bool tableExists = false;
+    LotDetails details;
 };
 
 struct RowEdit {
@@ -49,13 +52,16 @@ struct CategoriesRemoved {
     int at; ///< 0-based
     QList<int> categories;
 };
+struct DetailsChanged {
+    LotDetails before, after;
+};
 struct TableReplaced {
     TableState before, after;
 };
 
 using TableChange =
     std::variant<RowEdit, CategoryEdit, RowsInserted, RowsRemoved, CategoriesReplaced,
-                 CategoriesInserted, CategoriesRemoved, TableReplaced>;
+                 CategoriesInserted, CategoriesRemoved, DetailsChanged, TableReplaced>;
 
 struct HistoryStep {
     std::vector<TableChange> changes;

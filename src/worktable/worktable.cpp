@@ -78,6 +78,7 @@ Lot WorkTable::lot() const
     lot.material = material_.value_or(Material::Roundwood);
     lot.rows = rows_;
     lot.categories = categories_;
+    lot.details = details_;
     return lot;
 }
 
@@ -102,7 +103,7 @@ void WorkTable::record(TableChange change)
 
 TableState WorkTable::state() const
 {
-    return {rows_, categories_, material_, tableExists_};
+    return {rows_, categories_, material_, tableExists_, details_};
 }
 
 void WorkTable::insertRowsAt(int at, const QList<QStringList> &rows)
@@ -143,6 +144,16 @@ void WorkTable::setCellText(int col, int row, const QString &text)
 {
     Command command(*this);
     editRow(row, [&](QStringList &texts) { texts[col] = text; });
+}
+
+void WorkTable::setDetails(const LotDetails &details)
+{
+    if (details == details_)
+        return;
+    Command command(*this);
+    record(DetailsChanged{details_, details});
+    details_ = details;
+    touch();
 }
 
 void WorkTable::resizeRows(int count)
@@ -223,6 +234,7 @@ void WorkTable::startMaterial(Material material)
     const auto started = [&] {
         if (generation_ != before) {
             material_ = material;
+            details_ = {};
             emit newLotStarted();
         }
     };
@@ -478,21 +490,21 @@ void WorkTable::deleteRow()
 LotRecount WorkTable::setLot(Lot lot)
 {
     LotRecount recount;
-    const auto refuse = [&](int line, const QString &why) {
-        recount.refusedLine = line;
+    const auto refuse = [&](int row, const QString &why) {
+        recount.refusedRow = row;
         recount.refusal = why;
         return recount;
     };
     // What the tables must know before anything on screen changes.
     for (qsizetype r = 0; r < lot.rows.size(); ++r)
         if (!species_.items.contains(lot.rows[r].value(SpeciesCol)))
-            return refuse(LotLinesBeforeRows + static_cast<int>(r) + 1,
+            return refuse(static_cast<int>(r) + 1,
                           QStringLiteral("породы «%1» нет в списке пород %2")
                               .arg(lot.rows[r].value(SpeciesCol), folder_.speciesListPath()));
     const bool whips = lot.material == Material::Whips;
     const QString materialTable = folder_.materialTablePath(lot.material);
     if (!whips && !RegularFileExists(materialTable))
-        return refuse(2, QStringLiteral("нет таблицы объёмов %1").arg(materialTable));
+        return refuse(0, QStringLiteral("нет таблицы объёмов %1").arg(materialTable));
 
     Command command(*this);
     Replacement replacement(*this);
@@ -564,6 +576,7 @@ LotRecount WorkTable::setLot(Lot lot)
     touch();
     categories_ = lot.categories;
     categories_.resize(rows_.size());
+    details_ = lot.details;
     // The first cell becomes current as a click on it would make it, lists and all.
     currentRow_ = 0;
     currentCol_ = 0;
@@ -605,6 +618,7 @@ void WorkTable::applyState(const TableState &state)
         sums_.add(row);
     itemModel_->endResetModel();
     categories_ = state.categories;
+    details_ = state.details;
     tableExists_ = state.tableExists;
     if (material_ != state.material) {
         material_ = state.material;
@@ -645,6 +659,9 @@ int WorkTable::apply(const TableChange &change, bool forward)
                     insertCategoriesAt(c.at, c.categories);
                 else
                     categories_.remove(c.at, c.categories.size());
+                return 0;
+            } else if constexpr (std::is_same_v<C, DetailsChanged>) {
+                details_ = forward ? c.after : c.before;
                 return 0;
             } else if constexpr (std::is_same_v<C, CategoriesRemoved>) {
                 if (forward)
@@ -718,7 +735,10 @@ void WorkTable::joinStepsSince(int mark)
 void WorkTable::finishHistoryMove(int col, int row)
 {
     RunAction(boxes_, [&] { refreshTotals(); });
-    // The cell the step changed becomes current, its lists and category following it.
+    // The cell the step changed becomes current, its lists and category following it; a step
+    // that changed no row (the details of the lot) leaves the current one.
+    if (row == 0)
+        row = currentRow_;
     row = std::clamp(row, 1, std::max(rowCount(), 1));
     if (rowCount() > 0)
         RunAction(boxes_, [&] { moveCurrent(col, row); });

@@ -34,8 +34,8 @@ class TotalLinesModel;
 /// What opening a lot found: a refusal (the line and why), or how many rows' volumes the tables
 /// beside the program recomputed differently from the file, and the first table that failed.
 struct LotRecount {
-    int refusedLine = 0;
-    QString refusal; ///< empty when the lot was taken
+    int refusedRow = 0; ///< the lot's row (from 1) that was refused; 0: its material
+    QString refusal;    ///< empty when the lot was taken
     int changedRows = 0;
     QString firstFailure;
     bool materialShown = false; ///< the material's tables were loaded as its command loads them
@@ -76,6 +76,8 @@ class WorkTable : public QObject {
     const QList<int> &categories() const { return categories_; }
     /// The lot as a lot file holds it (shares the rows).
     Lot lot() const;
+    /// The details of the lot that head its report; a new table starts without any.
+    const LotDetails &details() const { return details_; }
     /// Counts every change of the rows and their categories.
     quint64 generation() const { return generation_; }
 
@@ -129,6 +131,8 @@ class WorkTable : public QObject {
     void setCount(int count);
     /// Writes a text into a cell as it stands, with no look-up: the totals follow.
     void setCellText(int col, int row, const QString &text);
+    /// Gives the lot other details: a change of the lot and one step of the history.
+    void setDetails(const LotDetails &details);
 
     // ---- Tally ----
     /// What a tally entry did: taken or refused, said in words for the user, and the row it
@@ -172,7 +176,7 @@ class WorkTable : public QObject {
     void joinStepsSince(int mark);
 
   signals:
-    /// The rows or their categories changed (once per command).
+    /// The rows, their categories or the details of the lot changed (once per command).
     void changed();
     /// The totals were recomputed.
     void totalsChanged();
@@ -237,6 +241,7 @@ class WorkTable : public QObject {
 
     QList<QStringList> rows_;
     QList<int> categories_;
+    LotDetails details_;
     bool tableExists_ = false;
     std::optional<Material> material_;
     quint64 generation_ = 0;

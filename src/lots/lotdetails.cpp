@@ -1,0 +1,61 @@
+#include "lotdetails.h"
+
+#include <algorithm>
+
+DetailFieldNames DetailFieldNamesOf(DetailField field)
+{
+    switch (field) {
+    case DetailField::Organization:
+        return {QStringLiteral("Организация"), QStringLiteral("Организация:")};
+    case DetailField::Forestry:
+        return {QStringLiteral("Лесничество"), QStringLiteral("Лесничество:")};
+    case DetailField::District:
+        return {QStringLiteral("Участковое"), QStringLiteral("Участковое:")};
+    case DetailField::Quarter:
+        return {QStringLiteral("Квартал №"), QStringLiteral("Квартал №")};
+    case DetailField::Compartment:
+        return {QStringLiteral("Выдел №"), QStringLiteral("Выдел №")};
+    case DetailField::CuttingArea:
+        return {QStringLiteral("Лесосека №"), QStringLiteral("Лесосека №")};
+    case DetailField::CuttingKind:
+        return {QStringLiteral("Вид рубки"), QStringLiteral("Вид рубки:")};
+    case DetailField::ForestUser:
+        return {QStringLiteral("Лесопользователь"), QStringLiteral("Лесопользователь:")};
+    case DetailField::Place:
+        return {QStringLiteral("Место обмера"), QStringLiteral("Место обмера:")};
+    case DetailField::MeasuredOn:
+        break;
+    }
+    return {QStringLiteral("Дата обмера"), QStringLiteral("Дата обмера:")};
+}
+
+QDate LotDetails::measuredOn() const
+{
+    return QDate::fromString(value(DetailField::MeasuredOn), Qt::ISODate);
+}
+
+bool LotDetails::isEmpty() const
+{
+    return std::all_of(values.begin(), values.end(),
+                       [](const QString &value) { return value.isEmpty(); });
+}
+
+QString ReportDateText(const QDate &date)
+{
+    static const char16_t *const months[] = {u"января",   u"февраля", u"марта",  u"апреля",
+                                             u"мая",      u"июня",    u"июля",   u"августа",
+                                             u"сентября", u"октября", u"ноября", u"декабря"};
+    if (!date.isValid())
+        return {};
+    return QStringLiteral("«%1» %2 %3 г.")
+        .arg(date.day())
+        .arg(QString::fromUtf16(months[date.month() - 1]))
+        .arg(date.year());
+}
+
+QString DetailReportText(const LotDetails &details, DetailField field)
+{
+    if (field == DetailField::MeasuredOn)
+        return ReportDateText(details.measuredOn());
+    return details.value(field);
+}
