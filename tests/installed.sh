@@ -2,7 +2,7 @@
 # The program as a user installs it: installed into a temporary folder, the installed checker on
 # the installed tables, the installed program started through its link in bin/ (offscreen, with
 # --check: it chooses every material and reads the first row), a table folder of the user's own
-# (--tables), and a folder that is not there.
+# (--tables), a folder that is not there, and reports written from the command line (--report).
 # Usage: tests/installed.sh BUILD-DIRECTORY
 set -euo pipefail
 build=$1
@@ -42,6 +42,59 @@ if err=$("$dest/usr/bin/derbal" --tables "$dest/none" 2>&1); then fail "no such 
 status=$("$dest/usr/bin/derbal" --tables "$dest/none" >/dev/null 2>&1; echo $?) || true
 [ "$status" = 2 ] || fail "no such folder: status $status"
 grep -qF "Каталога таблиц «$dest/none» нет." <<<"$err" || fail "no such folder: $err"
+
+# A report written from the command line, without a display, through a headless office that the
+# command starts and ends: the head, the basis of the tables, the rows and totals.
+unset DISPLAY WAYLAND_DISPLAY
+export XDG_CACHE_HOME=$dest/cache
+lot() { # material, then the rows
+    local material=$1; shift
+    printf 'Дербаль: партия лесоматериалов\tверсия 2\nМатериал\t%s\n' "$material"
+    printf 'Организация\tООО «Северный лес»\nЛесничество\tВельское\nУчастковое\t\nКвартал №\t12\n'
+    printf 'Выдел №\t\nЛесосека №\t\nВид рубки\t\nЛесопользователь\t\nМесто обмера\t\n'
+    printf 'Дата обмера\t2026-12-15\nСтрок\t%d\n' $#
+    printf 'Порода\tДлина, м.\tДиаметр, см.\tКол-во, ед.\tОбъём ед., м.куб.\tОбъём всех, м.куб.\tРазряд\n'
+    printf '%s\n' "$@"
+}
+lot "Круглые лесоматериалы" $'Сосна\t4.0\t24\t5\t\t\t' $'Ель\t1.0\t3\t2\t\t\t' >"$dest/круглые.tsv"
+lot "Хлысты" $'Сосна\t22\t20\t3\t\t\t1' >"$dest/хлысты.tsv"
+out=$("$dest/usr/bin/derbal" --report "$dest/круглые.tsv" --output "$dest/круглые.pdf" 2>&1) \
+    || fail "--report: $out"
+grep -qxF "Отчёт записан: $dest/круглые.pdf" <<<"$out" || fail "--report: $out"
+text=$(pdftotext -layout "$dest/круглые.pdf" - | tr -s ' \n' ' ')
+for line in "Материал: Круглые лесоматериалы; основание таблиц объёмов: ГОСТ 2708-75" \
+            "Организация: ООО «Северный лес»" "Дата обмера: «15» декабря 2026 г." \
+            "ВСЕГО СОСНА" "без объёма: 1 строка, 2 шт." "Ель 1.0 3 2"; do
+    grep -qF "$line" <<<"$text" || fail "the PDF has no «$line»: $text"
+done
+"$dest/usr/bin/derbal" --report "$dest/хлысты.tsv" --output "$dest/хлысты.ods" >/dev/null 2>&1 \
+    || fail "--report of whips"
+"$dest/usr/bin/derbal" --report "$dest/хлысты.tsv" --output "$dest/хлысты.pdf" >/dev/null 2>&1 \
+    || fail "--report of whips"
+text=$(pdftotext "$dest/хлысты.pdf" - | tr -s ' \n' ' ')
+grep -qF "Материал: Хлысты; основание таблиц объёмов: образцы" <<<"$text" || fail "whips: $text"
+if grep -q "2708" <<<"$text"; then fail "a whips report claims ГОСТ 2708-75: $text"; fi
+[ -s "$dest/хлысты.ods" ] || fail "no ODS written"
+# A bad lot, tables that cannot serve, a program without its template: a word on stderr, status
+# 2, and no file.
+reportFails() { # expected words, then the command's arguments
+    local words=$1; shift
+    local status=0 err
+    err=$("$@" 2>&1 >/dev/null) || status=$?
+    [ "$status" = 2 ] || fail "$*: status $status ($err)"
+    grep -qF "$words" <<<"$err" || fail "$*: $err"
+    [ ! -e "$dest/плохой.pdf" ] || fail "$*: a file was left"
+}
+printf 'не партия\n' >"$dest/не партия.tsv"
+reportFails "Не удаётся открыть партию «$dest/не партия.tsv»: строка 1: это не файл партии" \
+    "$dest/usr/bin/derbal" --report "$dest/не партия.tsv" --output "$dest/плохой.pdf"
+broken=$dest/broken && mkdir -p "$broken" && cp "$dest"/usr/lib/derbal/tab/* "$broken"/
+printf 'Д\t4.0\r\nдвадцать\t0.19\r\n' >"$broken/vkrug.tab"
+reportFails "Таблицы «$broken/» не годятся для отчёта" \
+    "$dest/usr/bin/derbal" --tables "$broken" --report "$dest/круглые.tsv" --output "$dest/плохой.pdf"
+cp -r "$dest/usr/lib/derbal" "$dest/untemplated" && rm "$dest/untemplated/шаблон.xls"
+reportFails "Нет шаблона отчёта «$dest/untemplated/шаблон.xls»" \
+    "$dest/untemplated/derbal" --report "$dest/круглые.tsv" --output "$dest/плохой.pdf"
 
 "$dest/usr/bin/derbal" --version | grep -qxF "Дербаль 2.0" || fail "--version"
 echo "installed program: OK"

@@ -5,14 +5,19 @@
 #include <csignal>
 
 #include <QAction>
+#include <QDateEdit>
+#include <QDialogButtonBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QProcess>
+#include <QPushButton>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QtTest>
 
 #include "app/endsignals.h"
 #include "app/exportcontroller.h"
+#include "app/lotdetailsdialog.h"
 #include "app/lotdocument.h"
 #include "app/mainwindow.h"
 #include "app/picklist.h"
@@ -73,6 +78,17 @@ void makeRoundwoodLot(MainWindow &form)
     pickItem(form, 0, 3, QStringLiteral("Берёза"));
 }
 
+// Types the text key by key, letters of any alphabet included.
+void typeText(QWidget *widget, const QString &text)
+{
+    for (QChar c : text) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(widget, &press);
+        QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(widget, &release);
+    }
+}
+
 } // namespace
 
 class TestLotWindow : public QObject {
@@ -96,6 +112,7 @@ class TestLotWindow : public QObject {
     void unreadableRecoveryIsToldAndKeptAside();
     void recoveryThatCannotBeWrittenIsTold();
     void numbersWrittenOtherwiseStandForTheTables();
+    void detailsOfTheLot();
 
   private:
     QString path(const QString &name) const { return dir_.filePath(name); }
@@ -555,3 +572,53 @@ int main(int argc, char *argv[])
 }
 
 #include "tst_lotwindow.moc"
+
+void TestLotWindow::detailsOfTheLot()
+{
+    MainWindow form;
+    form.show();
+    QVERIFY(!form.lotDetailsAction->isEnabled()); // no lot yet
+    makeRoundwoodLot(form);
+    QVERIFY(form.document().save(path("с шапкой.tsv")));
+
+    // Typed into the dialog as a user does; the date is today's until one is given.
+    QDate shownDate;
+    QTimer::singleShot(0, &form, [&] {
+        LotDetailsDialog *dialog = form.detailsDialog;
+        QVERIFY(dialog->isVisible());
+        shownDate = dialog->dateField->date();
+        auto *organization = dialog->findChild<QLineEdit *>(QStringLiteral("OrganizationEdit"));
+        QCOMPARE(organization->accessibleName(), QStringLiteral("Организация"));
+        typeText(organization, QStringLiteral("Лесхоз"));
+        QTest::keyClicks(dialog->findChild<QLineEdit *>(QStringLiteral("QuarterEdit")), "12");
+        dialog->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok)->click();
+    });
+    form.lotDetailsAction->trigger();
+    QCOMPARE(shownDate, QDate::currentDate());
+    LotDetails expected;
+    expected.value(DetailField::Organization) = QStringLiteral("Лесхоз");
+    expected.value(DetailField::Quarter) = QStringLiteral("12");
+    expected.value(DetailField::MeasuredOn) = QDate::currentDate().toString(Qt::ISODate);
+    QCOMPARE(form.table().details(), expected);
+    QVERIFY(form.document().modified());
+
+    // Cancelled, nothing changes.
+    QTimer::singleShot(0, &form, [&] {
+        typeText(form.detailsDialog->textFields[0], QStringLiteral(" и ещё"));
+        form.detailsDialog->reject();
+    });
+    form.lotDetailsAction->trigger();
+    QCOMPARE(form.table().details(), expected);
+
+    // One step of undo; kept by the recovery file and by the lot's file.
+    form.undoAction->trigger();
+    QVERIFY(form.table().details().isEmpty());
+    form.redoAction->trigger();
+    QCOMPARE(form.table().details(), expected);
+    form.document().autosave().flush();
+    QCOMPARE(ReadLotFile(form.document().autosave().path()).lot.details, expected);
+    QVERIFY(form.document().save(path("с шапкой.tsv")));
+    MainWindow again;
+    QVERIFY(again.document().open(path("с шапкой.tsv")));
+    QCOMPARE(again.table().details(), expected);
+}

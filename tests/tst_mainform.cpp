@@ -150,7 +150,8 @@ void TestMainForm::menu()
     for (QAction *a : form.fileMenu->actions())
         lots.append(a->text() + u'=' + a->shortcut().toString(QKeySequence::PortableText));
     QCOMPARE(lots, (QStringList{"&Открыть партию…=Ctrl+O", "&Сохранить партию=Ctrl+S",
-                                "Сохранить партию &как…=Ctrl+Shift+S"}));
+                                "Сохранить партию &как…=Ctrl+Shift+S", "=",
+                                "Сведения о &партии…=", "Сохранить о&тчёт…="}));
     QVERIFY(!form.saveLotAction->isEnabled()); // nothing to save before the first material
 
     QStringList materials;

@@ -4,7 +4,9 @@
 #include <signal.h>
 
 #include <QCryptographicHash>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QtTest>
@@ -13,6 +15,7 @@
 #include "common/textgrid.h"
 #include "muteoffice.h"
 #include "recordingboxes.h"
+#include "report/cellvalues.h"
 #include "report/exportjob.h"
 #include "report/office.h"
 #include "report/report.h"
@@ -98,6 +101,11 @@ class TestReport : public QObject {
     void oneItem();
     void groupsOfSpeciesAndLengths();
     void rowsWithoutAVolumeUnderTheTotal();
+    void headOfTheReport();
+    void reportIntoAFile_data();
+    void reportIntoAFile();
+    void reportFileWholeOrNotAtAll_data();
+    void reportFileWholeOrNotAtAll();
     void pageHeadingsEverySixtyRows();
     void gridTextsAreDataNeverFormulas_data();
     void gridTextsAreDataNeverFormulas();
@@ -116,7 +124,10 @@ class TestReport : public QObject {
   private:
     // Exports the grid and keeps the workbook for inspection.
     ReportReader &exportGrid(const TextGrid &grid, bool failSort = false, bool fast = false,
-                             const QString &templatePath = QString());
+                             const QString &templatePath = QString(),
+                             const ReportSettings &settings = {});
+    // A report with a head, rows of two species and a row without a volume, into the file.
+    ExportOutcome exportIntoFile(const QString &path, const QString &templatePath = QString());
 
     QTemporaryDir dir_;
     RecordingBoxes boxes_; // what the exports of a test tell
@@ -146,7 +157,7 @@ void TestReport::cleanup()
 }
 
 ReportReader &TestReport::exportGrid(const TextGrid &grid, bool failSort, bool fast,
-                                     const QString &templatePath)
+                                     const QString &templatePath, const ReportSettings &settings)
 {
     std::shared_ptr<Workbook> opened;
     // Keeps the workbook the export opens, to read it back afterwards.
@@ -171,6 +182,8 @@ ReportReader &TestReport::exportGrid(const TextGrid &grid, bool failSort, bool f
             return opened_->worksheet(index);
         }
         void markFinished() override { opened_->markFinished(); }
+        void store(const QString &path) override { opened_->store(path); }
+        void close() override { opened_->close(); }
 
       private:
         std::unique_ptr<SpreadsheetApplication> app_;
@@ -185,7 +198,8 @@ ReportReader &TestReport::exportGrid(const TextGrid &grid, bool failSort, bool f
         return keeping;
     };
     try {
-        ExportReport(grid, create, templatePath.isEmpty() ? template_ : templatePath, boxes_);
+        ExportReport(grid, create, templatePath.isEmpty() ? template_ : templatePath, boxes_,
+                     settings);
     } catch (...) {
         if (opened)
             report_ = std::make_unique<ReportReader>(opened);
@@ -269,7 +283,164 @@ void TestReport::rowsWithoutAVolumeUnderTheTotal()
     QCOMPARE(r.value(total, 1), text("Всего лесопродукции "));
     QCOMPARE(r.value(total, 2), text("1.05 куб.м."));
     QCOMPARE(r.value(total + 1, 1), text("без объёма: 2 строки, 153 шт."));
-    QCOMPARE(r.value(total + 3, 1), text("Сдал:"));
+    // The rows themselves, as they were entered.
+    const QList<QList<CellValue>> listed{{text("Сосна"), text("4.0"), text("90"), text("3")},
+                                         {text("Ель"), text("6.5"), text("90"), text("150")}};
+    for (int k = 0; k < 2; ++k)
+        for (int c = 0; c < 4; ++c)
+            QCOMPARE(r.value(total + 2 + k, 1 + c), listed[k][c]);
+    QCOMPARE(r.value(total + 5, 1), text("Сдал:"));
+}
+
+namespace {
+
+const QString LongBasis = QStringLiteral(
+    "Материал: Хлысты; основание таблиц объёмов: образцы, рассчитанные по опубликованной модели "
+    "объёма ствола, — не стандарт и не официальные таблицы");
+
+ReportSettings headedSettings()
+{
+    ReportSettings settings;
+    settings.basisLine = LongBasis;
+    settings.details.values = {
+        "ООО «Северный лес»", "Вельское", "Пуйское",   "12", "7а", "3", "=1+1",
+        "ИП Смирнов",         QString(),  "2026-03-01"};
+    return settings;
+}
+
+// Blanks and line breaks as one blank: the PDF's text breaks lines where the page does.
+QString oneLine(const QString &text)
+{
+    return text.simplified();
+}
+
+} // namespace
+
+void TestReport::headOfTheReport()
+{
+    ReportReader &r = exportGrid(ReportGrid({{"Сосна", "4.0", "24", "     5", "0.21", "1.05"}}),
+                                 false, true, QString(), headedSettings());
+    QCOMPARE(r.value(2, 1), text(LongBasis.toUtf8()));
+    // Each detail after its label, wherever the template puts it; a text that looks like a
+    // formula stays a text.
+    const std::pair<std::pair<int, int>, const char *> cells[] = {{{4, 2}, "ООО «Северный лес»"},
+                                                                  {{5, 2}, "Вельское"},
+                                                                  {{5, 5}, "Пуйское"},
+                                                                  {{6, 2}, "12"},
+                                                                  {{6, 4}, "7а"},
+                                                                  {{6, 6}, "3"},
+                                                                  {{7, 2}, "=1+1"},
+                                                                  {{8, 2}, "ИП Смирнов"},
+                                                                  {{10, 2}, "«1» марта 2026 г."}};
+    for (const auto &[at, expected] : cells)
+        QCOMPARE(r.value(at.first, at.second), text(expected));
+    QCOMPARE(r.value(9, 2), CellValue::empty()); // no place given: the template's blank stays
+    // The long basis wraps: its row grows beyond one line.
+    QVERIFY2(r.rowHeight(2) > 1.5 * r.rowHeight(4), qPrintable(QString::number(r.rowHeight(2))));
+}
+
+ExportOutcome TestReport::exportIntoFile(const QString &path, const QString &templatePath)
+{
+    ReportSettings settings = headedSettings();
+    settings.outputPath = path;
+    return RunExport(
+        ReportGrid({{"Сосна", "4.0", "24", "     5", "0.21", "      1.0500"},
+                    {"Ель", "6.5", "90", "     3", "нет", "нет"},
+                    {"Ель", "4.0", "24", "     2", "0.21", "      0.4200"}}),
+        [&] { return BufferedApplication(StartOffice(office_)); },
+        templatePath.isEmpty() ? template_ : templatePath, {}, settings);
+}
+
+void TestReport::reportIntoAFile_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("PDF") << "отчёт.pdf";
+    QTest::newRow("ODS") << "отчёт.ods";
+    QTest::newRow("XLSX") << "Отчёт.XLSX";
+}
+
+void TestReport::reportIntoAFile()
+{
+    QFETCH(QString, name);
+    QTemporaryDir folder;
+    const QString path = folder.filePath(name);
+    const std::unique_ptr<SpreadsheetApplication> office = StartOffice(office_);
+    const int documents = static_cast<int>(ReportReader::documentTitles(*office).size());
+    const ExportOutcome outcome = exportIntoFile(path);
+    QVERIFY2(outcome.kind == ExportOutcome::Done, qPrintable(outcome.text));
+    // Only the file: no temporary beside it, no workbook left in the office.
+    QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{name});
+    QCOMPARE(ReportReader::documentTitles(*office).size(), documents);
+
+    const QStringList expected{LongBasis,
+                               "Организация: ООО «Северный лес»",
+                               "Дата обмера: «1» марта 2026 г.",
+                               "ВСЕГО ЕЛЬ",
+                               "ВСЕГО СОСНА",
+                               "Всего лесопродукции 1.47 куб.м.",
+                               "без объёма: 1 строка, 3 шт.",
+                               "Ель 6.5 90 3"};
+    QString shown;
+    if (name.endsWith(QStringLiteral(".pdf"))) {
+        QProcess pdftotext;
+        pdftotext.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, "-"});
+        QVERIFY2(pdftotext.waitForFinished(30000) && pdftotext.exitCode() == 0,
+                 "pdftotext (poppler-utils) reads the PDF");
+        shown = oneLine(QString::fromUtf8(pdftotext.readAllStandardOutput()));
+    } else {
+        // The workbook as the office reads the file back: its cells, row by row.
+        ReportReader written(*office, path);
+        QStringList lines;
+        for (int row = 1; row <= written.lastUsedRow(); ++row) {
+            QStringList cells;
+            for (int col = 1; col <= 6; ++col)
+                cells.append(CellText(written.value(row, col)));
+            lines.append(cells.join(u' '));
+        }
+        written.close();
+        shown = oneLine(lines.join(u' '));
+    }
+    for (const QString &line : expected)
+        QVERIFY2(shown.contains(oneLine(line)),
+                 qPrintable(line + QStringLiteral(" — in: ") + shown));
+}
+
+void TestReport::reportFileWholeOrNotAtAll_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("notAWorkbook");
+    QTest::addColumn<QString>("error");
+    QTest::newRow("a template that is not a workbook")
+        << "отчёт.pdf" << true << "это не книга Excel";
+    QTest::newRow("a folder where the file should be") << "папка.pdf" << false << "папка.pdf";
+    QTest::newRow("a type the office is not asked for")
+        << "отчёт.docx" << false << "PDF, ODS или XLSX";
+}
+
+void TestReport::reportFileWholeOrNotAtAll()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, notAWorkbook);
+    QFETCH(QString, error);
+    QTemporaryDir folder;
+    QDir(folder.path()).mkdir(QStringLiteral("папка.pdf"));
+    QString templatePath;
+    if (notAWorkbook) {
+        templatePath = folder.filePath(QStringLiteral("шаблон.xls"));
+        QFile file(templatePath);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("not a workbook\n");
+    }
+    const QStringList before =
+        QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    const std::unique_ptr<SpreadsheetApplication> office = StartOffice(office_);
+    const int documents = static_cast<int>(ReportReader::documentTitles(*office).size());
+    const ExportOutcome outcome = exportIntoFile(folder.filePath(name), templatePath);
+    QCOMPARE(outcome.kind, ExportOutcome::Failed);
+    QVERIFY2(outcome.text.contains(error), qPrintable(outcome.text));
+    QCOMPARE(QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             before);
+    QCOMPARE(ReportReader::documentTitles(*office).size(), documents);
 }
 
 void TestReport::groupsOfSpeciesAndLengths()
@@ -388,8 +559,8 @@ void TestReport::protectedTemplateSheet()
 {
     const QStringList templates =
         MakeTemplates(QStringLiteral(DERBAL_TEMPLATE_DIR),
-                      {{{"<table:table table:name=\"Ведомость\">",
-                         "<table:table table:name=\"Ведомость\" table:protected=\"true\">"}}},
+                      {{{"<table:table table:name=\"Ведомость\" ",
+                         "<table:table table:name=\"Ведомость\" table:protected=\"true\" "}}},
                       dir_.path());
     QCOMPARE(templates.size(), 1);
     for (bool fast : {false, true}) {

@@ -116,6 +116,28 @@ def main():
                                                     for h in WHIP_LENGTHS))
         write_table(VOLUME_FILES[n - 1] + ".tab", volumes)
 
+    write_basis()
+
+
+GOST = "ГОСТ 2708-75 «Лесоматериалы круглые. Таблицы объёмов», таблица 1"
+BASIS = [
+    ("Круглые лесоматериалы", GOST),
+    ("Жерди", GOST + ": верхние диаметры 3–7 см, длины от 3,0 м"),
+    ("Мелкотоварная древесина", GOST + ": верхние диаметры 6–13 см"),
+    ("Технологические дрова", GOST + ": верхние диаметры 6–60 см, длины 1,0–6,0 м"),
+    ("Хлысты", "образцы, рассчитанные по опубликованной модели объёма ствола "
+               "(Laasasenaho, 1982), — не стандарт и не официальные таблицы: для работы "
+               "замените их своими"),
+]
+
+
+def write_basis():
+    """основание.txt: what the numbers of each material are, for the report and the check."""
+    lines = ["# Откуда числа таблиц этого каталога: материал, табуляция, основание (UTF-8)."]
+    lines += [f"{material}\t{basis}" for material, basis in BASIS]
+    with open(os.path.join(TAB, "основание.txt"), "w", encoding="utf-8") as f:
+        f.write("\n".join(lines) + "\n")
+
 
 if __name__ == "__main__":
     main()

@@ -8,8 +8,10 @@ packages=(build-essential cmake qt6-base-dev qt6-translations-l10n fonts-dejavu-
           fonts-liberation2 libreoffice-calc libreoffice-dev)
 if [ "$purpose" = test ]; then
     # The fuzz targets are built with clang and its libFuzzer runtime; the package is built with
-    # cpack (dpkg-shlibdeps, file) and checked with lintian and the desktop validators.
-    packages+=(locales clang libclang-rt-14-dev dpkg-dev file lintian desktop-file-utils appstream)
+    # cpack (dpkg-shlibdeps, file) and checked with lintian and the desktop validators; the
+    # reports written as PDF are read back with pdftotext.
+    packages+=(locales clang libclang-rt-14-dev dpkg-dev file lintian desktop-file-utils appstream
+               poppler-utils)
 fi
 
 missing=()

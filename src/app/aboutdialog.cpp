@@ -46,6 +46,13 @@ AboutDialog::AboutDialog(QWidget *parent) : QDialog(parent)
     bold.setBold(true);
     productName->setFont(bold);
 
+    basisLabel = new QLabel(panel);
+    basisLabel->setObjectName(QStringLiteral("BasisLabel"));
+    basisLabel->setGeometry(8, 90, 353, 44);
+    basisLabel->setWordWrap(true);
+    basisLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    basisLabel->setFont(DialogFont(8));
+
     versionLine = new QLabel(QStringLiteral("Version " DERBAL_VERSION ", 2009."), panel);
     versionLine->setObjectName(QStringLiteral("Comments"));
     versionLine->move(136, 136);
@@ -57,6 +64,13 @@ AboutDialog::AboutDialog(QWidget *parent) : QDialog(parent)
     okButton->setDefault(true);
     okButton->setAutoDefault(true);
     connect(okButton, &QPushButton::clicked, this, &QDialog::accept);
+}
+
+void AboutDialog::showBasis(const QString &text, const QString &details)
+{
+    basisLabel->setText(text);
+    basisLabel->setAccessibleName(text);
+    basisLabel->setToolTip(details);
 }
 
 void AboutDialog::showEvent(QShowEvent *event)

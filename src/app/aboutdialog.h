@@ -1,5 +1,6 @@
 #pragma once
-// The program-information dialog: the emblem, the product name, the version line and one button.
+// The program-information dialog: the emblem, the product name, the basis of the tables in use,
+// the version line and one button.
 
 #include <QDialog>
 
@@ -15,8 +16,12 @@ class AboutDialog : public QDialog {
     QLabel *emblem;
     QFrame *nameFrame;
     QLabel *productName;
+    QLabel *basisLabel; ///< what the numbers of the tables in use are
     QLabel *versionLine;
     QPushButton *okButton;
+
+    /// Says what the numbers of the tables are (the full text also as the label's tool tip).
+    void showBasis(const QString &text, const QString &details);
 
   protected:
     /// The dialog opens in the middle of the screen, as the board dialogs do.

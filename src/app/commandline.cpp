@@ -1,16 +1,22 @@
 #include "commandline.h"
 
 #include <cstdio>
+#include <thread>
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 
 #include "common/errors.h"
 #include "common/itemcolumns.h"
 #include "common/messages.h"
 #include "common/version.h"
+#include "report/bufferedsheet.h"
+#include "report/exportjob.h"
+#include "report/office.h"
 #include "report/report.h"
+#include "tables/tablebasis.h"
 #include "tables/tablecheck.h"
 #include "translations.h"
 #include "worktable/worktable.h"
@@ -75,8 +81,18 @@ std::optional<int> ReadCommandLine(int argc, char *argv[], CommandLine &line)
         QStringLiteral("check"),
         QStringLiteral("Проверить установку: таблицы, шаблон отчёта и первую строку каждого "
                        "материала; затем выйти."));
+    const QCommandLineOption report(
+        QStringLiteral("report"),
+        QStringLiteral("Записать отчёт по партии из файла <партия> (без окна, через LibreOffice) в "
+                       "файл, заданный --output; затем выйти."),
+        QStringLiteral("партия"));
+    const QCommandLineOption output(
+        QStringLiteral("output"), QStringLiteral("Файл отчёта для --report: .pdf, .ods или .xlsx."),
+        QStringLiteral("файл"));
     parser.addOption(tables);
     parser.addOption(check);
+    parser.addOption(report);
+    parser.addOption(output);
     if (!parser.parse(QCoreApplication::arguments())) {
         print(stderr, parser.errorText());
         print(stderr, QStringLiteral("Справка: derbal --help"));
@@ -95,6 +111,17 @@ std::optional<int> ReadCommandLine(int argc, char *argv[], CommandLine &line)
         return 2;
     }
     line.check = parser.isSet(check);
+    if (parser.isSet(report) != parser.isSet(output)) {
+        print(stderr, QStringLiteral("--report и --output задаются вместе: derbal --report "
+                                     "партия.tsv --output отчёт.pdf"));
+        return 2;
+    }
+    if (parser.isSet(report) && line.check) {
+        print(stderr, QStringLiteral("--check и --report не задаются вместе."));
+        return 2;
+    }
+    line.reportLot = parser.value(report);
+    line.reportOutput = parser.value(output);
     if (parser.isSet(tables)) {
         const QFileInfo folder(parser.value(tables));
         if (!folder.isDir()) {
@@ -130,6 +157,14 @@ int RunInstallCheck(const CommandLine &line)
             print(stdout, QStringLiteral("  ошибка в таблицах: ") + FindingText(finding));
             ++faults;
         }
+    const TableBasis basis = ReadTableBasis(folder);
+    print(stdout, QStringLiteral("Основание таблиц: %1 — %2")
+                      .arg(folder.filePath(TableBasisName()),
+                           basis.found ? QStringLiteral("есть") : QStringLiteral("нет")));
+    for (const QString &problem : basis.problems) {
+        print(stdout, QStringLiteral("  ошибка в основании таблиц: ") + problem);
+        ++faults;
+    }
     // The first row of every material as its command fills it; the caption names the last
     // material whose table could be started, as the window's does.
     WorkTable table(folder, boxes);
@@ -142,9 +177,89 @@ int RunInstallCheck(const CommandLine &line)
         for (int c = 0; c < ItemColumnCount; ++c)
             row.append(table.cell(c, 1).trimmed());
         print(stdout, caption + u' ' + row.join(QStringLiteral(" | ")));
+        print(stdout, QStringLiteral("  ") + BasisLine(material, basis));
     }
     faults += boxes.count;
     print(stdout, faults == 0 ? QStringLiteral("Всё в порядке.")
                               : QStringLiteral("Найдено неладного: %1.").arg(faults));
     return faults == 0 ? 0 : 1;
+}
+
+int RunReportCommand(const CommandLine &line)
+{
+    const auto fail = [](int code, const QString &text) {
+        print(stderr, text);
+        return code;
+    };
+    const TableFolder folder =
+        line.tableDirectory.isEmpty()
+            ? TableFolder::besideProgram(QCoreApplication::applicationDirPath())
+            : TableFolder(line.tableDirectory);
+    const QString output = QFileInfo(line.reportOutput).absoluteFilePath();
+    if (ReportFileFilter(output).isEmpty())
+        return fail(2, QStringLiteral("Отчёт записывается в файл .pdf, .ods или .xlsx, а не «%1».")
+                           .arg(line.reportOutput));
+    if (!QFileInfo(output).absoluteDir().exists())
+        return fail(2, QStringLiteral("Папки для отчёта «%1» нет.").arg(line.reportOutput));
+    const QString templatePath = ReportTemplatePath(QCoreApplication::applicationDirPath());
+    if (!RegularFileExists(templatePath))
+        return fail(2, QStringLiteral("Нет шаблона отчёта «%1».").arg(templatePath));
+
+    const LotParse parse = ReadLotFile(line.reportLot);
+    if (!parse.ok())
+        return fail(2, LotErrorText(line.reportLot, parse) + u'.');
+    // The volumes are those of the tables now, as when the lot is opened in the window; any
+    // message about the tables means they cannot serve a report.
+    PrintedBoxes boxes;
+    WorkTable table(folder, boxes);
+    RunAction(boxes, [&] { table.loadSpecies(); });
+    const LotRecount recount = table.setLot(parse.lot);
+    if (!recount.taken()) {
+        LotParse refusal;
+        refusal.line = recount.refusedRow == 0 ? 2 : parse.linesBeforeRows + recount.refusedRow;
+        refusal.error = recount.refusal;
+        return fail(2, LotErrorText(line.reportLot, refusal) + u'.');
+    }
+    if (!recount.firstFailure.isEmpty())
+        return fail(2, QStringLiteral("Таблицы «%1» не годятся для отчёта: %2")
+                           .arg(folder.path(), recount.firstFailure));
+    if (boxes.count > 0 || !recount.materialShown)
+        return fail(2, QStringLiteral("Таблицы «%1» не годятся для отчёта: о них есть сообщения "
+                                      "выше.")
+                           .arg(folder.path()));
+
+    ReportSettings settings;
+    settings.basisLine = BasisLine(parse.lot.material, ReadTableBasis(folder));
+    settings.details = table.details();
+    settings.outputPath = output;
+    // An office this command starts without a display is ended with it; one that was running
+    // goes on.
+    const OfficeOptions options = DefaultOfficeOptions();
+    qint64 started = 0;
+    ExportJob job(
+        MemoryGrid(ItemColumnHeadings, table.rows()),
+        [&] { return BufferedApplication(StartOffice(options, &started)); }, templatePath,
+        ExportJob::DefaultBoundMs, settings);
+    if (!job.start())
+        return fail(1, QStringLiteral("Отчёт уже формируется."));
+    while (!job.finished())
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    const ExportOutcome outcome = job.outcome();
+    EndStartedHeadlessOffice(options, started);
+    switch (outcome.kind) {
+    case ExportOutcome::Done:
+        print(stdout, QStringLiteral("Отчёт записан: ") + output);
+        return 0;
+    case ExportOutcome::NoApplication:
+        return fail(1, QStringLiteral("LibreOffice не найден или не отвечает: отчёт не записан."));
+    case ExportOutcome::OfficeStopped:
+        return fail(1, outcome.text);
+    case ExportOutcome::NoTemplate:
+        return fail(2, QStringLiteral("Нет шаблона отчёта «%1».").arg(outcome.text));
+    case ExportOutcome::Failed:
+        return fail(2, QStringLiteral("Отчёт не записан: ") + outcome.text);
+    case ExportOutcome::Cancelled:
+        break;
+    }
+    return fail(1, QStringLiteral("Отчёт не записан: ") + outcome.text);
 }

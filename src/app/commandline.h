@@ -1,8 +1,9 @@
 #pragma once
 // The command line: "--help" and "--version" answer and end, "--tables DIR" takes the tables
-// from a folder of the user's own, "--check" checks the installation and ends. Read before the
-// windows exist, so that a wrong option or a table folder that cannot be read ends the program
-// before any window opens.
+// from a folder of the user's own, "--check" checks the installation and ends, "--report LOT
+// --output FILE" writes the report of a lot file into a PDF, ODS or XLSX file and ends. Read
+// before the windows exist, so that a wrong option or a table folder that cannot be read ends
+// the program before any window opens.
 
 #include <optional>
 
@@ -11,6 +12,8 @@
 struct CommandLine {
     QString tableDirectory; ///< empty: "tab" beside the program
     bool check = false;
+    QString reportLot;    ///< "--report": the lot file whose report is written
+    QString reportOutput; ///< "--output": the file the report goes into
 };
 
 /// Reads the arguments; returns the exit status when the program is to end at once (help,
@@ -21,3 +24,9 @@ std::optional<int> ReadCommandLine(int argc, char *argv[], CommandLine &line);
 /// row of every material as its command fills it on a work table, printed; 0 when all is well,
 /// else 1.
 int RunInstallCheck(const CommandLine &line);
+
+/// "--report LOT --output FILE": reads the lot, recomputes its volumes from the tables, and
+/// writes its report through the office with no window; 0 and the file when all went well; 2
+/// (and no file) when the lot, the tables, the template or the output cannot serve, 1 when the
+/// office could not be reached or failed; the reason on stderr.
+int RunReportCommand(const CommandLine &line);

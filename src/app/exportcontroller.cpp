@@ -23,13 +23,14 @@ ExportController::ExportController(QWidget *window)
 
 ExportController::~ExportController() = default;
 
-void ExportController::start(const QList<QStringList> &rows)
+void ExportController::start(const QList<QStringList> &rows, const ReportSettings &settings)
 {
     if (job_)
         return; // one report at a time
     job_ = std::make_unique<ExportJob>(MemoryGrid(ItemColumnHeadings, rows), application,
                                        ReportTemplatePath(QCoreApplication::applicationDirPath()),
-                                       boundMs);
+                                       boundMs, settings);
+    outputPath_ = settings.outputPath;
     if (!job_->start()) {
         job_.reset();
         return;
@@ -73,4 +74,6 @@ void ExportController::watch()
     job_.reset();
     emit runningChanged(false);
     ShowExportOutcome(outcome, Messages());
+    if (outcome.kind == ExportOutcome::Done && !outputPath_.isEmpty())
+        emit reportWritten(outputPath_);
 }

@@ -33,17 +33,21 @@ class ExportController : public QObject {
     int boundMs;
 
     bool running() const { return job_ != nullptr; }
-    /// Starts the report of the rows; does nothing while another export runs.
-    void start(const QList<QStringList> &rows);
+    /// Starts the report of the rows, headed and sent as the settings say; does nothing while
+    /// another export runs.
+    void start(const QList<QStringList> &rows, const ReportSettings &settings = {});
 
   signals:
     void runningChanged(bool running);
+    /// The report was written into the file.
+    void reportWritten(const QString &path);
 
   private:
     void watch();
 
     QWidget *window_;
     std::unique_ptr<ExportJob> job_;
+    QString outputPath_;
     QProgressDialog *progress_ = nullptr;
     QTimer *timer_ = nullptr;
 };

@@ -31,6 +31,13 @@ int main(int argc, char *argv[])
         QCoreApplication::setApplicationVersion(QStringLiteral(DERBAL_VERSION));
         return RunInstallCheck(line);
     }
+    // Nor does a report written into a file.
+    if (!line.reportLot.isEmpty()) {
+        QCoreApplication app(argc, argv);
+        QCoreApplication::setApplicationName(QStringLiteral("derbal"));
+        QCoreApplication::setApplicationVersion(QStringLiteral(DERBAL_VERSION));
+        return RunReportCommand(line);
+    }
 
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("derbal"));

@@ -4,6 +4,8 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLayout>
@@ -19,11 +21,13 @@
 #include "common/itemcolumns.h"
 #include "common/version.h"
 #include "exportcontroller.h"
+#include "lotdetailsdialog.h"
 #include "lotdocument.h"
 #include "lots/lotfile.h"
 #include "picklist.h"
 #include "pictures.h"
 #include "stringgrid.h"
+#include "tables/tablebasis.h"
 #include "tallypanel.h"
 #include "widgets/userboxes.h"
 #include "widgets/windowplace.h"
@@ -118,9 +122,12 @@ void MainWindow::createMenu()
     saveLotAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
     saveLotAsAction = menuItem(fileMenu, "SaveLotAsItem", QStringLiteral("Сохранить партию &как…"));
     saveLotAsAction->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
-    // There is nothing to save before the first material.
-    saveLotAction->setEnabled(false);
-    saveLotAsAction->setEnabled(false);
+    fileMenu->addSeparator();
+    lotDetailsAction = menuItem(fileMenu, "LotDetailsItem", QStringLiteral("Сведения о &партии…"));
+    saveReportAction = menuItem(fileMenu, "SaveReportItem", QStringLiteral("Сохранить о&тчёт…"));
+    // There is nothing to save or to describe before the first material.
+    for (QAction *action : {saveLotAction, saveLotAsAction, lotDetailsAction, saveReportAction})
+        action->setEnabled(false);
 
     editMenu = mainMenu->addMenu(QStringLiteral("&Правка"));
     editMenu->setObjectName(QStringLiteral("EditMenu"));
@@ -253,6 +260,28 @@ void MainWindow::createControls()
                                           pickList, totalsGrid, grandTotalLabel})
         w->hide();
     setTabOrder(itemGrid, pickList);
+
+    detailsDialog = new LotDetailsDialog(this);
+    askReportPath = [this] {
+        // Beside the lot's file, named after it, when it has one.
+        const QString lot = document_->path();
+        const QString suggested = lot.isEmpty() ? QStringLiteral("отчёт.pdf")
+                                                : QFileInfo(lot).absolutePath() + u'/' +
+                                                      QFileInfo(lot).completeBaseName() +
+                                                      QStringLiteral(".pdf");
+        const QString pdf = QStringLiteral("Документ PDF (*.pdf)");
+        const QString ods = QStringLiteral("Книга OpenDocument (*.ods)");
+        const QString xlsx = QStringLiteral("Книга Excel (*.xlsx)");
+        QString chosenType;
+        QString path =
+            QFileDialog::getSaveFileName(this, QStringLiteral("Сохранить отчёт"), suggested,
+                                         pdf + ";;" + ods + ";;" + xlsx, &chosenType);
+        if (!path.isEmpty() && QFileInfo(path).suffix().isEmpty())
+            path += chosenType == ods    ? QStringLiteral(".ods")
+                    : chosenType == xlsx ? QStringLiteral(".xlsx")
+                                         : QStringLiteral(".pdf");
+        return path;
+    };
 }
 
 void MainWindow::connectHandlers()
@@ -312,8 +341,15 @@ void MainWindow::connectHandlers()
         else
             statusLine->showMessage(problem);
     });
-    connect(exporter_.get(), &ExportController::runningChanged, this,
-            [this](bool running) { exportButton->setEnabled(!running); });
+    connect(exporter_.get(), &ExportController::runningChanged, this, [this](bool running) {
+        exportButton->setEnabled(!running);
+        saveReportAction->setEnabled(!running);
+    });
+    connect(exporter_.get(), &ExportController::reportWritten, this, [this](const QString &path) {
+        statusLine->showMessage(QStringLiteral("Отчёт записан: ") + path, 30000);
+    });
+    connect(lotDetailsAction, &QAction::triggered, this, &MainWindow::editLotDetails);
+    connect(saveReportAction, &QAction::triggered, this, &MainWindow::saveReport);
 }
 
 void MainWindow::loadSpecies()
@@ -327,7 +363,23 @@ void MainWindow::loadSpecies()
 
 void MainWindow::showAbout()
 {
-    RunAction([this] { aboutDialog_->exec(); });
+    RunAction([this] {
+        // The basis of the tables in use: of the material on screen, and of every material in
+        // the tool tip.
+        const TableBasis basis = ReadTableBasis(table_->folder());
+        QStringList lines;
+        for (Material material : AllMaterials)
+            lines.append(BasisLine(material, basis));
+        const QString shown =
+            table_->material()
+                ? BasisLine(*table_->material(), basis)
+                : QStringLiteral("Таблицы: %1%2")
+                      .arg(table_->folder().path(),
+                           basis.found ? QString()
+                                       : QStringLiteral("; основание таблиц не указано"));
+        aboutDialog_->showBasis(shown, lines.join(u'\n'));
+        aboutDialog_->exec();
+    });
 }
 
 void MainWindow::updateTitle()
@@ -365,8 +417,8 @@ void MainWindow::showTable()
                                           totalsGrid, grandTotalLabel, exportButton})
         w->show();
     tableMenu->menuAction()->setVisible(true);
-    saveLotAction->setEnabled(true);
-    saveLotAsAction->setEnabled(true);
+    for (QAction *action : {saveLotAction, saveLotAsAction, lotDetailsAction, saveReportAction})
+        action->setEnabled(true);
     if (tallyPanel->isVisible())
         showTally(true); // the lists of the new material or lot
 }
@@ -588,9 +640,37 @@ void MainWindow::mergeEqualRows()
 
 // ---- The report and the end ----
 
+ReportSettings MainWindow::reportSettings(const QString &outputPath) const
+{
+    ReportSettings settings;
+    if (table_->material())
+        settings.basisLine = BasisLine(*table_->material(), ReadTableBasis(table_->folder()));
+    settings.details = table_->details();
+    settings.outputPath = outputPath;
+    return settings;
+}
+
 void MainWindow::exportReport()
 {
-    exporter_->start(table_->rows());
+    exporter_->start(table_->rows(), reportSettings(QString()));
+}
+
+void MainWindow::saveReport()
+{
+    if (!table_->hasTable() || exporter_->running())
+        return;
+    const QString path = askReportPath ? askReportPath() : QString();
+    if (!path.isEmpty())
+        exporter_->start(table_->rows(), reportSettings(path));
+}
+
+void MainWindow::editLotDetails()
+{
+    if (!table_->hasTable())
+        return;
+    detailsDialog->setDetails(table_->details());
+    if (detailsDialog->exec() == QDialog::Accepted)
+        RunAction([this] { table_->setDetails(detailsDialog->details()); });
 }
 
 void MainWindow::closeEvent(QCloseEvent *event)

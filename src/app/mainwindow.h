@@ -6,15 +6,18 @@
 // handler runs its work through RunAction, so an error ends the handler with a message box and
 // never reaches the event loop.
 
+#include <functional>
 #include <memory>
 
 #include <QMainWindow>
 
 #include "common/material.h"
+#include "report/report.h"
 
 class AboutDialog;
 class BoardDialog;
 class ExportController;
+class LotDetailsDialog;
 class LotDocument;
 class PickList;
 class QAction;
@@ -46,6 +49,8 @@ class MainWindow : public QMainWindow {
     QMenuBar *mainMenu;
     QMenu *fileMenu; ///< "&Файл"
     QAction *openLotAction, *saveLotAction, *saveLotAsAction;
+    QAction *lotDetailsAction; ///< "Сведения о &партии…"
+    QAction *saveReportAction; ///< "Сохранить о&тчёт…": the report into a PDF, ODS or XLSX file
     QMenu *editMenu; ///< "&Правка"
     QAction *undoAction, *redoAction;
     QMenu *helpMenu; ///< "&? "
@@ -75,6 +80,11 @@ class MainWindow : public QMainWindow {
     /// In the status line: the rows without a volume, which the totals count as zero.
     QLabel *withoutVolumeLabel;
 
+    /// Edits the details of the lot.
+    LotDetailsDialog *detailsDialog;
+    /// Asks where a report file goes (a file dialog); an empty text when the user cancels.
+    std::function<QString()> askReportPath;
+
     /// A pick by Enter or by the mouse hands the focus back to the grid.
     bool returnFocusToGrid = false;
 
@@ -94,6 +104,10 @@ class MainWindow : public QMainWindow {
     void mergeEqualRows();
     /// Export of the lot on screen into the spreadsheet application.
     void exportReport();
+    /// The report of the lot on screen written into a file the user chooses.
+    void saveReport();
+    /// The details of the lot edited in their dialog.
+    void editLotDetails();
 
   protected:
     void closeEvent(QCloseEvent *event) override;
@@ -121,6 +135,8 @@ class MainWindow : public QMainWindow {
     void showHistory();
     void lotReplacedByHistory();
     void tallySpeciesChosen(int species);
+    // What heads the report of the lot on screen, and where it goes.
+    ReportSettings reportSettings(const QString &outputPath) const;
 
     int typingMark_ = 0; // the history's step count when the typing in the pick list began
     std::unique_ptr<WorkTable> table_;

@@ -85,12 +85,26 @@ class Worksheet {
     virtual void insertRow(int row) = 0;
     virtual void setValue(int row, int col, const CellValue &value) = 0;
     virtual CellValue value(int row, int col) = 0;
+    /// The values of the block, rows × columns.
+    virtual QList<QList<CellValue>> values(const CellBlock &block)
+    {
+        QList<QList<CellValue>> rows;
+        for (int r = 0; r < block.rows; ++r) {
+            rows.append(QList<CellValue>());
+            for (int c = 0; c < block.cols; ++c)
+                rows.back().append(value(block.row + r, block.col + c));
+        }
+        return rows;
+    }
     /// Reorders the rows of the block by up to three keys, without a header row, ignoring case.
     virtual void sortRows(const CellBlock &block, const QList<SortKey> &keys) = 0;
     /// One format property on every cell of the block.
     virtual void setFormat(const CellBlock &block, FormatProperty property, int value) = 0;
     /// Height of the block's rows, in points.
     virtual void setRowHeight(const CellBlock &block, int points) = 0;
+    /// Lets the office choose the height of the block's rows again, to fit what they hold; an
+    /// office that cannot leaves them as they are.
+    virtual void setOptimalRowHeight(const CellBlock &) {}
     /// One property of one border of the block (Xl::EdgeLeft … Xl::InsideHorizontal).
     virtual void setBorder(const CellBlock &block, int borderIndex, BorderProperty property,
                            int value) = 0;
@@ -134,14 +148,13 @@ class BlockSheet : public Worksheet {
     virtual void insertRows(int row, int count) = 0;
     /// The values of the block, rows × columns; an empty text leaves an empty cell.
     virtual void setValues(const CellBlock &block, const QList<QList<CellValue>> &values) = 0;
-    virtual QList<QList<CellValue>> values(const CellBlock &block) = 0;
+    QList<QList<CellValue>> values(const CellBlock &block) override = 0;
     using Worksheet::setFormat;
     /// One format property on all the blocks at once.
     virtual void setFormat(const QList<CellBlock> &blocks, FormatProperty property, int value) = 0;
     /// Gives every cell of the block the same complete lines; lines not set are left alone.
     virtual void setCellBorders(const CellBlock &block, const CellBorders &lines) = 0;
-    /// Lets the office choose the height of the block's rows again.
-    virtual void setOptimalRowHeight(const CellBlock &block) = 0;
+    void setOptimalRowHeight(const CellBlock &block) override = 0;
 };
 
 class Workbook {
@@ -153,7 +166,16 @@ class Workbook {
     /// an unfinished report (UnfinishedReportSuffix), which is what an export stopped half-way
     /// leaves behind.
     virtual void markFinished() {}
+    /// Writes the workbook into a file of the type of its ending (.pdf, .ods, .xlsx),
+    /// replacing what is there; the workbook stays as it was, unsaved.
+    virtual void store(const QString &path) = 0;
+    /// Closes the workbook unsaved.
+    virtual void close() = 0;
 };
+
+/// The file types a report can be written into, by their ending: the office's name of each.
+/// Empty for any other ending.
+QString ReportFileFilter(const QString &path);
 
 /// What the title of a report's window ends with while the report is not finished.
 inline QString UnfinishedReportSuffix()

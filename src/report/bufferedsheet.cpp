@@ -379,6 +379,19 @@ CellValue BufferedWorksheet::value(int row, int col)
     return m->office->value(row, col);
 }
 
+void BufferedWorksheet::setOptimalRowHeight(const CellBlock &block)
+{
+    m->passOn(block, [&] { m->office->setOptimalRowHeight(block); });
+}
+
+QList<QList<CellValue>> BufferedWorksheet::values(const CellBlock &block)
+{
+    if (m->covers(block))
+        return Worksheet::values(block);
+    m->flush();
+    return m->office->values(block);
+}
+
 void BufferedWorksheet::sortRows(const CellBlock &block, const QList<SortKey> &keys)
 {
     // The sort is the office's own: its order of texts and numbers is not ours to imitate. Rows
@@ -452,6 +465,8 @@ class BufferedWorkbook final : public Workbook {
         return sheet;
     }
     void markFinished() override { workbook_->markFinished(); }
+    void store(const QString &path) override { workbook_->store(path); }
+    void close() override { workbook_->close(); }
 
   private:
     std::shared_ptr<Workbook> workbook_;

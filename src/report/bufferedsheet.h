@@ -26,9 +26,11 @@ class BufferedWorksheet final : public Worksheet {
     void insertRow(int row) override;
     void setValue(int row, int col, const CellValue &value) override;
     CellValue value(int row, int col) override;
+    QList<QList<CellValue>> values(const CellBlock &block) override;
     void sortRows(const CellBlock &block, const QList<SortKey> &keys) override;
     void setFormat(const CellBlock &block, FormatProperty property, int value) override;
     void setRowHeight(const CellBlock &block, int points) override;
+    void setOptimalRowHeight(const CellBlock &block) override;
     void setBorder(const CellBlock &block, int borderIndex, BorderProperty property,
                    int value) override;
     int columnCount(const CellBlock &block) override;

@@ -16,9 +16,9 @@ constexpr qint64 CancelGraceMs = 2000;
 } // namespace
 
 ExportJob::ExportJob(MemoryGrid grid, ApplicationFactory createApplication, QString templatePath,
-                     int boundMs)
+                     int boundMs, ReportSettings settings)
     : grid_(std::move(grid)), createApplication_(std::move(createApplication)),
-      templatePath_(std::move(templatePath)), boundMs_(boundMs)
+      templatePath_(std::move(templatePath)), boundMs_(boundMs), settings_(std::move(settings))
 {
 }
 
@@ -47,11 +47,13 @@ void ExportJob::run()
 {
     // Every office call of this thread goes through the job's connection.
     OfficeLink::Use use(link_);
-    ExportOutcome outcome =
-        RunExport(grid_, createApplication_, templatePath_, [this](const QString &stage) {
+    ExportOutcome outcome = RunExport(
+        grid_, createApplication_, templatePath_,
+        [this](const QString &stage) {
             std::lock_guard lock(mutex_);
             stage_ = stage;
-        });
+        },
+        settings_);
     if (outcome.kind != ExportOutcome::Done) {
         // An ended connection makes the waiting call fail; what the user is told is why.
         if (cancelled_)

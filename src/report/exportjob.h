@@ -25,7 +25,7 @@ class ExportJob {
     static constexpr int DefaultBoundMs = 30000;
 
     ExportJob(MemoryGrid grid, ApplicationFactory createApplication, QString templatePath,
-              int boundMs = DefaultBoundMs);
+              int boundMs = DefaultBoundMs, ReportSettings settings = {});
     /// Ends a job still running (as cancel does) and waits for its threads.
     ~ExportJob();
     ExportJob(const ExportJob &) = delete;
@@ -51,6 +51,7 @@ class ExportJob {
     ApplicationFactory createApplication_;
     QString templatePath_;
     int boundMs_;
+    ReportSettings settings_;
     OfficeLink link_;
     mutable std::mutex mutex_;
     std::condition_variable done_;

@@ -263,7 +263,8 @@ OfficeCallScope::~OfficeCallScope()
         link_->state().callStarted = 0;
 }
 
-std::unique_ptr<SpreadsheetApplication> StartOffice(const OfficeOptions &options)
+std::unique_ptr<SpreadsheetApplication> StartOffice(const OfficeOptions &options,
+                                                    qint64 *startedPid)
 {
     OfficeLink own;
     OfficeLink &link = OfficeLink::current() ? *OfficeLink::current() : own;
@@ -279,6 +280,8 @@ std::unique_ptr<SpreadsheetApplication> StartOffice(const OfficeOptions &options
     const pid_t office = spawnOffice(options);
     if (office < 0)
         throw Error(QStringLiteral("LibreOffice не установлен"));
+    if (startedPid)
+        *startedPid = office;
     QElapsedTimer waited;
     waited.start();
     qint64 goneAt = -1;
@@ -328,4 +331,30 @@ void TerminateHeadlessOffice(const OfficeOptions &options)
     while (waited.elapsed() < 10000 && tryConnect(options, link).is())
         QThread::msleep(100);
     QThread::msleep(300);
+}
+
+void EndStartedHeadlessOffice(const OfficeOptions &options, qint64 pid)
+{
+    if (!options.headless || pid <= 0)
+        return;
+    TerminateHeadlessOffice(options);
+    // The office writes its profile on the way out; a process that is still there after that
+    // is ended.
+    // A zombie has ended: whoever adopted it (in a container, maybe nobody) has yet to reap it.
+    const auto alive = [pid] {
+        if (::kill(static_cast<pid_t>(pid), 0) != 0)
+            return false;
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+        if (!stat.open(QIODevice::ReadOnly))
+            return true;
+        const QByteArray line = stat.readAll();
+        const qsizetype after = line.lastIndexOf(')');
+        return after < 0 || line.mid(after + 2, 1) != "Z";
+    };
+    QElapsedTimer waited;
+    waited.start();
+    while (alive() && waited.elapsed() < 10000)
+        QThread::msleep(50);
+    if (alive())
+        ::kill(static_cast<pid_t>(pid), SIGTERM);
 }

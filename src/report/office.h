@@ -71,8 +71,15 @@ class OfficeLink {
 /// Connects to the office on the pipe, starting one when none answers, over the link the thread
 /// uses. Throws an Error when no office can be reached within the timeout or none is installed,
 /// or when the link is ended.
-std::unique_ptr<SpreadsheetApplication> StartOffice(const OfficeOptions &options);
+/// `startedPid`, when given, is set to the process of the office when this call started one.
+std::unique_ptr<SpreadsheetApplication> StartOffice(const OfficeOptions &options,
+                                                    qint64 *startedPid = nullptr);
 
 /// Ends a headless office reached on the pipe, closing its documents unsaved; does nothing
 /// when none answers. Never used on an office with windows.
 void TerminateHeadlessOffice(const OfficeOptions &options);
+
+/// Ends a headless office that this program started (its process): asked as
+/// TerminateHeadlessOffice asks, then waited for, and sent SIGTERM when it lingers, so that
+/// nothing of it outlives the command that started it.
+void EndStartedHeadlessOffice(const OfficeOptions &options, qint64 pid);

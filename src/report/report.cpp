@@ -1,5 +1,15 @@
 #include "report.h"
 
+#include <cerrno>
+#include <cstring>
+
+#include <stdio.h>
+#include <sys/stat.h>
+
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryFile>
+
 #include "borders.h"
 #include "cellvalues.h"
 #include "common/errors.h"
@@ -53,22 +63,54 @@ QString ReportTemplatePath(const QString &executableDirectory)
 
 namespace {
 
+// The head of the report above the table: line 2 says what the volumes are, and each detail of
+// the lot goes into the cell after its label, wherever the template puts that label.
+void writeHead(Worksheet &sheet, const ReportSettings &settings)
+{
+    if (!settings.basisLine.isEmpty()) {
+        sheet.setValue(2, 1, CellValue::ofText(settings.basisLine));
+        // A long basis wraps in the template's cell: the row grows to show all its lines.
+        sheet.setOptimalRowHeight(CellBlock{2, 1});
+    }
+    if (settings.details.isEmpty())
+        return;
+    constexpr int HeadColumns = 8;
+    const QList<QList<CellValue>> head =
+        sheet.values(CellBlock{1, 1}.resize(HeadingRow - 1, HeadColumns));
+    for (int f = 0; f < DetailFieldCount; ++f) {
+        const QString text = DetailReportText(settings.details, DetailField(f));
+        if (text.isEmpty())
+            continue;
+        const QString label = DetailFieldNamesOf(DetailField(f)).templateLabel;
+        for (int r = 0; r < head.size(); ++r)
+            for (int c = 0; c + 1 < head[r].size(); ++c)
+                if (CellText(head[r][c]).trimmed() == label)
+                    sheet.setValue(r + 1, c + 2, CellValue::ofText(text));
+    }
+}
+
 // What the export does on the report sheet: the table, its sort, its lines, its frame, its
 // headings and the grand total.
 void buildReport(Worksheet &sheet, const TextGrid &grid)
 {
     const int rowCount = grid.rowCount();
-    // The rows whose volume is "нет" count as zero: a line under the grand total says so.
+    // The rows whose volume is "нет" count as zero: a line under the grand total says so, and
+    // the rows follow it, so that the user sees which they are.
     QList<QStringList> items;
-    for (int r = 1; r < rowCount; ++r)
+    QList<int> unmeasured;
+    for (int r = 1; r < rowCount; ++r) {
         items.append({QString(), QString(), QString(), grid.cell(CountCol, r), QString(),
                       grid.cell(RowVolumeCol, r)});
+        if (grid.cell(RowVolumeCol, r) == QStringLiteral("нет"))
+            unmeasured.append(r);
+    }
     const QString withoutVolume = WithoutVolumeLine(SumTotals(items, {}));
 
     sheet.deleteRow(HeadingRow);
     // The table's rows, and two empty ones: the first ends the passes, the second takes the
-    // grand total; and one for the rows without a volume when there are any.
-    const int rowsBelow = withoutVolume.isEmpty() ? 2 : 3;
+    // grand total; and, when there are rows without a volume, one that counts them and one for
+    // each of them.
+    const int rowsBelow = withoutVolume.isEmpty() ? 2 : 3 + static_cast<int>(unmeasured.size());
     for (int k = 0; k < rowCount + rowsBelow; ++k)
         sheet.insertRow(HeadingRow);
     for (int c = 0; c < ItemColumnCount; ++c)
@@ -99,8 +141,13 @@ void buildReport(Worksheet &sheet, const TextGrid &grid)
     sheet.setFormat({totalRow, 2}, FormatProperty::Bold, 1);
     sheet.setFormat({totalRow, 2}, FormatProperty::FontSize, 12);
     sheet.setRowHeight({totalRow, 2}, 18);
-    if (!withoutVolume.isEmpty())
+    if (!withoutVolume.isEmpty()) {
         sheet.setValue(totalRow + 1, 1, CellValue::ofText(withoutVolume));
+        for (qsizetype k = 0; k < unmeasured.size(); ++k)
+            for (int c : {SpeciesCol, LengthCol, DiameterCol, CountCol})
+                sheet.setValue(totalRow + 2 + static_cast<int>(k), 1 + c,
+                               CellValue::ofText(grid.cell(c, unmeasured[k]).trimmed()));
+    }
 
     for (int c = 0; c < ItemColumnCount; ++c)
         StyleHeadingCell(sheet, {HeadingRow, 1 + c});
@@ -108,13 +155,80 @@ void buildReport(Worksheet &sheet, const TextGrid &grid)
 
 } // namespace
 
+QString ReportFileFilter(const QString &path)
+{
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    if (suffix == QStringLiteral("pdf"))
+        return QStringLiteral("calc_pdf_Export");
+    if (suffix == QStringLiteral("ods"))
+        return QStringLiteral("calc8");
+    if (suffix == QStringLiteral("xlsx"))
+        return QStringLiteral("Calc MS Excel 2007 XML");
+    return {};
+}
+
+namespace {
+
+// The file mode mask of the program, read without changing it (umask() would, for a moment,
+// for every thread).
+mode_t processUmask()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (status.open(QIODevice::ReadOnly))
+        for (const QByteArray &line : status.readAll().split('\n'))
+            if (line.startsWith("Umask:")) {
+                bool ok = false;
+                const uint mask = line.mid(6).trimmed().toUInt(&ok, 8);
+                if (ok)
+                    return static_cast<mode_t>(mask);
+            }
+    return 022;
+}
+
+// Writes the workbook into the file whole or not at all: the office writes a temporary file
+// beside it, which then takes the file's name.
+void storeWhole(Workbook &workbook, const QString &path)
+{
+    const QFileInfo target(path);
+    if (!target.absoluteDir().exists())
+        throw Error(QStringLiteral("Не удаётся записать отчёт в «%1»: такой папки нет").arg(path));
+    QTemporaryFile temporary(target.absolutePath() + QStringLiteral("/.") +
+                             target.completeBaseName() + QStringLiteral(".XXXXXX.") +
+                             target.suffix());
+    if (!temporary.open())
+        throw Error(QStringLiteral("Не удаётся записать отчёт в «%1»: %2")
+                        .arg(path, temporary.errorString()));
+    temporary.close();
+    workbook.store(temporary.fileName());
+    if (QFileInfo(temporary.fileName()).size() == 0)
+        throw Error(QStringLiteral("Не удаётся записать отчёт в «%1»: LibreOffice не записал "
+                                   "файл")
+                        .arg(path));
+    // The temporary file was made for this user alone; the report gets what a new file gets.
+    ::chmod(QFile::encodeName(temporary.fileName()).constData(), 0666 & ~processUmask());
+    if (::rename(QFile::encodeName(temporary.fileName()).constData(),
+                 QFile::encodeName(target.absoluteFilePath()).constData()) != 0)
+        throw Error(QStringLiteral("Не удаётся записать отчёт в «%1»: %2")
+                        .arg(path, QString::fromLocal8Bit(std::strerror(errno))));
+    temporary.setAutoRemove(false);
+}
+
+} // namespace
+
 ExportOutcome RunExport(const TextGrid &grid, const ApplicationFactory &createApplication,
-                        const QString &templatePath, const ExportProgress &progress)
+                        const QString &templatePath, const ExportProgress &progress,
+                        const ReportSettings &settings)
 {
     const auto stage = [&](const QString &text) {
         if (progress)
             progress(text);
     };
+    const bool toFile = !settings.outputPath.isEmpty();
+    if (toFile && ReportFileFilter(settings.outputPath).isEmpty())
+        return {ExportOutcome::Failed,
+                QStringLiteral("Отчёт записывается в файл PDF, ODS или XLSX (по окончанию имени), "
+                               "а не «%1»")
+                    .arg(settings.outputPath)};
     stage(QStringLiteral("Запуск LibreOffice…"));
     std::unique_ptr<SpreadsheetApplication> app;
     try {
@@ -126,15 +240,18 @@ ExportOutcome RunExport(const TextGrid &grid, const ApplicationFactory &createAp
     if (!RegularFileExists(templatePath))
         return {ExportOutcome::NoTemplate, templatePath};
 
+    std::shared_ptr<Workbook> workbook;
     try {
-        app->setVisible(true);
+        // A report written into a file is never shown.
+        app->setVisible(!toFile);
         ScreenUpdatingOff screen(*app);
         stage(OpeningTemplateStage());
-        const std::shared_ptr<Workbook> workbook = app->openWorkbook(templatePath);
+        workbook = app->openWorkbook(templatePath);
         workbook->worksheet(1)->setName(QStringLiteral("Отчет"));
         const std::unique_ptr<Worksheet> sheet = workbook->worksheet(1);
         stage(QStringLiteral("Запись строк: %1…").arg(grid.rowCount() - 1));
         try {
+            writeHead(*sheet, settings);
             buildReport(*sheet, grid);
             sheet->flush();
             workbook->markFinished();
@@ -147,7 +264,19 @@ ExportOutcome RunExport(const TextGrid &grid, const ApplicationFactory &createAp
             throw;
         }
         screen.switchOn();
+        if (toFile) {
+            stage(QStringLiteral("Запись файла %1…").arg(settings.outputPath));
+            storeWhole(*workbook, settings.outputPath);
+            workbook->close();
+        }
     } catch (const Error &e) {
+        // A hidden workbook would stay in the office unseen.
+        if (toFile && workbook) {
+            try {
+                workbook->close();
+            } catch (...) {
+            }
+        }
         return {ExportOutcome::Failed, e.text()};
     }
     return {ExportOutcome::Done, QString()};
@@ -179,9 +308,9 @@ void ShowExportOutcome(const ExportOutcome &outcome, MessageBoxes &boxes)
 }
 
 void ExportReport(const TextGrid &grid, const ApplicationFactory &createApplication,
-                  const QString &templatePath, MessageBoxes &boxes)
+                  const QString &templatePath, MessageBoxes &boxes, const ReportSettings &settings)
 {
-    const ExportOutcome outcome = RunExport(grid, createApplication, templatePath);
+    const ExportOutcome outcome = RunExport(grid, createApplication, templatePath, {}, settings);
     if (outcome.kind == ExportOutcome::Failed)
         throw Error(outcome.text);
     ShowExportOutcome(outcome, boxes);

@@ -1,6 +1,7 @@
 #pragma once
 // The report export: the item grid becomes a report in the spreadsheet application, built from
-// the template workbook beside the executable and left open, unsaved, for the user.
+// the template workbook beside the executable and left open, unsaved, for the user; or written
+// into a file by the office, with no window of the office shown.
 
 #include <functional>
 #include <memory>
@@ -8,6 +9,7 @@
 #include <QString>
 
 #include "automation.h"
+#include "lots/lotdetails.h"
 
 class MessageBoxes;
 class TextGrid;
@@ -38,13 +40,28 @@ inline QString OpeningTemplateStage()
     return QStringLiteral("Открытие шаблона…");
 }
 
+/// What a report says beyond its rows, and where it goes.
+struct ReportSettings {
+    /// Line 2 of the report: the material and the basis of its volumes; empty leaves the
+    /// template's own line.
+    QString basisLine;
+    /// Written into the cell after each field's label in the template's head; a field left
+    /// empty leaves the template's cell as it is.
+    LotDetails details;
+    /// Empty: the report is left open in the office, unsaved. Else the file it is written into
+    /// (its type by its ending: ReportFileFilter) with no window of the office shown; the file
+    /// appears whole or not at all, and the workbook is closed afterwards.
+    QString outputPath;
+};
+
 /// Told of each stage of an export, from the thread that runs it.
 using ExportProgress = std::function<void(const QString &stage)>;
 
 /// Exports the grid (row 0 the headings, rows 1… the items) into a new workbook based on the
 /// template and says how it ended; shows nothing, so that it can run off the window's thread.
 ExportOutcome RunExport(const TextGrid &grid, const ApplicationFactory &createApplication,
-                        const QString &templatePath, const ExportProgress &progress = {});
+                        const QString &templatePath, const ExportProgress &progress = {},
+                        const ReportSettings &settings = {});
 
 /// Tells the user how an export ended: nothing when it was done; "Ошибка при вызове Excel" when
 /// the application cannot be reached or stopped answering; the warning of a missing template;
@@ -54,4 +71,5 @@ void ShowExportOutcome(const ExportOutcome &outcome, MessageBoxes &boxes);
 /// Runs the export where it is called. Tells the user when the application cannot be reached or
 /// the template is missing; an error of the application is raised as an Error with its text.
 void ExportReport(const TextGrid &grid, const ApplicationFactory &createApplication,
-                  const QString &templatePath, MessageBoxes &boxes);
+                  const QString &templatePath, MessageBoxes &boxes,
+                  const ReportSettings &settings = {});

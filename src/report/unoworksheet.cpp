@@ -17,6 +17,7 @@
 #include <com/sun/star/container/XIndexAccess.hpp>
 #include <com/sun/star/container/XNamed.hpp>
 #include <com/sun/star/frame/XModel.hpp>
+#include <com/sun/star/frame/XStorable.hpp>
 #include <com/sun/star/frame/XTitle.hpp>
 #include <com/sun/star/lang/DisposedException.hpp>
 #include <com/sun/star/lang/XMultiServiceFactory.hpp>
@@ -39,6 +40,7 @@
 #include <com/sun/star/task/XInteractionHandler.hpp>
 #include <com/sun/star/task/XInteractionRequest.hpp>
 #include <com/sun/star/text/XText.hpp>
+#include <com/sun/star/util/XCloseable.hpp>
 #include <com/sun/star/util/XProtectable.hpp>
 #include <com/sun/star/util/XSortable.hpp>
 
@@ -485,6 +487,28 @@ class UnoWorkbook final : public Workbook {
                 document_, uno::Reference<sheet::XSpreadsheet>(sheets->getByIndex(index - 1),
                                                                uno::UNO_QUERY_THROW));
         });
+    }
+    void store(const QString &path) override
+    {
+        const QString filter = ReportFileFilter(path);
+        if (filter.isEmpty())
+            throw Error(
+                QStringLiteral("Отчёт записывается в файл PDF, ODS или XLSX, а не «%1»").arg(path));
+        const QString url =
+            QUrl::fromLocalFile(QDir(path).absolutePath()).toString(QUrl::FullyEncoded);
+        UnoCall([&] {
+            beans::PropertyValue args[2];
+            args[0].Name = "FilterName";
+            args[0].Value <<= ToOUString(filter);
+            args[1].Name = "Overwrite";
+            args[1].Value <<= true;
+            query<frame::XStorable>(document_)->storeToURL(
+                ToOUString(url), uno::Sequence<beans::PropertyValue>(args, 2));
+        });
+    }
+    void close() override
+    {
+        UnoCall([&] { query<util::XCloseable>(document_)->close(true); }, OfficeCallScope::Cleanup);
     }
     const uno::Reference<sheet::XSpreadsheetDocument> &document() const { return document_; }
 

@@ -3,6 +3,7 @@
 #include "unotypes.h"
 
 #include <com/sun/star/awt/FontWeight.hpp>
+#include <com/sun/star/beans/PropertyValue.hpp>
 #include <com/sun/star/beans/XPropertySet.hpp>
 #include <com/sun/star/container/XEnumeration.hpp>
 #include <com/sun/star/container/XEnumerationAccess.hpp>
@@ -23,6 +24,8 @@
 #include <com/sun/star/util/XCloseable.hpp>
 #include <com/sun/star/util/XModifiable.hpp>
 
+#include <QUrl>
+
 using namespace css;
 
 struct ReportReader::Private {
@@ -34,6 +37,22 @@ ReportReader::ReportReader(const std::shared_ptr<Workbook> &workbook) : d(new Pr
 {
     UnoCall([&] {
         d->document = UnoDocumentOf(*workbook);
+        uno::Reference<container::XIndexAccess> sheets(d->document->getSheets(),
+                                                       uno::UNO_QUERY_THROW);
+        d->sheet.set(sheets->getByIndex(0), uno::UNO_QUERY_THROW);
+    });
+}
+
+ReportReader::ReportReader(SpreadsheetApplication &office, const QString &path) : d(new Private)
+{
+    UnoCall([&] {
+        beans::PropertyValue hidden;
+        hidden.Name = "Hidden";
+        hidden.Value <<= true;
+        d->document.set(UnoDesktopOf(office)->loadComponentFromURL(
+                            ToOUString(QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded)),
+                            "_blank", 0, uno::Sequence<beans::PropertyValue>(&hidden, 1)),
+                        uno::UNO_QUERY_THROW);
         uno::Reference<container::XIndexAccess> sheets(d->document->getSheets(),
                                                        uno::UNO_QUERY_THROW);
         d->sheet.set(sheets->getByIndex(0), uno::UNO_QUERY_THROW);

@@ -24,6 +24,8 @@ class ReportReader {
   public:
     /// Inspects a workbook opened by the office's SpreadsheetApplication.
     explicit ReportReader(const std::shared_ptr<Workbook> &workbook);
+    /// Opens a workbook file (any type the office reads) in the office, unseen, to inspect it.
+    ReportReader(SpreadsheetApplication &office, const QString &path);
     ~ReportReader();
 
     QString sheetName() const;
