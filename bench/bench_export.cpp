@@ -1,6 +1,7 @@
 // Benchmark: the report of 100, 1,000 and 10,000 item rows, built once with one office call per
 // operation and once through the write-behind model, against a headless LibreOffice that is
-// already running. Prints seconds and the ratio.
+// already running; and through the model with the report's head filled (the basis line and
+// every detail of the lot), as the program exports. Prints seconds and the ratio.
 // Run: build/bin/bench_export
 
 #include <cstdio>
@@ -42,13 +43,27 @@ MemoryGrid lot(int items)
     return grid;
 }
 
+// The head of a lot whose every detail is given.
+ReportSettings fullHead()
+{
+    ReportSettings settings;
+    settings.basisLine = QStringLiteral("Материал: Круглые лесоматериалы; основание таблиц "
+                                        "объёмов: ГОСТ 2708-75 «Лесоматериалы круглые. Таблицы "
+                                        "объёмов», таблица 1");
+    settings.details.values = {
+        "ООО «Северный лес»", "Вельское",   "Пуйское",      "12",        "7", "3",
+        "сплошная",           "ИП Смирнов", "нижний склад", "2026-12-15"};
+    return settings;
+}
+
 double seconds(const OfficeOptions &office, const QString &templatePath, const TextGrid &grid,
-               bool fast)
+               bool fast, const ReportSettings &settings = {})
 {
     RecordingBoxes boxes;
     QElapsedTimer timer;
     timer.start();
-    const std::shared_ptr<Workbook> opened = ExportKeeping(grid, office, templatePath, fast, boxes);
+    const std::shared_ptr<Workbook> opened =
+        ExportKeeping(grid, office, templatePath, fast, boxes, settings);
     const double elapsed = timer.nsecsElapsed() / 1e9;
     if (opened)
         ReportReader(opened).close();
@@ -66,12 +81,14 @@ int main(int argc, char *argv[])
     StartOffice(office);
     seconds(office, templatePath, lot(10), true); // warm the office up
 
-    std::printf("%8s %12s %12s %8s\n", "rows", "direct, s", "fast, s", "ratio");
+    std::printf("%8s %12s %12s %8s %16s\n", "rows", "direct, s", "fast, s", "ratio",
+                "fast+head, s");
     for (const int rows : {100, 1000, 10000}) {
         const MemoryGrid grid = lot(rows);
         const double direct = seconds(office, templatePath, grid, false);
         const double fast = seconds(office, templatePath, grid, true);
-        std::printf("%8d %12.3f %12.3f %8.1f\n", rows, direct, fast, direct / fast);
+        const double headed = seconds(office, templatePath, grid, true, fullHead());
+        std::printf("%8d %12.3f %12.3f %8.1f %16.3f\n", rows, direct, fast, direct / fast, headed);
         std::fflush(stdout);
     }
     TerminateHeadlessOffice(office);

@@ -66,7 +66,8 @@ class KeepingApplication : public SpreadsheetApplication {
 /// and returns the workbook the export opened (empty when it opened none).
 inline std::shared_ptr<Workbook> ExportKeeping(const TextGrid &grid, const OfficeOptions &office,
                                                const QString &templatePath, bool fast,
-                                               MessageBoxes &boxes)
+                                               MessageBoxes &boxes,
+                                               const ReportSettings &settings = {})
 {
     std::shared_ptr<Workbook> opened;
     ExportReport(
@@ -77,7 +78,7 @@ inline std::shared_ptr<Workbook> ExportKeeping(const TextGrid &grid, const Offic
                 return BufferedApplication(std::move(keeping));
             return keeping;
         },
-        templatePath, boxes);
+        templatePath, boxes, settings);
     return opened;
 }
 
