@@ -2,7 +2,8 @@
 # The program as a user installs it: installed into a temporary folder, the installed checker on
 # the installed tables, the installed program started through its link in bin/ (offscreen, with
 # --check: it chooses every material and reads the first row), a table folder of the user's own
-# (--tables), a folder that is not there, and reports written from the command line (--report).
+# (--tables), a folder that is not there, reports written from the command line (--report), and
+# a lot file named on the command line opened in the window.
 # Usage: tests/installed.sh BUILD-DIRECTORY
 set -euo pipefail
 build=$1
@@ -17,7 +18,7 @@ fail() { echo "FAIL: $*"; exit 1; }
 checked=$("$dest/usr/bin/derbal-tabcheck" "$dest/usr/lib/derbal/tab")
 grep -q ': ошибок 0, предупреждений 0$' <<<"$checked" || fail "tabcheck: $checked"
 
-export QT_QPA_PLATFORM=offscreen XDG_DATA_HOME=$dest/data XDG_RUNTIME_DIR=$dest/run
+export QT_QPA_PLATFORM=offscreen XDG_DATA_HOME=$dest/data XDG_RUNTIME_DIR=$dest/run XDG_CONFIG_HOME=$dest/config
 mkdir -p "$dest/run" && chmod 700 "$dest/run"
 out=$("$dest/usr/bin/derbal" --check) || fail "--check: $out"
 for line in "Таблицы: $dest/usr/lib/derbal/tab/" \
@@ -95,6 +96,32 @@ reportFails "Таблицы «$broken/» не годятся для отчёта
 cp -r "$dest/usr/lib/derbal" "$dest/untemplated" && rm "$dest/untemplated/шаблон.xls"
 reportFails "Нет шаблона отчёта «$dest/untemplated/шаблон.xls»" \
     "$dest/untemplated/derbal" --report "$dest/круглые.tsv" --output "$dest/плохой.pdf"
+
+# A lot file named on the command line opens in the window, as the file manager starts the
+# program: on a virtual display, the window's title names the lot and the window's class is the
+# one the desktop entry names.
+command -v Xvfb >/dev/null || fail "no Xvfb: run tools/setup.sh test"
+display=:$((100 + RANDOM % 400))
+Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb=$!
+trap 'kill $xvfb 2>/dev/null || true; rm -rf "$dest"' EXIT
+sleep 1
+DISPLAY=$display QT_QPA_PLATFORM=xcb "$dest/usr/bin/derbal" "$dest/круглые.tsv" >/dev/null 2>&1 &
+program=$!
+window=
+for _ in $(seq 75); do
+    window=$(DISPLAY=$display xdotool search --name '^Дербаль v\. 2\.0 — круглые\.tsv' 2>/dev/null |
+             head -1) || true
+    [ -n "$window" ] && break
+    sleep 0.2
+done
+class=$( [ -z "$window" ] || DISPLAY=$display xprop -id "$window" WM_CLASS )
+kill $program 2>/dev/null || true
+wait $program 2>/dev/null || true
+[ -n "$window" ] || fail "no window titled with the lot named on the command line"
+entryClass=$(sed -n 's/^StartupWMClass=//p' "$dest/usr/share/applications/ru.derbal.Derbal.desktop")
+[ -n "$entryClass" ] && grep -qF "\"$entryClass\"" <<<"$class" ||
+    fail "the window's class ($class) is not the entry's StartupWMClass ($entryClass)"
 
 "$dest/usr/bin/derbal" --version | grep -qxF "Дербаль 2.0" || fail "--version"
 echo "installed program: OK"

@@ -9,8 +9,11 @@
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
 #include <QProcess>
 #include <QPushButton>
+#include <QSettings>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -24,6 +27,7 @@
 #include "app/stringgrid.h"
 #include "installedboxes.h"
 #include "lots/autosave.h"
+#include "lots/recentlots.h"
 #include "tablefixture.h"
 #include "worktable/worktable.h"
 
@@ -113,6 +117,8 @@ class TestLotWindow : public QObject {
     void recoveryThatCannotBeWrittenIsTold();
     void numbersWrittenOtherwiseStandForTheTables();
     void detailsOfTheLot();
+    void recentLots();
+    void lotFileDroppedOnTheWindow();
 
   private:
     QString path(const QString &name) const { return dir_.filePath(name); }
@@ -621,4 +627,78 @@ void TestLotWindow::detailsOfTheLot()
     MainWindow again;
     QVERIFY(again.document().open(path("с шапкой.tsv")));
     QCOMPARE(again.table().details(), expected);
+}
+
+void TestLotWindow::recentLots()
+{
+    QSettings(QSettings::NativeFormat, QSettings::UserScope, "derbal", "derbal").clear();
+    {
+        MainWindow form;
+        makeRoundwoodLot(form);
+        for (const char *name : {"первая.tsv", "вторая.tsv", "третья.tsv"})
+            QVERIFY(form.document().save(path(name)));
+        QVERIFY(form.document().open(path("первая.tsv")));
+        QCOMPARE(form.recentLots().paths(),
+                 (QStringList{path("первая.tsv"), path("третья.tsv"), path("вторая.tsv")}));
+    }
+    // Kept for the next start; a lot that is gone is shown greyed, and can be removed.
+    QVERIFY(QFile::remove(path("вторая.tsv")));
+    MainWindow form;
+    form.show();
+    emit form.recentLotsMenu->aboutToShow();
+    QStringList shown;
+    for (QAction *item : form.recentLotsMenu->actions())
+        shown.append((item->isEnabled() ? "" : "~") + item->text());
+    QCOMPARE(shown, (QStringList{"&1 первая.tsv", "&2 третья.tsv", "~&3 вторая.tsv (нет файла)", "",
+                                 "&Убрать отсутствующие", "&Очистить список"}));
+    // A click opens the lot.
+    form.recentLotsMenu->actions()[1]->trigger();
+    QCOMPARE(form.document().path(), path("третья.tsv"));
+    QCOMPARE(form.recentLots().paths().first(), path("третья.tsv"));
+    emit form.recentLotsMenu->aboutToShow();
+    form.findChild<QAction *>(QStringLiteral("RemoveMissingLotsItem"))->trigger();
+    QCOMPARE(form.recentLots().paths(), (QStringList{path("третья.tsv"), path("первая.tsv")}));
+    QCOMPARE(QSettings(QSettings::NativeFormat, QSettings::UserScope, "derbal", "derbal")
+                 .value("recentLots")
+                 .toStringList(),
+             form.recentLots().paths());
+
+    // Never more than eight, the oldest going first.
+    RecentLots recent;
+    for (int i = 0; i < 10; ++i)
+        recent.add(QStringLiteral("/партии/%1.tsv").arg(i));
+    recent.add(QStringLiteral("/партии/5.tsv"));
+    QCOMPARE(recent.paths().size(), RecentLots::MaxCount);
+    QCOMPARE(recent.paths().first(), QStringLiteral("/партии/5.tsv"));
+    QCOMPARE(recent.paths().last(), QStringLiteral("/партии/2.tsv"));
+}
+
+void TestLotWindow::lotFileDroppedOnTheWindow()
+{
+    {
+        MainWindow form;
+        makeRoundwoodLot(form);
+        QVERIFY(form.document().save(path("брошенная.tsv")));
+    }
+    MainWindow form;
+    form.show();
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(path("брошенная.tsv"))});
+    const QPoint inside = form.rect().center();
+    QDragEnterEvent enter(inside, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&form, &enter);
+    QVERIFY(enter.isAccepted());
+    QDropEvent drop(inside, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&form, &drop);
+    QVERIFY(drop.isAccepted());
+    QTRY_COMPARE(form.document().path(), path("брошенная.tsv"));
+    QCOMPARE(rowsOf(form).size(), 3);
+
+    // Two files, or something that is no file, are not taken.
+    QMimeData two;
+    two.setUrls({QUrl::fromLocalFile(path("a.tsv")), QUrl::fromLocalFile(path("b.tsv"))});
+    QDragEnterEvent refused(inside, Qt::CopyAction, &two, Qt::LeftButton, Qt::NoModifier);
+    refused.setAccepted(false);
+    QApplication::sendEvent(&form, &refused);
+    QVERIFY(!refused.isAccepted());
 }

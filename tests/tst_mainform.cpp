@@ -149,9 +149,9 @@ void TestMainForm::menu()
     QStringList lots;
     for (QAction *a : form.fileMenu->actions())
         lots.append(a->text() + u'=' + a->shortcut().toString(QKeySequence::PortableText));
-    QCOMPARE(lots, (QStringList{"&Открыть партию…=Ctrl+O", "&Сохранить партию=Ctrl+S",
-                                "Сохранить партию &как…=Ctrl+Shift+S", "=",
-                                "Сведения о &партии…=", "Сохранить о&тчёт…="}));
+    QCOMPARE(lots, (QStringList{"&Открыть партию…=Ctrl+O", "&Недавние партии=",
+                                "&Сохранить партию=Ctrl+S", "Сохранить партию &как…=Ctrl+Shift+S",
+                                "=", "Сведения о &партии…=", "Сохранить о&тчёт…="}));
     QVERIFY(!form.saveLotAction->isEnabled()); // nothing to save before the first material
 
     QStringList materials;

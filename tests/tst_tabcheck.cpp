@@ -225,6 +225,17 @@ void TestTabCheck::commandLineExitStatus()
     check.start(QStringLiteral(DERBAL_TABCHECK), {path(QStringLiteral("no-such-dir"))});
     QVERIFY(check.waitForFinished());
     QCOMPARE(check.exitCode(), 2);
+
+    // Help in the program's language; a wrong option says how to call it.
+    check.start(QStringLiteral(DERBAL_TABCHECK), {QStringLiteral("--help")});
+    QVERIFY(check.waitForFinished());
+    QCOMPARE(check.exitCode(), 0);
+    QVERIFY(QString::fromUtf8(check.readAllStandardOutput())
+                .startsWith(QStringLiteral("Использование: derbal-tabcheck [КАТАЛОГ]")));
+    check.start(QStringLiteral(DERBAL_TABCHECK), {QStringLiteral("--verbose")});
+    QVERIFY(check.waitForFinished());
+    QCOMPARE(check.exitCode(), 2);
+    QVERIFY(QString::fromUtf8(check.readAllStandardError()).contains(QStringLiteral("--help")));
 }
 
 QTEST_GUILESS_MAIN(TestTabCheck)

@@ -8,10 +8,11 @@ packages=(build-essential cmake qt6-base-dev qt6-translations-l10n fonts-dejavu-
           fonts-liberation2 libreoffice-calc libreoffice-dev)
 if [ "$purpose" = test ]; then
     # The fuzz targets are built with clang and its libFuzzer runtime; the package is built with
-    # cpack (dpkg-shlibdeps, file) and checked with lintian and the desktop validators; the
-    # reports written as PDF are read back with pdftotext.
+    # cpack (dpkg-shlibdeps, file) and checked with lintian, the desktop validators, the MIME
+    # database and gio; the reports written as PDF are read back with pdftotext; the installed
+    # program's window is looked at on a virtual display (Xvfb, xdotool, xprop).
     packages+=(locales clang libclang-rt-14-dev dpkg-dev file lintian desktop-file-utils appstream
-               poppler-utils)
+               shared-mime-info libglib2.0-bin poppler-utils xvfb xdotool x11-utils)
 fi
 
 missing=()

@@ -72,6 +72,9 @@ std::optional<int> ReadCommandLine(int argc, char *argv[], CommandLine &line)
         QStringLiteral("Дербаль — обмер и учёт лесоматериалов: объёмы по таблицам, итоги по "
                        "породам, отчёт в LibreOffice Calc."));
     parser.addHelpOption();
+    parser.addPositionalArgument(QStringLiteral("партия"),
+                                 QStringLiteral("Файл партии, который открыть в окне."),
+                                 QStringLiteral("[партия.tsv]"));
     parser.addVersionOption();
     const QCommandLineOption tables(
         QStringLiteral("tables"),
@@ -106,10 +109,15 @@ std::optional<int> ReadCommandLine(int argc, char *argv[], CommandLine &line)
         print(stdout, QStringLiteral("Дербаль " DERBAL_VERSION));
         return 0;
     }
-    if (!parser.positionalArguments().isEmpty()) {
-        print(stderr, QStringLiteral("Лишний аргумент: %1").arg(parser.positionalArguments()[0]));
+    // One lot file may be named, to be opened in the window (as the file manager does).
+    const QStringList files = parser.positionalArguments();
+    const bool windowless = parser.isSet(check) || parser.isSet(report);
+    if (files.size() > (windowless ? 0 : 1)) {
+        print(stderr, QStringLiteral("Лишний аргумент: %1").arg(files.value(windowless ? 0 : 1)));
         return 2;
     }
+    if (!files.isEmpty())
+        line.lotFile = QFileInfo(files[0]).absoluteFilePath();
     line.check = parser.isSet(check);
     if (parser.isSet(report) != parser.isSet(output)) {
         print(stderr, QStringLiteral("--report и --output задаются вместе: derbal --report "

@@ -1,6 +1,7 @@
 #pragma once
 // The command line: "--help" and "--version" answer and end, "--tables DIR" takes the tables
-// from a folder of the user's own, "--check" checks the installation and ends, "--report LOT
+// from a folder of the user's own, a lot file named alone is opened in the window, "--check" checks
+// the installation and ends, "--report LOT
 // --output FILE" writes the report of a lot file into a PDF, ODS or XLSX file and ends. Read
 // before the windows exist, so that a wrong option or a table folder that cannot be read ends
 // the program before any window opens.
@@ -14,6 +15,7 @@ struct CommandLine {
     bool check = false;
     QString reportLot;    ///< "--report": the lot file whose report is written
     QString reportOutput; ///< "--output": the file the report goes into
+    QString lotFile;      ///< a lot file to open in the window (an absolute path), or empty
 };
 
 /// Reads the arguments; returns the exit status when the program is to end at once (help,

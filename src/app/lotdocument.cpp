@@ -85,6 +85,8 @@ void LotDocument::setPath(const QString &path)
     if (table_.hasTable())
         autosave_->changed();
     emit titleChanged();
+    if (!path_.isEmpty())
+        emit fileUsed(path_);
 }
 
 void LotDocument::openChosen()

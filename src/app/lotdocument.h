@@ -59,6 +59,8 @@ class LotDocument : public QObject {
 
   signals:
     void titleChanged();
+    /// The lot was opened from the file or saved into it.
+    void fileUsed(const QString &path);
     /// The recovery file cannot be written (why), or can again (an empty text).
     void recoveryProblem(const QString &problem);
     /// A lot was put on the table; whether its material's tables loaded as its command loads them.

@@ -42,6 +42,9 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("derbal"));
     QApplication::setApplicationVersion(QStringLiteral(DERBAL_VERSION));
+    // The desktop entry the window belongs to (the window's class "derbal" names it too), so
+    // that a dock groups the window with the program's icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral("ru.derbal.Derbal"));
     InstallQtRussianTranslations();
 
     WidgetMessageBoxes boxes;
@@ -60,8 +63,13 @@ int main(int argc, char *argv[])
         window.document().autosave().flush();
         QCoreApplication::exit(0);
     });
-    // A lot that a crash or a power cut left behind is offered once the window is up.
-    QTimer::singleShot(0, &window, [&window] { window.document().offerRecovery(); });
+    // A lot that a crash or a power cut left behind is offered once the window is up; a lot
+    // file named on the command line (by the file manager) is opened after that.
+    QTimer::singleShot(0, &window, [&window, file = line.lotFile] {
+        window.document().offerRecovery();
+        if (!file.isEmpty())
+            window.document().open(file);
+    });
     const int code = app.exec();
     SetMessages(nullptr);
     return code;

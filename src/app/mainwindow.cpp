@@ -4,6 +4,8 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHeaderView>
@@ -11,8 +13,11 @@
 #include <QLayout>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QSessionManager>
+#include <QSettings>
 #include <QStatusBar>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -24,6 +29,7 @@
 #include "lotdetailsdialog.h"
 #include "lotdocument.h"
 #include "lots/lotfile.h"
+#include "lots/recentlots.h"
 #include "picklist.h"
 #include "pictures.h"
 #include "stringgrid.h"
@@ -32,6 +38,19 @@
 #include "widgets/userboxes.h"
 #include "widgets/windowplace.h"
 #include "worktable/worktable.h"
+
+namespace {
+
+// The settings of this user: ~/.config/derbal/derbal.conf.
+QSettings programSettings()
+{
+    return QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("derbal"),
+                     QStringLiteral("derbal"));
+}
+
+const QString RecentLotsKey = QStringLiteral("recentLots");
+
+} // namespace
 
 namespace {
 
@@ -70,11 +89,15 @@ MainWindow::MainWindow(QWidget *parent, const QString &tableDirectory)
     : QMainWindow(parent),
       table_(std::make_unique<WorkTable>(tableFolder(tableDirectory), Messages())),
       document_(std::make_unique<LotDocument>(*table_, Messages(), this)),
-      exporter_(std::make_unique<ExportController>(this))
+      exporter_(std::make_unique<ExportController>(this)),
+      recentLots_(
+          std::make_unique<RecentLots>(programSettings().value(RecentLotsKey).toStringList()))
 {
     setObjectName(QStringLiteral("Form1"));
     setAccessibleName(ProgramTitle());
     setFont(DialogFont(11));
+    setWindowIcon(ProgramIcon());
+    setAcceptDrops(true);
     createMenu();
     createControls();
     connectHandlers();
@@ -122,6 +145,9 @@ void MainWindow::createMenu()
     saveLotAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
     saveLotAsAction = menuItem(fileMenu, "SaveLotAsItem", QStringLiteral("Сохранить партию &как…"));
     saveLotAsAction->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
+    recentLotsMenu = new QMenu(QStringLiteral("&Недавние партии"), fileMenu);
+    recentLotsMenu->setObjectName(QStringLiteral("RecentLotsMenu"));
+    fileMenu->insertMenu(saveLotAction, recentLotsMenu);
     fileMenu->addSeparator();
     lotDetailsAction = menuItem(fileMenu, "LotDetailsItem", QStringLiteral("Сведения о &партии…"));
     saveReportAction = menuItem(fileMenu, "SaveReportItem", QStringLiteral("Сохранить о&тчёт…"));
@@ -349,6 +375,8 @@ void MainWindow::connectHandlers()
         statusLine->showMessage(QStringLiteral("Отчёт записан: ") + path, 30000);
     });
     connect(lotDetailsAction, &QAction::triggered, this, &MainWindow::editLotDetails);
+    connect(document_.get(), &LotDocument::fileUsed, this, &MainWindow::rememberLot);
+    connect(recentLotsMenu, &QMenu::aboutToShow, this, &MainWindow::showRecentLots);
     connect(saveReportAction, &QAction::triggered, this, &MainWindow::saveReport);
 }
 
@@ -671,6 +699,91 @@ void MainWindow::editLotDetails()
     detailsDialog->setDetails(table_->details());
     if (detailsDialog->exec() == QDialog::Accepted)
         RunAction([this] { table_->setDetails(detailsDialog->details()); });
+}
+
+// ---- Recent lots and dropped files ----
+
+void MainWindow::rememberLot(const QString &path)
+{
+    recentLots_->add(path);
+    storeRecentLots();
+}
+
+void MainWindow::storeRecentLots()
+{
+    QSettings settings = programSettings();
+    settings.setValue(RecentLotsKey, recentLots_->paths());
+}
+
+void MainWindow::showRecentLots()
+{
+    // Built anew at every opening: a file may have come or gone since.
+    recentLotsMenu->clear();
+    bool missing = false;
+    int number = 0;
+    for (const QString &path : recentLots_->paths()) {
+        ++number;
+        const QString name = QFileInfo(path).fileName();
+        QAction *item = recentLotsMenu->addAction(
+            number < 10 ? QStringLiteral("&%1 %2").arg(number).arg(name) : name);
+        item->setObjectName(QStringLiteral("RecentLot%1").arg(number));
+        item->setToolTip(path);
+        item->setStatusTip(path);
+        if (!RecentLots::exists(path)) {
+            // Greyed, as a lot on a disk that is not there now; removable below.
+            item->setText(item->text() + QStringLiteral(" (нет файла)"));
+            item->setEnabled(false);
+            missing = true;
+            continue;
+        }
+        connect(item, &QAction::triggered, this, [this, path] { document_->open(path); });
+    }
+    if (recentLots_->paths().isEmpty()) {
+        recentLotsMenu->addAction(QStringLiteral("(нет)"))->setEnabled(false);
+        return;
+    }
+    recentLotsMenu->addSeparator();
+    QAction *removeMissing = recentLotsMenu->addAction(QStringLiteral("&Убрать отсутствующие"));
+    removeMissing->setObjectName(QStringLiteral("RemoveMissingLotsItem"));
+    removeMissing->setEnabled(missing);
+    connect(removeMissing, &QAction::triggered, this, [this] {
+        recentLots_->removeMissing();
+        storeRecentLots();
+    });
+    QAction *clear = recentLotsMenu->addAction(QStringLiteral("&Очистить список"));
+    clear->setObjectName(QStringLiteral("ClearRecentLotsItem"));
+    connect(clear, &QAction::triggered, this, [this] {
+        recentLots_->clear();
+        storeRecentLots();
+    });
+}
+
+namespace {
+
+// The one local file a drag carries, or an empty text.
+QString droppedFile(const QMimeData *data)
+{
+    if (!data || !data->hasUrls() || data->urls().size() != 1 || !data->urls()[0].isLocalFile())
+        return {};
+    return data->urls()[0].toLocalFile();
+}
+
+} // namespace
+
+void MainWindow::dragEnterEvent(QDragEnterEvent *event)
+{
+    if (!droppedFile(event->mimeData()).isEmpty())
+        event->acceptProposedAction();
+}
+
+void MainWindow::dropEvent(QDropEvent *event)
+{
+    const QString path = droppedFile(event->mimeData());
+    if (path.isEmpty())
+        return;
+    event->acceptProposedAction();
+    // Opened once the drop is over: the save question must not run inside the drag.
+    QTimer::singleShot(0, this, [this, path] { document_->open(path); });
 }
 
 void MainWindow::closeEvent(QCloseEvent *event)

@@ -20,6 +20,7 @@ class ExportController;
 class LotDetailsDialog;
 class LotDocument;
 class PickList;
+class RecentLots;
 class QAction;
 class QLabel;
 class QMenu;
@@ -49,6 +50,7 @@ class MainWindow : public QMainWindow {
     QMenuBar *mainMenu;
     QMenu *fileMenu; ///< "&Файл"
     QAction *openLotAction, *saveLotAction, *saveLotAsAction;
+    QMenu *recentLotsMenu;     ///< "&Недавние партии": the lots last opened or saved
     QAction *lotDetailsAction; ///< "Сведения о &партии…"
     QAction *saveReportAction; ///< "Сохранить о&тчёт…": the report into a PDF, ODS or XLSX file
     QMenu *editMenu; ///< "&Правка"
@@ -109,8 +111,14 @@ class MainWindow : public QMainWindow {
     /// The details of the lot edited in their dialog.
     void editLotDetails();
 
+    /// The lots last opened or saved, as the menu shows them.
+    const RecentLots &recentLots() const { return *recentLots_; }
+
   protected:
     void closeEvent(QCloseEvent *event) override;
+    // A lot file dropped on the window is opened.
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
 
   private:
     void createMenu();
@@ -135,6 +143,9 @@ class MainWindow : public QMainWindow {
     void showHistory();
     void lotReplacedByHistory();
     void tallySpeciesChosen(int species);
+    void rememberLot(const QString &path);
+    void showRecentLots();
+    void storeRecentLots();
     // What heads the report of the lot on screen, and where it goes.
     ReportSettings reportSettings(const QString &outputPath) const;
 
@@ -142,6 +153,7 @@ class MainWindow : public QMainWindow {
     std::unique_ptr<WorkTable> table_;
     std::unique_ptr<LotDocument> document_;
     std::unique_ptr<ExportController> exporter_;
+    std::unique_ptr<RecentLots> recentLots_;
     BoardDialog *unedgedDialog_ = nullptr;
     BoardDialog *edgedDialog_ = nullptr;
     AboutDialog *aboutDialog_ = nullptr;

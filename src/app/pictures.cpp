@@ -121,3 +121,12 @@ QPixmap ProgramEmblem()
         p.drawLine(x, 72, x, 76);
     return pm;
 }
+
+QIcon ProgramIcon()
+{
+    QIcon builtIn;
+    for (int size : {16, 22, 24, 32, 48, 64, 128, 256})
+        builtIn.addFile(QStringLiteral(":/icons/%1x%1/ru.derbal.Derbal.png").arg(size),
+                        QSize(size, size));
+    return QIcon::fromTheme(QStringLiteral("ru.derbal.Derbal"), builtIn);
+}

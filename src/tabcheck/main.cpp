@@ -1,5 +1,5 @@
 // derbal-tabcheck: checks a directory of table files before Дербаль is given it.
-// Usage: derbal-tabcheck [DIRECTORY]   (default: tab/ beside this program)
+// Usage: derbal-tabcheck [DIRECTORY]   (default: tab/ beside this program); --help in Russian
 // Prints one line per finding; the exit status is 1 when any fault was found, 2 on wrong usage.
 
 #include <cstdio>
@@ -10,12 +10,33 @@
 
 #include "tables/tablecheck.h"
 
+namespace {
+
+const char Usage[] = "Использование: derbal-tabcheck [КАТАЛОГ]\n";
+const char Help[] =
+    "Проверяет таблицы объёмов Дербаля в КАТАЛОГЕ (по умолчанию tab/ при программе)\n"
+    "и печатает по строке на каждую находку: файл, строку, ячейку и что не так.\n"
+    "\n"
+    "  -h, --help  показать эту справку и выйти\n"
+    "\n"
+    "Код выхода: 0 — ошибок нет, 1 — ошибки найдены, 2 — неверный вызов или нет\n"
+    "такого каталога.\n";
+
+} // namespace
+
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
     const QStringList args = QCoreApplication::arguments().mid(1);
+    if (args.size() == 1 &&
+        (args[0] == QStringLiteral("-h") || args[0] == QStringLiteral("--help"))) {
+        std::fputs(Usage, stdout);
+        std::fputs(Help, stdout);
+        return 0;
+    }
     if (args.size() > 1 || (args.size() == 1 && args[0].startsWith(u'-'))) {
-        std::fputs("usage: derbal-tabcheck [DIRECTORY]\n", stderr);
+        std::fputs(Usage, stderr);
+        std::fputs("Справка: derbal-tabcheck --help\n", stderr);
         return 2;
     }
     const QString directory =
