@@ -35,8 +35,8 @@ cp "$deb" "$root/tmp/"
 inside() { chroot "$root" env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/root LANG=C.UTF-8 "$@"; }
 
 echo "== apt-get install ./$(basename "$deb")"
-inside apt-get update -qq
-inside env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "/tmp/$(basename "$deb")" \
+inside apt-get -o APT::Sandbox::User=root update -qq
+inside env DEBIAN_FRONTEND=noninteractive apt-get -o APT::Sandbox::User=root install -y -qq "/tmp/$(basename "$deb")" \
     >/dev/null
 echo "derbal: $(inside dpkg-query -W -f='${Installed-Size}' derbal) KB installed; the root with" \
      "its dependencies: $(du -sh --exclude=proc --exclude=dev "$root" | cut -f1)"
