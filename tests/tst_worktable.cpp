@@ -306,16 +306,19 @@ void TestWorkTable::lotRecomputedFromTheTables()
     table_->startMaterial(Material::Roundwood);
     Lot lot;
     lot.material = Material::Whips;
+    // A row written without its volumes (by a script) is looked up, not counted as changed.
     lot.rows = {{"Сосна", "20", "20", "     2", "old", "old"},
-                {"Ясень", "12", "14", "     1", "0.08", "      0.0800"}};
-    lot.categories = {2, 0};
+                {"Ясень", "12", "14", "     1", "0.08", "      0.0800"},
+                {"Сосна", "20", "20", "     1", "", ""}};
+    lot.categories = {2, 0, 2};
     QSignalSpy moved(table_.get(), &WorkTable::currentCellMoved);
     const LotRecount recount = table_->setLot(lot);
     QVERIFY(recount.taken());
     QVERIFY(recount.materialShown);
     QCOMPARE(recount.changedRows, 1);
     QCOMPARE(table_->rows()[0].mid(4), (QStringList{"0.27", "      0.5400"}));
-    QCOMPARE(table_->categories(), (QList<int>{2, 0}));
+    QCOMPARE(table_->rows()[2].mid(4), (QStringList{"0.27", "      0.2700"}));
+    QCOMPARE(table_->categories(), (QList<int>{2, 0, 2}));
     QCOMPARE(table_->material(), Material::Whips);
     QCOMPARE(moved.count(), 1);
     QCOMPARE(table_->categoryNumber(), 2); // row 1 is current, with its own category

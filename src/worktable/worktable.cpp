@@ -552,8 +552,11 @@ LotRecount WorkTable::setLot(Lot lot)
             row[UnitVolumeCol] = savedUnit;
             row[RowVolumeCol] = savedTotal;
         }
-        if (!sameVolume(row[UnitVolumeCol], savedUnit) ||
-            !sameVolume(row[RowVolumeCol], savedTotal))
+        // A row written without its volumes (by hand, or by a script) is only looked up: there
+        // is nothing in the file that the tables could contradict.
+        const bool volumesWritten = !savedUnit.isEmpty() || !savedTotal.isEmpty();
+        if (volumesWritten && (!sameVolume(row[UnitVolumeCol], savedUnit) ||
+                               !sameVolume(row[RowVolumeCol], savedTotal)))
             ++recount.changedRows;
     }
 
