@@ -357,6 +357,8 @@ void TestReport::reportIntoAFile_data()
     QTest::newRow("PDF") << "отчёт.pdf";
     QTest::newRow("ODS") << "отчёт.ods";
     QTest::newRow("XLSX") << "Отчёт.XLSX";
+    // A name as long as the file system takes: the temporary file beside it gets a short one.
+    QTest::newRow("the longest name") << QString(121, u'о') + ".pdf";
 }
 
 void TestReport::reportIntoAFile()

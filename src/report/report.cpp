@@ -192,9 +192,13 @@ void storeWhole(Workbook &workbook, const QString &path)
     const QFileInfo target(path);
     if (!target.absoluteDir().exists())
         throw Error(QStringLiteral("Не удаётся записать отчёт в «%1»: такой папки нет").arg(path));
-    QTemporaryFile temporary(target.absolutePath() + QStringLiteral("/.") +
-                             target.completeBaseName() + QStringLiteral(".XXXXXX.") +
-                             target.suffix());
+    // Named after the file, unless that name would be too long for the file system with what
+    // the office adds to it for its lock file (".~lock.<name>#").
+    QString name = QStringLiteral(".") + target.completeBaseName() + QStringLiteral(".XXXXXX.") +
+                   target.suffix();
+    if (QFile::encodeName(name).size() > 255 - 16)
+        name = QStringLiteral(".derbal.XXXXXX.") + target.suffix();
+    QTemporaryFile temporary(target.absolutePath() + u'/' + name);
     if (!temporary.open())
         throw Error(QStringLiteral("Не удаётся записать отчёт в «%1»: %2")
                         .arg(path, temporary.errorString()));
