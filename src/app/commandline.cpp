@@ -204,11 +204,9 @@ int RunReportCommand(const CommandLine &line)
             ? TableFolder::besideProgram(QCoreApplication::applicationDirPath())
             : TableFolder(line.tableDirectory);
     const QString output = QFileInfo(line.reportOutput).absoluteFilePath();
-    if (ReportFileFilter(output).isEmpty())
-        return fail(2, QStringLiteral("Отчёт записывается в файл .pdf, .ods или .xlsx, а не «%1».")
-                           .arg(line.reportOutput));
-    if (!QFileInfo(output).absoluteDir().exists())
-        return fail(2, QStringLiteral("Папки для отчёта «%1» нет.").arg(line.reportOutput));
+    // Told before the lot is read and the office started.
+    if (const QString problem = ReportFileProblem(line.reportOutput); !problem.isEmpty())
+        return fail(2, problem + u'.');
     const QString templatePath = ReportTemplatePath(QCoreApplication::applicationDirPath());
     if (!RegularFileExists(templatePath))
         return fail(2, QStringLiteral("Нет шаблона отчёта «%1».").arg(templatePath));
@@ -222,12 +220,9 @@ int RunReportCommand(const CommandLine &line)
     WorkTable table(folder, boxes);
     RunAction(boxes, [&] { table.loadSpecies(); });
     const LotRecount recount = table.setLot(parse.lot);
-    if (!recount.taken()) {
-        LotParse refusal;
-        refusal.line = recount.refusedRow == 0 ? 2 : parse.linesBeforeRows + recount.refusedRow;
-        refusal.error = recount.refusal;
-        return fail(2, LotErrorText(line.reportLot, refusal) + u'.');
-    }
+    if (!recount.taken())
+        return fail(2, LotErrorText(line.reportLot, recount.refusalInFile(parse.linesBeforeRows)) +
+                           u'.');
     if (!recount.firstFailure.isEmpty())
         return fail(2, QStringLiteral("Таблицы «%1» не годятся для отчёта: %2")
                            .arg(folder.path(), recount.firstFailure));

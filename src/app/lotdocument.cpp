@@ -155,11 +155,8 @@ bool LotDocument::apply(Lot lot, const QString &path, int linesBeforeRows)
     const int rows = static_cast<int>(lot.rows.size());
     const LotRecount recount = table_.setLot(std::move(lot));
     if (!recount.taken()) {
-        LotParse refusal;
-        refusal.line = recount.refusedRow == 0 ? 2 : linesBeforeRows + recount.refusedRow;
-        refusal.error = recount.refusal;
         const QString shownPath = path.isEmpty() ? QStringLiteral("восстановленной партии") : path;
-        ShowErrorReport(boxes_, LotErrorText(shownPath, refusal));
+        ShowErrorReport(boxes_, LotErrorText(shownPath, recount.refusalInFile(linesBeforeRows)));
         return false;
     }
     emit lotOpened(recount.materialShown);

@@ -24,19 +24,12 @@ int main(int argc, char *argv[])
     if (const std::optional<int> end = ReadCommandLine(argc, argv, line))
         return *end;
     UsePointForNumbers();
-    // The check opens no window: it needs no display.
-    if (line.check) {
+    // The check and a report written into a file open no window: they need no display.
+    if (line.check || !line.reportLot.isEmpty()) {
         QCoreApplication app(argc, argv);
         QCoreApplication::setApplicationName(QStringLiteral("derbal"));
         QCoreApplication::setApplicationVersion(QStringLiteral(DERBAL_VERSION));
-        return RunInstallCheck(line);
-    }
-    // Nor does a report written into a file.
-    if (!line.reportLot.isEmpty()) {
-        QCoreApplication app(argc, argv);
-        QCoreApplication::setApplicationName(QStringLiteral("derbal"));
-        QCoreApplication::setApplicationVersion(QStringLiteral(DERBAL_VERSION));
-        return RunReportCommand(line);
+        return line.check ? RunInstallCheck(line) : RunReportCommand(line);
     }
 
     QApplication app(argc, argv);

@@ -705,6 +705,9 @@ void MainWindow::editLotDetails()
 
 void MainWindow::rememberLot(const QString &path)
 {
+    // Saved again and again under its name: nothing changes, nothing to write.
+    if (recentLots_->paths().value(0) == path)
+        return;
     recentLots_->add(path);
     storeRecentLots();
 }

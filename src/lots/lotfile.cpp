@@ -140,10 +140,10 @@ constexpr int NameMax = 255;
 const QByteArray TemporarySuffix = ".XXXXXX";
 const QByteArray ShortTemporary = ".derbal";
 
-QByteArray temporaryName(const QFileInfo &info)
+QByteArray temporaryName(const QFileInfo &info, int nameReserve = 0)
 {
     QByteArray name = '.' + QFile::encodeName(info.fileName());
-    if (name.size() + TemporarySuffix.size() > NameMax)
+    if (name.size() + TemporarySuffix.size() > NameMax - nameReserve)
         name = ShortTemporary;
     return QFile::encodeName(info.absolutePath()) + '/' + name + TemporarySuffix;
 }
@@ -454,6 +454,26 @@ LotParse ReadLotFile(const QString &path)
     return ParseLotFile(file.readAll());
 }
 
+QString TemporaryFileBeside(const QString &path, int nameReserve)
+{
+    return QFile::decodeName(temporaryName(QFileInfo(path), nameReserve));
+}
+
+int NewFileMode()
+{
+    // Read, not set and reset with umask(), which would change it for a moment for every thread.
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (status.open(QIODevice::ReadOnly))
+        for (const QByteArray &line : status.readAll().split('\n'))
+            if (line.startsWith("Umask:")) {
+                bool ok = false;
+                const uint mask = line.mid(6).trimmed().toUInt(&ok, 8);
+                if (ok)
+                    return static_cast<int>(0666 & ~mask);
+            }
+    return 0644;
+}
+
 QString LotErrorText(const QString &path, const LotParse &parse)
 {
     if (parse.line == 0)
@@ -493,11 +513,7 @@ void WriteFileAtomically(const QString &requestedPath, const QByteArray &bytes)
     if (exists && old.st_uid != ::getuid())
         refuse(QStringLiteral("файл принадлежит другому пользователю"));
     // The new file keeps the old one's permissions; a first save gets the usual ones.
-    const mode_t mode = exists ? (old.st_mode & 07777) : [] {
-        const mode_t mask = ::umask(0);
-        ::umask(mask);
-        return static_cast<mode_t>(0666 & ~mask);
-    }();
+    const mode_t mode = exists ? (old.st_mode & 07777) : static_cast<mode_t>(NewFileMode());
     if (::fchmod(fd, mode) != 0)
         fail(errno);
     for (qsizetype done = 0; done < bytes.size();) {

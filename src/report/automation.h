@@ -177,6 +177,10 @@ class Workbook {
 /// Empty for any other ending.
 QString ReportFileFilter(const QString &path);
 
+/// Why a report cannot be written into the file: an ending not among those, or a folder that
+/// is not there; empty when it can.
+QString ReportFileProblem(const QString &path);
+
 /// What the title of a report's window ends with while the report is not finished.
 inline QString UnfinishedReportSuffix()
 {

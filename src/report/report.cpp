@@ -17,6 +17,7 @@
 #include "common/messages.h"
 #include "common/numtext.h"
 #include "common/textgrid.h"
+#include "lots/lotfile.h"
 #include "reportpasses.h"
 #include "tables/tablefolder.h"
 #include "tables/totals.h"
@@ -167,38 +168,29 @@ QString ReportFileFilter(const QString &path)
     return {};
 }
 
-namespace {
-
-// The file mode mask of the program, read without changing it (umask() would, for a moment,
-// for every thread).
-mode_t processUmask()
+QString ReportFileProblem(const QString &path)
 {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (status.open(QIODevice::ReadOnly))
-        for (const QByteArray &line : status.readAll().split('\n'))
-            if (line.startsWith("Umask:")) {
-                bool ok = false;
-                const uint mask = line.mid(6).trimmed().toUInt(&ok, 8);
-                if (ok)
-                    return static_cast<mode_t>(mask);
-            }
-    return 022;
+    if (ReportFileFilter(path).isEmpty())
+        return QStringLiteral("Отчёт записывается в файл PDF, ODS или XLSX (по окончанию имени), "
+                              "а не «%1»")
+            .arg(path);
+    if (!QFileInfo(path).absoluteDir().exists())
+        return QStringLiteral("Папки для отчёта «%1» нет").arg(path);
+    return {};
 }
+
+namespace {
 
 // Writes the workbook into the file whole or not at all: the office writes a temporary file
 // beside it, which then takes the file's name.
 void storeWhole(Workbook &workbook, const QString &path)
 {
     const QFileInfo target(path);
-    if (!target.absoluteDir().exists())
-        throw Error(QStringLiteral("Не удаётся записать отчёт в «%1»: такой папки нет").arg(path));
-    // Named after the file, unless that name would be too long for the file system with what
-    // the office adds to it for its lock file (".~lock.<name>#").
-    QString name = QStringLiteral(".") + target.completeBaseName() + QStringLiteral(".XXXXXX.") +
-                   target.suffix();
-    if (QFile::encodeName(name).size() > 255 - 16)
-        name = QStringLiteral(".derbal.XXXXXX.") + target.suffix();
-    QTemporaryFile temporary(target.absolutePath() + u'/' + name);
+    // Named as a save's temporary file, with the ending that tells the office the type, and room
+    // for what the office adds to the name for its lock file (".~lock.<name>#").
+    const QString ending = u'.' + target.suffix();
+    QTemporaryFile temporary(TemporaryFileBeside(path, 16 + static_cast<int>(ending.size())) +
+                             ending);
     if (!temporary.open())
         throw Error(QStringLiteral("Не удаётся записать отчёт в «%1»: %2")
                         .arg(path, temporary.errorString()));
@@ -209,7 +201,8 @@ void storeWhole(Workbook &workbook, const QString &path)
                                    "файл")
                         .arg(path));
     // The temporary file was made for this user alone; the report gets what a new file gets.
-    ::chmod(QFile::encodeName(temporary.fileName()).constData(), 0666 & ~processUmask());
+    ::chmod(QFile::encodeName(temporary.fileName()).constData(),
+            static_cast<mode_t>(NewFileMode()));
     if (::rename(QFile::encodeName(temporary.fileName()).constData(),
                  QFile::encodeName(target.absoluteFilePath()).constData()) != 0)
         throw Error(QStringLiteral("Не удаётся записать отчёт в «%1»: %2")
@@ -228,11 +221,9 @@ ExportOutcome RunExport(const TextGrid &grid, const ApplicationFactory &createAp
             progress(text);
     };
     const bool toFile = !settings.outputPath.isEmpty();
-    if (toFile && ReportFileFilter(settings.outputPath).isEmpty())
-        return {ExportOutcome::Failed,
-                QStringLiteral("Отчёт записывается в файл PDF, ODS или XLSX (по окончанию имени), "
-                               "а не «%1»")
-                    .arg(settings.outputPath)};
+    if (const QString problem = toFile ? ReportFileProblem(settings.outputPath) : QString();
+        !problem.isEmpty())
+        return {ExportOutcome::Failed, problem};
     stage(QStringLiteral("Запуск LibreOffice…"));
     std::unique_ptr<SpreadsheetApplication> app;
     try {

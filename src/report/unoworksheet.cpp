@@ -492,8 +492,7 @@ class UnoWorkbook final : public Workbook {
     {
         const QString filter = ReportFileFilter(path);
         if (filter.isEmpty())
-            throw Error(
-                QStringLiteral("Отчёт записывается в файл PDF, ODS или XLSX, а не «%1»").arg(path));
+            throw Error(ReportFileProblem(path));
         const QString url =
             QUrl::fromLocalFile(QDir(path).absolutePath()).toString(QUrl::FullyEncoded);
         UnoCall([&] {

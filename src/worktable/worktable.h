@@ -40,6 +40,15 @@ struct LotRecount {
     QString firstFailure;
     bool materialShown = false; ///< the material's tables were loaded as its command loads them
     bool taken() const { return refusal.isEmpty(); }
+    /// The refusal as an error of the lot file, on its line in a file whose rows begin after
+    /// `linesBeforeRows` lines (a material is refused on line 2).
+    LotParse refusalInFile(int linesBeforeRows) const
+    {
+        LotParse parse;
+        parse.line = refusedRow == 0 ? 2 : linesBeforeRows + refusedRow;
+        parse.error = refusal;
+        return parse;
+    }
 };
 
 class WorkTable : public QObject {
