@@ -257,6 +257,9 @@ void TestLotWindow::badFilesLeaveTheLotAlone_data()
     QTest::newRow("unknown species")
         << QByteArray(good).replace("Ель", "Баобаб")
         << firstRow + "породы «Баобаб» нет в списке пород " + tabDir() + "porods.tab";
+    QTest::newRow("a date of measurement that is none")
+        << QByteArray(good).replace("Дата обмера\t\n", "Дата обмера\t31.12.2026\n")
+        << "строка 12: дата обмера «31.12.2026» не дата вида 2026-12-31";
     QTest::newRow("material without its table")
         << QByteArray(good).replace("Круглые лесоматериалы", "Жерди")
         << "строка 2: нет таблицы объёмов " + tabDir() + "vgerd.tab";

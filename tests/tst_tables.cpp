@@ -8,6 +8,7 @@
 #include "recordingboxes.h"
 #include "tablefixture.h"
 #include "tables/loaders.h"
+#include "tables/tablebasis.h"
 #include "tables/tablefile.h"
 #include "tables/tablefolder.h"
 #include "tables/tablerow.h"
@@ -66,6 +67,9 @@ class TestTables : public QObject {
     void categoryRow();
     void missingTableEndsTheAction_data();
     void missingTableEndsTheAction();
+
+    void basisOfTheTables_data();
+    void basisOfTheTables();
 
   private:
     QString tab(const QString &name) const { return folder_.filePath(name); }
@@ -418,6 +422,54 @@ void TestTables::missingTableEndsTheAction()
     // An empty path comes from a catalogue that has already named the missing file.
     QCOMPARE(boxes.texts(),
              path.isEmpty() ? QStringList() : QStringList{"plain:Файл " + path + " не найден !"});
+}
+
+void TestTables::basisOfTheTables_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QString>("roundwood"); // the report's line 2 for roundwood
+    QTest::addColumn<QStringList>("problems");
+    const QString none =
+        QStringLiteral("Материал: Круглые лесоматериалы; основание таблиц не указано");
+    QTest::newRow("given")
+        << QByteArray("\xef\xbb\xbf# comment\n\nКруглые лесоматериалы\tГОСТ 2708-75\r\n")
+        << "Материал: Круглые лесоматериалы; основание таблиц объёмов: ГОСТ 2708-75"
+        << QStringList();
+    QTest::newRow("no file") << QByteArray() << none << QStringList();
+    QTest::newRow("bad lines")
+        << QByteArray("Брёвна\tГОСТ\nКруглые лесоматериалы\nКруглые лесоматериалы\tА\n"
+                      "Круглые лесоматериалы\tБ\n")
+        << "Материал: Круглые лесоматериалы; основание таблиц объёмов: А"
+        << QStringList{
+               "строка 1: неизвестный материал «Брёвна»",
+               "строка 2: после материала «Круглые лесоматериалы» и табуляции нет основания",
+               "строка 4: материал «Круглые лесоматериалы» назван второй раз"};
+    QTest::newRow("not UTF-8") << QByteArray("\xca\xf0\xf3\xe3\xeb\xfb\xe5\tX\n") << none
+                               << QStringList{"текст не в кодировке UTF-8"};
+    QTest::newRow("too big") << QByteArray(65 * 1024, '#') << none
+                             << QStringList{"файл больше 64 КБ, это не файл основания таблиц"};
+}
+
+void TestTables::basisOfTheTables()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(QString, roundwood);
+    QFETCH(QStringList, problems);
+    const QString path = tab(TableBasisName());
+    if (!content.isEmpty()) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(content);
+    }
+    const TableBasis basis = ReadTableBasis(folder_);
+    QCOMPARE(basis.found, !content.isEmpty());
+    QCOMPARE(BasisLine(Material::Roundwood, basis), roundwood);
+    // Each problem names the file and, where it can, the line.
+    QStringList expected;
+    for (const QString &problem : problems)
+        expected.append(path + (problem.startsWith(QStringLiteral("строка")) ? ", " : ": ") +
+                        problem);
+    QCOMPARE(basis.problems, expected);
 }
 
 QTEST_GUILESS_MAIN(TestTables)

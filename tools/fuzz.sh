@@ -6,7 +6,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-20}
-targets=(fuzz_tablereader fuzz_numtext fuzz_tablecheck fuzz_lotfile)
+targets=(fuzz_tablereader fuzz_numtext fuzz_tablecheck fuzz_lotfile fuzz_tablebasis)
 
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDERBAL_FUZZ=ON \
     -DBUILD_TESTING=OFF >/dev/null

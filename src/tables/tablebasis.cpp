@@ -25,25 +25,33 @@ QString TableBasis::of(Material material) const
 
 TableBasis ReadTableBasis(const TableFolder &folder)
 {
-    TableBasis basis;
     const QString path = folder.filePath(TableBasisName());
     if (!RegularFileExists(path))
-        return basis;
-    basis.found = true;
+        return {};
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
+        TableBasis basis;
+        basis.found = true;
         basis.problems.append(
             QStringLiteral("%1: файл не открывается: %2").arg(path, file.errorString()));
         return basis;
     }
-    if (file.size() > MaxBasisBytes) {
+    // A basis file is a few lines; the part beyond the limit is enough to tell one that is not.
+    return ParseTableBasis(file.read(MaxBasisBytes + 1), path);
+}
+
+TableBasis ParseTableBasis(const QByteArray &bytes, const QString &path)
+{
+    TableBasis basis;
+    basis.found = true;
+    if (bytes.size() > MaxBasisBytes) {
         basis.problems.append(QStringLiteral("%1: файл больше %2 КБ, это не файл основания таблиц")
                                   .arg(path)
                                   .arg(MaxBasisBytes / 1024));
         return basis;
     }
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString text = utf8.decode(file.readAll());
+    QString text = utf8.decode(bytes);
     if (utf8.hasError()) {
         basis.problems.append(QStringLiteral("%1: текст не в кодировке UTF-8").arg(path));
         return basis;

@@ -6,6 +6,7 @@
 
 #include <map>
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
@@ -27,6 +28,9 @@ struct TableBasis {
 
 /// Reads the folder's basis file; never raises: what cannot be read is a problem of the result.
 TableBasis ReadTableBasis(const TableFolder &folder);
+
+/// Reads the text of a basis file (`path` names it in the problems); never raises.
+TableBasis ParseTableBasis(const QByteArray &bytes, const QString &path);
 
 /// What the report's line 2 says: the material and the basis of its volumes, or that the folder
 /// gives none ("основание таблиц не указано").
