@@ -23,6 +23,7 @@
 #include "app/lotdetailsdialog.h"
 #include "app/lotdocument.h"
 #include "app/mainwindow.h"
+#include "widgets/messagelabel.h"
 #include "app/picklist.h"
 #include "app/stringgrid.h"
 #include "installedboxes.h"
@@ -489,17 +490,17 @@ void TestLotWindow::recoveryThatCannotBeWrittenIsTold()
     QVERIFY(QDir(RecoveryFolder()).removeRecursively());
     WriteRawFile(RecoveryFolder(), "not a folder");
     pickItem(form, 3, 1, QStringLiteral("     7"));
-    QTRY_VERIFY(form.statusLine->currentMessage().startsWith(
+    QTRY_VERIFY(form.statusMessage->message().startsWith(
         QStringLiteral("Партия не записывается в файл восстановления: ")));
-    const QString told = form.statusLine->currentMessage();
+    const QString told = form.statusMessage->message();
     pickItem(form, 3, 1, QStringLiteral("     8"));
     form.document().autosave().flush();
     QTest::qWait(50);
-    QCOMPARE(form.statusLine->currentMessage(), told); // once, not at every change
+    QCOMPARE(form.statusMessage->message(), told); // once, not at every change
 
     QFile::remove(RecoveryFolder());
     pickItem(form, 3, 1, QStringLiteral("     9"));
-    QTRY_COMPARE(form.statusLine->currentMessage(),
+    QTRY_COMPARE(form.statusMessage->message(),
                  QStringLiteral("Файл восстановления снова записывается."));
     QCOMPARE(ReadLotFile(form.document().autosave().path()).lot.rows.value(0).value(3),
              QStringLiteral("     9"));

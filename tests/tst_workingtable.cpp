@@ -2,6 +2,7 @@
 // and keyboard, whips with and without category tables, inserting and deleting rows, missing
 // tables. The tables are small fixtures written beside the test executable.
 
+#include <QAccessible>
 #include <QAction>
 #include <QComboBox>
 #include <QLabel>
@@ -15,6 +16,7 @@
 #include "app/exportcontroller.h"
 #include "app/lotdocument.h"
 #include "app/mainwindow.h"
+#include "app/choicebox.h"
 #include "app/picklist.h"
 #include "app/stringgrid.h"
 #include "app/tallypanel.h"
@@ -23,6 +25,7 @@
 #include "tables/tablefile.h"
 #include "tables/tablefolder.h"
 #include "tables/totals.h"
+#include "widgets/messagelabel.h"
 #include "worktable/worktable.h"
 
 namespace {
@@ -75,8 +78,14 @@ class TestWorkingTable : public QObject {
     void typedCountsBeyondTheList();
     void unsavedLotAskedAboutBeforeANewTable();
     void tallyThroughThePanelKeys();
+    void typingWithPausesEndsOnWhatIsShown();
+    void panelListsChooseByTypedValue();
+    void undoKeysInThePanelAreTheLots();
+    void messagesAreHeardAndKeepTheWindowsSize();
 
   private:
+    // Types the text into the widget key by key (Cyrillic too), with a pause after each part.
+    void typeParts(QWidget *widget, const QStringList &parts, int pauseMs);
     void clickCell(int col, int row, Qt::KeyboardModifiers mods = Qt::NoModifier);
     void clickItem(const QString &text);
     QStringList row(int r) const;
@@ -123,6 +132,17 @@ void TestWorkingTable::clickItem(const QString &text)
     QVERIFY2(!found.isEmpty(), qPrintable(text));
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
                       list->visualItemRect(found[0]).center());
+}
+
+void TestWorkingTable::typeParts(QWidget *widget, const QStringList &parts, int pauseMs)
+{
+    for (const QString &part : parts) {
+        for (const QChar ch : part)
+            QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(ch),
+                                Qt::NoModifier);
+        if (pauseMs > 0)
+            QTest::qWait(pauseMs);
+    }
 }
 
 QStringList TestWorkingTable::row(int r) const
@@ -783,7 +803,7 @@ void TestWorkingTable::typedTextThatIsNoItem()
     QCOMPARE(row(1), (QStringList{"Сосна", "4.0", "24", "     1", "0.26", "      0.2600"}));
     QCOMPARE(form_->grandTotalLabel->text(),
              QStringLiteral("Итого по всем породам:     0.2600 м.куб."));
-    QCOMPARE(form_->statusLine->currentMessage(), QStringLiteral("нет значения «25» в списке"));
+    QCOMPARE(form_->statusMessage->message(), QStringLiteral("нет значения «25» в списке"));
     QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(list));
 
     // Typing that ends on an item writes it; leaving the list ends the typing too.
@@ -792,12 +812,12 @@ void TestWorkingTable::typedTextThatIsNoItem()
     QTest::keyClick(list, Qt::Key_Return);
     QCOMPARE(form_->itemGrid->cell(2, 1), QStringLiteral("20"));
     QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(form_->itemGrid));
-    QVERIFY(form_->statusLine->currentMessage().isEmpty());
+    QVERIFY(form_->statusMessage->message().isEmpty());
     list->setFocus();
     QTest::keyClicks(list, QStringLiteral("2x"));
     form_->itemGrid->setFocus();
     QCOMPARE(form_->itemGrid->cell(2, 1), QStringLiteral("20"));
-    QCOMPARE(form_->statusLine->currentMessage(), QStringLiteral("нет значения «2x» в списке"));
+    QCOMPARE(form_->statusMessage->message(), QStringLiteral("нет значения «2x» в списке"));
 }
 
 void TestWorkingTable::typedCountsBeyondTheList()
@@ -849,8 +869,8 @@ void TestWorkingTable::tallyThroughThePanelKeys()
     const QMap<QPair<QString, int>, int> unit{
         {{"4.0", 20}, 1900}, {{"5.0", 20}, 2400}, {{"4.0", 24}, 2600}, {{"5.0", 24}, 3300}};
     using Key = std::tuple<QString, QString, int>;
-    QList<Key> order{{"Сосна", "4.0", 20}}; // the table's first row
-    QMap<Key, int> counts{{order.front(), 1}};
+    QList<Key> order; // the table's first row is no log: the first log takes its place
+    QMap<Key, int> counts;
     const QStringList measured{"19", "19,5", "20", "20.9", "23", "23,4", "24", "24.99"};
     QRandomGenerator random(11);
     for (int log = 0; log < 300; ++log) {
@@ -869,7 +889,7 @@ void TestWorkingTable::tallyThroughThePanelKeys()
             order.append(key);
         counts[key] += pieces;
         QVERIFY(panel->diameterEdit->text().isEmpty()); // taken: ready for the next log
-        QCOMPARE(panel->messageLabel->text(), QStringLiteral("%1 %2 × %3 → %4 шт.")
+        QCOMPARE(panel->messageLabel->message(), QStringLiteral("%1 %2 × %3 → %4 шт.")
                                                   .arg(std::get<0>(key), std::get<1>(key))
                                                   .arg(std::get<2>(key))
                                                   .arg(counts[key]));
@@ -896,7 +916,7 @@ void TestWorkingTable::tallyThroughThePanelKeys()
     QTest::keyClicks(panel->diameterEdit, QStringLiteral("30"));
     QTest::keyClick(panel->diameterEdit, Qt::Key_Return);
     QCOMPARE(panel->diameterEdit->text(), QStringLiteral("30"));
-    QCOMPARE(panel->messageLabel->text(),
+    QCOMPARE(panel->messageLabel->message(),
              QStringLiteral("Диаметра 30 см нет в таблице (20–24 см)"));
     QCOMPARE(form_->itemGrid->rowCount(), rows);
 
@@ -907,6 +927,173 @@ void TestWorkingTable::tallyThroughThePanelKeys()
     QVERIFY(!panel->isVisible());
     QVERIFY(!form_->tallyAction->isChecked());
     QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(form_->itemGrid));
+}
+
+void TestWorkingTable::typingWithPausesEndsOnWhatIsShown()
+{
+    // Gloves: "кл", "л", "бе", "г", "яс" with pauses. Each pause starts a new search, so Ясень is
+    // what the list shows at the end, and what the cell gets.
+    form_->roundwoodAction->trigger();
+    clickCell(0, 1);
+    PickList *list = form_->pickList;
+    list->setFocus();
+    typeParts(list, {"кл", "л", "бе", "г", "яс"}, PickList::TypeAheadPauseMs + 100);
+    QCOMPARE(list->currentItem()->text(), QStringLiteral("Ясень"));
+    QTest::keyClick(list, Qt::Key_Return);
+    QCOMPARE(form_->itemGrid->cell(0, 1), QStringLiteral("Ясень"));
+    QVERIFY(form_->statusMessage->message().isEmpty());
+    form_->undoAction->trigger(); // one step for the whole typing
+    QCOMPARE(form_->itemGrid->cell(0, 1), QStringLiteral("Сосна"));
+
+    // What was typed after the last pause matches nothing shown: the value from before stays.
+    clickCell(0, 1);
+    list->setFocus();
+    typeParts(list, {"я", "ю"}, PickList::TypeAheadPauseMs + 100);
+    QTest::keyClick(list, Qt::Key_Return);
+    QCOMPARE(form_->itemGrid->cell(0, 1), QStringLiteral("Сосна"));
+    QCOMPARE(form_->statusMessage->message(), QStringLiteral("нет значения «яю» в списке"));
+}
+
+void TestWorkingTable::panelListsChooseByTypedValue()
+{
+    WriteTableFile(tabDir() + "vkrug.tab",
+                   "Д\t6.0\t6.1\t6.5\r\n20\t0.19\t0.20\t0.21\r\n24\t0.26\t0.27\t0.28\r\n");
+    form_->roundwoodAction->trigger();
+    form_->tallyAction->trigger();
+    TallyPanel *panel = form_->tallyPanel;
+    QCOMPARE(panel->lengthBox->currentText(), QStringLiteral("6.0"));
+
+    // Alt+Д, then "6": 6.0 is 6, so the choice stays; Qt's own search would go on to 6.1.
+    QTest::sendKeyEvent(QTest::Click, panel->diameterEdit, Qt::Key(0x0414), QStringLiteral("д"),
+                        Qt::AltModifier);
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(panel->lengthBox));
+    typeParts(panel->lengthBox, {"6"}, 0);
+    QCOMPARE(panel->lengthBox->currentText(), QStringLiteral("6.0"));
+    typeParts(panel->lengthBox, {"6"}, QApplication::keyboardInputInterval() + 100);
+    QCOMPARE(panel->lengthBox->currentText(), QStringLiteral("6.0"));
+    typeParts(panel->lengthBox, {"6.5"}, QApplication::keyboardInputInterval() + 100);
+    QCOMPARE(panel->lengthBox->currentText(), QStringLiteral("6.5"));
+    typeParts(panel->lengthBox, {"6.1"}, 0);
+    QCOMPARE(panel->lengthBox->currentText(), QStringLiteral("6.1"));
+
+    // The species by its beginning; the typed text grows while the keys come quickly.
+    panel->speciesBox->setFocus();
+    typeParts(panel->speciesBox, {"ли"}, QApplication::keyboardInputInterval() + 100);
+    QCOMPARE(panel->speciesBox->currentText(), QStringLiteral("Лиственница"));
+    typeParts(panel->speciesBox, {"лип"}, 0);
+    QCOMPARE(panel->speciesBox->currentText(), QStringLiteral("Липа"));
+
+    // The log lands in the row of what is shown.
+    QTest::keyClicks(panel->diameterEdit, QStringLiteral("20"));
+    QTest::keyClick(panel->diameterEdit, Qt::Key_Return);
+    QCOMPARE(panel->messageLabel->message(), QStringLiteral("Липа 6.1 × 20 → 1 шт."));
+    QCOMPARE(row(1).mid(0, 4), (QStringList{"Липа", "6.1", "20", "     1"}));
+}
+
+void TestWorkingTable::undoKeysInThePanelAreTheLots()
+{
+    form_->roundwoodAction->trigger();
+    form_->tallyAction->trigger();
+    TallyPanel *panel = form_->tallyPanel;
+    QLineEdit *edit = panel->diameterEdit;
+    for (const char *log : {"24", "20"}) {
+        QTest::keyClicks(edit, QString::fromLatin1(log));
+        QTest::keyClick(edit, Qt::Key_Return);
+    }
+    QCOMPARE(form_->itemGrid->rowCount() - 1, 2);
+
+    // Ctrl+Z takes the last log back, not the field's text: Enter then counts nothing.
+    QTest::keyClick(edit, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(form_->itemGrid->rowCount() - 1, 1);
+    QVERIFY(edit->text().isEmpty());
+    QTest::keyClick(edit, Qt::Key_Return);
+    QCOMPARE(form_->itemGrid->rowCount() - 1, 1);
+    QCOMPARE(row(1).mid(0, 4), (QStringList{"Сосна", "4.0", "24", "     1"}));
+
+    // Redo by either key; a text being typed goes with the step.
+    QTest::keyClick(edit, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(form_->itemGrid->rowCount() - 1, 2);
+    QTest::keyClick(edit, Qt::Key_Z, Qt::ControlModifier);
+    QTest::keyClicks(edit, QStringLiteral("2"));
+    QTest::keyClick(edit, Qt::Key_Y, Qt::ControlModifier);
+    QCOMPARE(form_->itemGrid->rowCount() - 1, 2);
+    QVERIFY(edit->text().isEmpty());
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(edit));
+}
+
+namespace {
+
+// Whether a screen reader walking the window's tree finds an object of that name.
+bool inTheTree(QAccessibleInterface *node, const QString &name, int depth = 0)
+{
+    if (!node || depth > 30)
+        return false;
+    if (node->text(QAccessible::Name) == name)
+        return true;
+    for (int i = 0; i < node->childCount(); ++i)
+        if (inTheTree(node->child(i), name, depth + 1))
+            return true;
+    return false;
+}
+
+} // namespace
+
+void TestWorkingTable::messagesAreHeardAndKeepTheWindowsSize()
+{
+    form_->resize(660, form_->height());
+    const int width = form_->width();
+    // (Without a display no screen reader listens, and Qt tells no changes: the installed
+    // program's test hears them over the accessibility bus.)
+    QAccessibleInterface *window = QAccessible::queryAccessibleInterface(form_.get());
+
+    // The status line's message is its own line's name.
+    form_->roundwoodAction->trigger();
+    clickCell(2, 1);
+    form_->pickList->setFocus();
+    QTest::keyClicks(form_->pickList, QStringLiteral("25"));
+    QTest::keyClick(form_->pickList, Qt::Key_Return);
+    const QString refusal = QStringLiteral("нет значения «25» в списке");
+    QCOMPARE(form_->statusMessage->message(), refusal);
+    QCOMPARE(QAccessible::queryAccessibleInterface(form_->statusMessage)->text(QAccessible::Name),
+             refusal);
+    QVERIFY(inTheTree(window, refusal));
+    // A hover over a menu item (a status tip) leaves it.
+    QStatusTipEvent tip(QStringLiteral("подсказка"));
+    QApplication::sendEvent(form_.get(), &tip);
+    QStatusTipEvent noTip{QString()};
+    QApplication::sendEvent(form_.get(), &noTip);
+    QCOMPARE(form_->statusMessage->message(), refusal);
+    QVERIFY(form_->statusMessage->isVisible());
+
+    // The grand total as it changes.
+    clickItem(QStringLiteral("24"));
+    QVERIFY(inTheTree(window, form_->grandTotalLabel->text()));
+
+    // The tally's outcome, a long refusal too: heard whole, shown cut, the window as it was.
+    form_->tallyAction->trigger();
+    TallyPanel *panel = form_->tallyPanel;
+    const QString longText = QString(20, u'9');
+    QTest::keyClicks(panel->diameterEdit, longText);
+    QTest::keyClick(panel->diameterEdit, Qt::Key_Return);
+    const QString message = panel->messageLabel->message();
+    QVERIFY2(message.contains(longText), qPrintable(message));
+    QCOMPARE(QAccessible::queryAccessibleInterface(panel->messageLabel)->text(QAccessible::Name),
+             message);
+    QVERIFY(inTheTree(window, message));
+    QCOMPARE(form_->width(), width);
+    form_->statusMessage->setMessage(message + message + message);
+    QApplication::processEvents();
+    QCOMPARE(form_->width(), width);
+    QVERIFY(form_->statusMessage->text().endsWith(u'…'));
+    QCOMPARE(form_->statusMessage->toolTip(), message + message + message);
+
+    QTest::keyClick(panel->diameterEdit, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(panel->diameterEdit, QStringLiteral("24"));
+    QTest::keyClick(panel->diameterEdit, Qt::Key_Return);
+    QCOMPARE(panel->messageLabel->message(), QStringLiteral("Сосна 4.0 × 24 → 2 шт."));
+    QCOMPARE(panel->messageLabel->text(), panel->messageLabel->message()); // room enough
+    QVERIFY(panel->messageLabel->toolTip().isEmpty());
+    QVERIFY(inTheTree(window, panel->messageLabel->message()));
 }
 
 QTEST_MAIN(TestWorkingTable)

@@ -15,6 +15,7 @@
 #include "tablefixture.h"
 #include "tables/lookup.h"
 #include "worktable/tallyentry.h"
+#include "worktable/typedchoice.h"
 #include "worktable/worktable.h"
 
 namespace {
@@ -86,6 +87,12 @@ class TestWorkTable : public QObject {
     void tallyTakesLogsAwayAndRefuses();
     void tallyOfWhipsByCategory();
     void mergeEqualRows();
+    void firstLogTakesTheStartRowsPlace();
+    void typingEndsOnAChoice_data();
+    void typingEndsOnAChoice();
+    void typedTextChoosesAnItem_data();
+    void typedTextChoosesAnItem();
+    void marksSurviveTheHistorysLimit();
 
   private:
     // What the lot on the table is, as the user sees it.
@@ -664,8 +671,8 @@ void TestWorkTable::tallyCountsLogsIntoTheirRows()
     }
     QCOMPARE(table_->undoCount(), undoBefore + 400); // one step each
 
-    // The same lot entered as rows after the start row.
-    QList<QStringList> rows{table_->rows().front()};
+    // The same lot entered as rows: the first log took the place of the start row.
+    QList<QStringList> rows;
     for (const auto &key : order) {
         const auto &[species, length, diameterClass] = key;
         QStringList row{Species[species],
@@ -686,6 +693,8 @@ void TestWorkTable::tallyCountsLogsIntoTheirRows()
 void TestWorkTable::tallyTakesLogsAwayAndRefuses()
 {
     table_->startMaterial(Material::Roundwood); // diameters 8 to 46 by 2
+    QCOMPARE(table_->tally(0, 0, "8").message, QStringLiteral("Сосна 3.0 × 8 → 1 шт."));
+    QCOMPARE(table_->rowCount(), 1); // in place of the start row
     QCOMPARE(table_->tally(0, 0, "24*3").message, QStringLiteral("Сосна 3.0 × 24 → 3 шт."));
     QCOMPARE(table_->tally(0, 0, "-24,9").message, QStringLiteral("Сосна 3.0 × 24 → 2 шт."));
     QCOMPARE(table_->rowCount(), 2);
@@ -719,7 +728,7 @@ void TestWorkTable::tallyTakesLogsAwayAndRefuses()
     QCOMPARE(table_->undoCount(), steps);
     table_->selectCell(0, 2);
     table_->deleteRow();
-    QVERIFY(!table_->tally(0, 0, "-8*5").taken); // the start row is the only one
+    QVERIFY(!table_->tally(0, 0, "-8*5").taken); // the first row is the only one
     QCOMPARE(table_->rowCount(), 1);
 }
 
@@ -731,13 +740,13 @@ void TestWorkTable::tallyOfWhipsByCategory()
     QCOMPARE(table_->tallyLengths(0), (QStringList{"22", "20", "18"}));
     const WorkTable::TallyOutcome outcome = table_->tally(0, 1, "23");
     QCOMPARE(outcome.message, QStringLiteral("Сосна 23 × 24 → 1 шт."));
-    QCOMPARE(table_->rows()[1],
-             (QStringList{"Сосна", "23", "24", "     1", "0.41", "      0.4100"}));
-    QCOMPARE(table_->categories(), (QList<int>{1, 2}));
+    QCOMPARE(table_->rows(),
+             (QList<QStringList>{{"Сосна", "23", "24", "     1", "0.41", "      0.4100"}}));
+    QCOMPARE(table_->categories(), (QList<int>{2}));
     QCOMPARE(table_->tally(0, 1, "24,5").message, QStringLiteral("Сосна 23 × 24 → 2 шт."));
     // The same diameter in another category is another row.
     QCOMPARE(table_->tally(0, 0, "24").message, QStringLiteral("Сосна 25 × 24 → 1 шт."));
-    QCOMPARE(table_->categories(), (QList<int>{1, 2, 1}));
+    QCOMPARE(table_->categories(), (QList<int>{2, 1}));
     // A species without categories is counted by its own lengths.
     QCOMPARE(table_->tallyLengths(10), (QStringList{"10", "12"}));
     QCOMPARE(table_->tally(10, 1, "13").message, QStringLiteral("Ясень 12 × 14 → 1 шт."));
@@ -777,6 +786,145 @@ void TestWorkTable::mergeEqualRows()
     QCOMPARE(table_->undoCount(), steps + 1);
     table_->undo();
     QCOMPARE(snapshot(), before);
+}
+
+void TestWorkTable::firstLogTakesTheStartRowsPlace()
+{
+    // The row a table starts with is no log: the first log counted replaces it, one step back
+    // brings it again.
+    table_->startMaterial(Material::Roundwood);
+    QVERIFY(table_->holdsOnlyTheStartingRow());
+    const QStringList started = snapshot();
+    QCOMPARE(table_->rows()[0].mid(0, 4), (QStringList{"Сосна", "3.0", "8", "     1"}));
+    QVERIFY(!table_->tally(0, 0, "-8").taken); // nothing to take away from it
+    QCOMPARE(table_->tally(0, 0, "8*2").message, QStringLiteral("Сосна 3.0 × 8 → 2 шт."));
+    QCOMPARE(table_->rowCount(), 1);
+    QCOMPARE(texts(table_->totals()), ruleTotals());
+    table_->undo();
+    QCOMPARE(snapshot(), started);
+    table_->redo();
+    QCOMPARE(table_->rows()[0][CountCol], QStringLiteral("     2"));
+    table_->undo();
+    QCOMPARE(table_->tally(1, 1, "24").message, QStringLiteral("Ель 4.0 × 24 → 1 шт."));
+    QCOMPARE(table_->rowCount(), 1);
+    QCOMPARE(table_->rows()[0].mid(0, 4), (QStringList{"Ель", "4.0", "24", "     1"}));
+    QCOMPARE(table_->categories(), QList<int>{0});
+    QCOMPARE(texts(table_->totals()), ruleTotals());
+
+    // A start row the user has picked into is the lot's: the logs go below it.
+    table_->startMaterial(Material::Roundwood);
+    pickText(CountCol, 1, QStringLiteral("     1")); // the same count again: still picked
+    QVERIFY(!table_->holdsOnlyTheStartingRow());
+    table_->tally(0, 0, "24");
+    QCOMPARE(table_->rowCount(), 2);
+    // So is a lot of one row opened from a file.
+    Lot lot = table_->lot();
+    lot.rows.removeLast();
+    table_->setLot(lot);
+    QVERIFY(!table_->holdsOnlyTheStartingRow());
+    table_->tally(0, 0, "24");
+    QCOMPARE(table_->rowCount(), 2);
+}
+
+void TestWorkTable::marksSurviveTheHistorysLimit()
+{
+    // Past the limit of the history every step drops the oldest; a mark still stands for the
+    // steps after it.
+    table_->startMaterial(Material::Roundwood);
+    table_->selectCell(CountCol, 1);
+    for (int i = 0; i < 10010; ++i)
+        table_->pick(i % 5);
+    const int full = table_->undoCount();
+    QCOMPARE(table_->cell(CountCol, 1), QStringLiteral("     5"));
+
+    quint64 mark = table_->historyMark();
+    for (int i = 10; i < 13; ++i)
+        table_->pick(i);
+    QCOMPARE(table_->undoCount(), full);
+    table_->undoTo(mark);
+    QCOMPARE(table_->cell(CountCol, 1), QStringLiteral("     5"));
+    QVERIFY(!table_->canRedo());
+
+    mark = table_->historyMark();
+    for (int i = 20; i < 24; ++i)
+        table_->pick(i);
+    table_->joinStepsSince(mark);
+    QCOMPARE(table_->undoCount(), full - 3);
+    table_->undo();
+    QCOMPARE(table_->cell(CountCol, 1), QStringLiteral("     5"));
+    table_->redo();
+    QCOMPARE(table_->cell(CountCol, 1), QStringLiteral("    24"));
+    table_->undoTo(table_->historyMark()); // no steps since: nothing happens
+    QCOMPARE(table_->cell(CountCol, 1), QStringLiteral("    24"));
+}
+
+void TestWorkTable::typingEndsOnAChoice_data()
+{
+    QTest::addColumn<QStringList>("items");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("sinceLastPause");
+    QTest::addColumn<int>("selected");
+    QTest::addColumn<int>("index");
+    QTest::addColumn<int>("count");
+    const QStringList species{"Берёза", "Клён", "Липа", "Ясень"};
+    const QStringList counts{"     1", "     2", "    15", "    24"};
+    QTest::newRow("the whole text is an item") << counts << "24" << "4" << 1 << 3 << 0;
+    QTest::newRow("an item regardless of case") << species << "ЯСЕНЬ" << "ЯСЕНЬ" << 0 << 3 << 0;
+    QTest::newRow("the item shown after pauses")
+        << species << "кллбегяс"
+        << "яс" << 3 << 3 << 0;
+    QTest::newRow("the item shown does not begin so")
+        << species << "яю"
+        << "ю" << 3 << -1 << 0;
+    QTest::newRow("nothing selected") << species << "ю"
+                                      << "ю" << -1 << -1 << 0;
+    QTest::newRow("a count beyond the list") << counts << "150" << "50" << 2 << -1 << 150;
+    QTest::newRow("a count beyond what a row holds")
+        << counts << "1000000" << "1000000" << -1 << -1 << 0;
+    QTest::newRow("no count in another list") << species << "150" << "150" << -1 << -1 << 0;
+}
+
+void TestWorkTable::typingEndsOnAChoice()
+{
+    QFETCH(QStringList, items);
+    QFETCH(QString, typed);
+    QFETCH(QString, sinceLastPause);
+    QFETCH(int, selected);
+    QFETCH(int, index);
+    QFETCH(int, count);
+    const TypingChoice choice =
+        ChoiceAtTypingEnd(items, typed, sinceLastPause, selected, items.front().startsWith(u' '));
+    QCOMPARE(choice.index, index);
+    QCOMPARE(choice.count, count);
+}
+
+void TestWorkTable::typedTextChoosesAnItem_data()
+{
+    QTest::addColumn<QStringList>("items");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("current");
+    QTest::addColumn<int>("chosen");
+    const QStringList lengths{"6.0", "6.1", "6.5", "16.0"};
+    const QStringList species{"Лиственница", "Липа", "Ель"};
+    QTest::newRow("equal in value stays") << lengths << "6" << 0 << 0;
+    QTest::newRow("equal in value chosen") << lengths << "6" << 2 << 0;
+    QTest::newRow("the whole text") << lengths << "6.5" << 0 << 2;
+    QTest::newRow("a beginning") << lengths << "1" << 0 << 3;
+    QTest::newRow("a point more is the same number") << lengths << "6." << 1 << 0;
+    QTest::newRow("no item") << lengths << "7" << 1 << -1;
+    QTest::newRow("a name's beginning") << species << "ли" << 2 << 0;
+    QTest::newRow("a longer beginning") << species << "лип" << 0 << 1;
+    QTest::newRow("a beginning the current has") << species << "ли" << 1 << 1;
+    QTest::newRow("a whole name") << species << "ЕЛЬ" << 0 << 2;
+}
+
+void TestWorkTable::typedTextChoosesAnItem()
+{
+    QFETCH(QStringList, items);
+    QFETCH(QString, typed);
+    QFETCH(int, current);
+    QFETCH(int, chosen);
+    QCOMPARE(ItemChosenByTyping(items, typed, current), chosen);
 }
 
 QTEST_GUILESS_MAIN(TestWorkTable)

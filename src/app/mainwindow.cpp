@@ -22,6 +22,7 @@
 #include <QVBoxLayout>
 
 #include "aboutdialog.h"
+#include "choicebox.h"
 #include "boards/boarddialog.h"
 #include "common/itemcolumns.h"
 #include "common/version.h"
@@ -30,11 +31,13 @@
 #include "lotdocument.h"
 #include "lots/lotfile.h"
 #include "lots/recentlots.h"
+#include "widgets/messagelabel.h"
 #include "picklist.h"
 #include "pictures.h"
 #include "stringgrid.h"
 #include "tables/tablebasis.h"
 #include "tallypanel.h"
+#include "worktable/typedchoice.h"
 #include "widgets/userboxes.h"
 #include "widgets/windowplace.h"
 #include "worktable/worktable.h"
@@ -275,6 +278,15 @@ void MainWindow::createControls()
     statusLine->setObjectName(QStringLiteral("StatusLine"));
     statusLine->setAccessibleName(QStringLiteral("Строка состояния"));
     statusLine->setSizeGripEnabled(false);
+    // The message is a line of its own, not the status bar's passing message: that one is only
+    // painted, and the first hover over a menu item wipes it.
+    statusMessage = new MessageLabel(statusLine);
+    statusMessage->setObjectName(QStringLiteral("StatusMessage"));
+    statusMessage->setAccessibleDescription(QStringLiteral("Сообщение"));
+    statusLine->addWidget(statusMessage, 1);
+    statusTimer_ = new QTimer(this);
+    statusTimer_->setSingleShot(true);
+    connect(statusTimer_, &QTimer::timeout, this, [this] { statusMessage->setMessage({}); });
     withoutVolumeLabel = new QLabel(statusLine);
     withoutVolumeLabel->setObjectName(QStringLiteral("WithoutVolumeLabel"));
     withoutVolumeLabel->setStyleSheet(QStringLiteral("color: maroon;"));
@@ -348,10 +360,9 @@ void MainWindow::connectHandlers()
     pickList->onKeyPress = [this](QChar key) { pickListKeyPress(key); };
     pickList->onMouseDown = [this] { returnFocusToGrid = true; };
     pickList->onMouseUp = [this] { returnFocusToGrid = false; };
-    pickList->onTypingStarted = [this] { typingMark_ = table_->undoCount(); };
-    pickList->onTypingEnded = [this](const QString &typed, bool byEnter) {
-        typingEnded(typed, byEnter);
-    };
+    pickList->onTypingStarted = [this] { typingMark_ = table_->historyMark(); };
+    pickList->onTypingEnded = [this](const QString &typed, const QString &sinceLastPause,
+                                     bool byEnter) { typingEnded(typed, sinceLastPause, byEnter); };
 
     connect(table_.get(), &WorkTable::totalsChanged, this, &MainWindow::showTotals);
     connect(table_.get(), &WorkTable::currentCellMoved, this, &MainWindow::showCurrentCell);
@@ -362,17 +373,16 @@ void MainWindow::connectHandlers()
     connect(document_.get(), &LotDocument::lotOpened, this, &MainWindow::lotOpened);
     connect(document_.get(), &LotDocument::recoveryProblem, this, [this](const QString &problem) {
         if (problem.isEmpty())
-            statusLine->showMessage(QStringLiteral("Файл восстановления снова записывается."),
-                                    10000);
+            showStatus(QStringLiteral("Файл восстановления снова записывается."), 10000);
         else
-            statusLine->showMessage(problem);
+            showStatus(problem);
     });
     connect(exporter_.get(), &ExportController::runningChanged, this, [this](bool running) {
         exportButton->setEnabled(!running);
         saveReportAction->setEnabled(!running);
     });
     connect(exporter_.get(), &ExportController::reportWritten, this, [this](const QString &path) {
-        statusLine->showMessage(QStringLiteral("Отчёт записан: ") + path, 30000);
+        showStatus(QStringLiteral("Отчёт записан: ") + path, 30000);
     });
     connect(lotDetailsAction, &QAction::triggered, this, &MainWindow::editLotDetails);
     connect(document_.get(), &LotDocument::fileUsed, this, &MainWindow::rememberLot);
@@ -463,12 +473,17 @@ void MainWindow::undo()
 {
     RunAction([this] { table_->undo(); });
     setDeleteEnabled(table_->rowCount() > 1);
+    // A diameter left in the tally's input belongs to the lot before the step.
+    if (tallyPanel->isVisible())
+        tallyPanel->diameterEdit->clear();
 }
 
 void MainWindow::redo()
 {
     RunAction([this] { table_->redo(); });
     setDeleteEnabled(table_->rowCount() > 1);
+    if (tallyPanel->isVisible())
+        tallyPanel->diameterEdit->clear();
 }
 
 void MainWindow::showHistory()
@@ -548,40 +563,42 @@ void MainWindow::pickListKeyPress(QChar key)
     pick();
 }
 
-void MainWindow::typingEnded(const QString &typed, bool byEnter)
+void MainWindow::showStatus(const QString &message, int timeoutMs)
+{
+    statusMessage->setMessage(message);
+    if (timeoutMs > 0 && !message.isEmpty())
+        statusTimer_->start(timeoutMs);
+    else
+        statusTimer_->stop();
+}
+
+void MainWindow::typingEnded(const QString &typed, const QString &sinceLastPause, bool byEnter)
 {
     // Each item passed over while typing has been written; what counts is what was typed.
     const int col = table_->currentCol();
     const TextList *list = table_->listOf(col);
     if (!list || table_->currentRow() < 1)
         return;
-    const QString wanted = typed.trimmed();
-    int index = -1;
-    for (int i = 0; i < list->count() && index < 0; ++i)
-        if (list->at(i).trimmed().compare(wanted, Qt::CaseInsensitive) == 0)
-            index = i;
-    bool ok = false;
-    const int count = wanted.toInt(&ok);
-    const bool countBeyondTheList =
-        col == CountCol && ok && count >= 1 && count <= MaxLotCount && wanted.front().isDigit();
-    if (index < 0 && !countBeyondTheList) {
+    const TypingChoice choice = ChoiceAtTypingEnd(list->items, typed, sinceLastPause,
+                                                  pickList->currentRow(), col == CountCol);
+    if (!choice.chosen()) {
         // A text that is no item's: the cell gets back the value it had before the typing.
         RunAction([this] { table_->undoTo(typingMark_); });
-        statusLine->showMessage(QStringLiteral("нет значения «%1» в списке").arg(wanted));
+        showStatus(QStringLiteral("нет значения «%1» в списке").arg(typed.trimmed()));
         QApplication::beep();
         return;
     }
     const bool written = RunAction([&] {
-        if (index >= 0) {
-            pickList->setCurrentRow(index);
-            table_->pick(index);
+        if (choice.index >= 0) {
+            pickList->setCurrentRow(choice.index);
+            table_->pick(choice.index);
         } else {
-            table_->setCount(count);
+            table_->setCount(choice.count);
         }
     });
     // The typing is one step of the history, whatever it passed over.
     table_->joinStepsSince(typingMark_);
-    statusLine->clearMessage();
+    showStatus({});
     if (written && byEnter)
         itemGrid->setFocus();
 }
@@ -632,7 +649,7 @@ void MainWindow::showTally(bool shown)
         tallyPanel->setLengths(
             lengths, std::max(0, static_cast<int>(lengths.indexOf(table_->cell(LengthCol, row)))));
     });
-    tallyPanel->messageLabel->clear();
+    tallyPanel->messageLabel->setMessage({});
     tallyPanel->show();
     tallyPanel->diameterEdit->setFocus();
 }
@@ -660,7 +677,7 @@ void MainWindow::mergeEqualRows()
     int merged = 0;
     if (!RunAction([&] { merged = table_->mergeEqualRows(); }))
         return;
-    statusLine->showMessage(merged > 0 ? QStringLiteral("Объединено строк: %1").arg(merged)
+    showStatus(merged > 0 ? QStringLiteral("Объединено строк: %1").arg(merged)
                                        : QStringLiteral("Одинаковых строк нет"),
                             10000);
     setDeleteEnabled(table_->rowCount() > 1);

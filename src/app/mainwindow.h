@@ -19,6 +19,7 @@ class BoardDialog;
 class ExportController;
 class LotDetailsDialog;
 class LotDocument;
+class MessageLabel;
 class PickList;
 class RecentLots;
 class QAction;
@@ -26,6 +27,7 @@ class QLabel;
 class QMenu;
 class QMenuBar;
 class QStatusBar;
+class QTimer;
 class QToolButton;
 class StringGrid;
 class TallyPanel;
@@ -79,6 +81,8 @@ class MainWindow : public QMainWindow {
     TallyPanel *tallyPanel;
     /// The line under the window that says what the user should know now.
     QStatusBar *statusLine;
+    /// In the status line: its message, heard by a screen reader as it changes.
+    MessageLabel *statusMessage;
     /// In the status line: the rows without a volume, which the totals count as zero.
     QLabel *withoutVolumeLabel;
 
@@ -114,6 +118,9 @@ class MainWindow : public QMainWindow {
     /// The lots last opened or saved, as the menu shows them.
     const RecentLots &recentLots() const { return *recentLots_; }
 
+    /// Shows a message in the status line, for the time given (0: until the next one).
+    void showStatus(const QString &message, int timeoutMs = 0);
+
   protected:
     void closeEvent(QCloseEvent *event) override;
     // A lot file dropped on the window is opened.
@@ -131,7 +138,7 @@ class MainWindow : public QMainWindow {
     void showPickList(int col);
     void gridKeyDown(int key);
     void pickListKeyPress(QChar key);
-    void typingEnded(const QString &typed, bool byEnter);
+    void typingEnded(const QString &typed, const QString &sinceLastPause, bool byEnter);
     void showTotals();
     void showTable();
     void setDeleteEnabled(bool enabled);
@@ -149,7 +156,8 @@ class MainWindow : public QMainWindow {
     // What heads the report of the lot on screen, and where it goes.
     ReportSettings reportSettings(const QString &outputPath) const;
 
-    int typingMark_ = 0; // the history's step count when the typing in the pick list began
+    QTimer *statusTimer_ = nullptr;
+    quint64 typingMark_ = 0; // the history's mark when the typing in the pick list began
     std::unique_ptr<WorkTable> table_;
     std::unique_ptr<LotDocument> document_;
     std::unique_ptr<ExportController> exporter_;

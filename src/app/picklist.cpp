@@ -26,7 +26,7 @@ void PickList::endTyping(bool byEnter)
     const QString typed = typed_;
     typed_.clear();
     if (onTypingEnded)
-        onTypingEnded(typed, byEnter);
+        onTypingEnded(typed, prefix_, byEnter);
 }
 
 void PickList::focusOutEvent(QFocusEvent *event)

@@ -27,8 +27,10 @@ class PickList : public QListWidget {
     /// The first character typed since the list was filled or the last typing ended.
     std::function<void()> onTypingStarted;
     /// The typing ended (by Enter, or the focus left the list) with all that was typed since it
-    /// began, pauses and all; Enter is not told on its own then.
-    std::function<void(const QString &typed, bool byEnter)> onTypingEnded;
+    /// began, pauses and all, and what was typed since the last pause (what the selection was
+    /// searched by); Enter is not told on its own then.
+    std::function<void(const QString &typed, const QString &sinceLastPause, bool byEnter)>
+        onTypingEnded;
 
     /// What has been typed since the typing began; empty when the user is not typing.
     const QString &typed() const { return typed_; }

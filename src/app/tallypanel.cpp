@@ -1,12 +1,15 @@
 #include "tallypanel.h"
 
 #include <QApplication>
-#include <QComboBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPalette>
 #include <QSignalBlocker>
+
+#include "choicebox.h"
+#include "widgets/messagelabel.h"
 
 namespace {
 
@@ -26,18 +29,19 @@ TallyPanel::TallyPanel(QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("TallyPanel"));
     setAccessibleName(QStringLiteral("Пересчёт"));
-    speciesBox = new QComboBox(this);
+    speciesBox = new ChoiceBox(this);
     speciesBox->setObjectName(QStringLiteral("TallySpecies"));
-    lengthBox = new QComboBox(this);
+    lengthBox = new ChoiceBox(this);
     lengthBox->setObjectName(QStringLiteral("TallyLength"));
     diameterEdit = new QLineEdit(this);
     diameterEdit->setObjectName(QStringLiteral("TallyDiameter"));
     diameterEdit->setMaxLength(20);
     diameterEdit->setFixedWidth(80);
     diameterEdit->setPlaceholderText(QStringLiteral("24, 24*5, -24"));
-    messageLabel = new QLabel(this);
+    diameterEdit->installEventFilter(this);
+    messageLabel = new MessageLabel(this);
     messageLabel->setObjectName(QStringLiteral("TallyMessage"));
-    messageLabel->setAccessibleName(QStringLiteral("Итог ввода"));
+    messageLabel->setAccessibleDescription(QStringLiteral("Итог ввода"));
     messageLabel->setMinimumWidth(220);
 
     auto *layout = new QHBoxLayout(this);
@@ -83,7 +87,7 @@ void TallyPanel::setLengths(const QStringList &lengths, int current)
 
 void TallyPanel::showOutcome(bool taken, const QString &message)
 {
-    messageLabel->setText(message);
+    messageLabel->setMessage(message);
     messageLabel->setStyleSheet(taken ? QString() : QStringLiteral("color: maroon;"));
     if (taken) {
         diameterEdit->clear();
@@ -100,4 +104,18 @@ void TallyPanel::keyPressEvent(QKeyEvent *event)
         return;
     }
     QWidget::keyPressEvent(event);
+}
+
+bool TallyPanel::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == diameterEdit && event->type() == QEvent::ShortcutOverride) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (key->matches(QKeySequence::Undo) || key->matches(QKeySequence::Redo) ||
+            key->keyCombination() == QKeyCombination(Qt::CTRL, Qt::Key_Y)) {
+            // Not taken by the field: the key goes to the window's shortcut.
+            event->ignore();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }

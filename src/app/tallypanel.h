@@ -2,25 +2,26 @@
 // The tally panel: the species and the length of the logs being measured, and the input of their
 // diameters. Enter on a diameter asks for the logs to be counted; the panel then shows what was
 // added, or why not (with a beep), keeping the text. It only shows and forwards: the window
-// counts the logs into the work table.
+// counts the logs into the work table. Ctrl+Z and Ctrl+Shift+Z (Ctrl+Y) in it are the window's
+// undo and redo, after which the diameter is empty.
 
 #include <functional>
 
 #include <QStringList>
 #include <QWidget>
 
-class QComboBox;
-class QLabel;
+class ChoiceBox;
+class MessageLabel;
 class QLineEdit;
 
 class TallyPanel : public QWidget {
   public:
     explicit TallyPanel(QWidget *parent = nullptr);
 
-    QComboBox *speciesBox;   ///< "Порода"
-    QComboBox *lengthBox;    ///< "Длина"
-    QLineEdit *diameterEdit; ///< "Диаметр, см"
-    QLabel *messageLabel;    ///< what the last entry did
+    ChoiceBox *speciesBox;     ///< "Порода"
+    ChoiceBox *lengthBox;      ///< "Длина"
+    QLineEdit *diameterEdit;   ///< "Диаметр, см"
+    MessageLabel *messageLabel; ///< what the last entry did
 
     /// Enter on the diameter: the species and length positions and the text typed.
     std::function<void(int species, int length, const QString &text)> onEntered;
@@ -37,6 +38,9 @@ class TallyPanel : public QWidget {
 
   protected:
     void keyPressEvent(QKeyEvent *event) override;
+    // Undo and redo in the diameter are the lot's, not the field's: the field's own undo would
+    // bring the last diameter back, and Enter would count that log twice.
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
   private:
     bool filling_ = false;

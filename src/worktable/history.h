@@ -64,6 +64,9 @@ using TableChange =
                  CategoriesInserted, CategoriesRemoved, DetailsChanged, TableReplaced>;
 
 struct HistoryStep {
+    /// Steps are numbered in the order they were made, and keep their number when taken back
+    /// and made again, so that a mark stays right when the oldest steps are dropped.
+    quint64 id = 0;
     std::vector<TableChange> changes;
     quint64 generationBefore = 0;
     quint64 generationAfter = 0;

@@ -146,8 +146,10 @@ WorkTable::TallyOutcome WorkTable::tally(int speciesIndex, int lengthIndex, cons
     texts[DiameterCol] = diameter;
     const QString key = keyOf(texts, category);
     const QString said = QStringLiteral("%1 %2 × %3").arg(species, length, diameter.trimmed());
-    int row = tallyRow(key);
-    const int before = row > 0 ? countOf(rows_[row - 1]) : 0;
+    // The row a new table starts with is no log: the first log counted takes its place.
+    const bool replacesStartingRow = entry->pieces > 0 && holdsOnlyTheStartingRow();
+    int row = replacesStartingRow ? 1 : tallyRow(key);
+    const int before = row > 0 && !replacesStartingRow ? countOf(rows_[row - 1]) : 0;
     const long long after = static_cast<long long>(before) + entry->pieces;
     if (row == 0 && entry->pieces < 0)
         return refuse(QStringLiteral("Строки %1 нет: убавлять нечего").arg(said));
@@ -168,6 +170,14 @@ WorkTable::TallyOutcome WorkTable::tally(int speciesIndex, int lengthIndex, cons
         record(CategoriesInserted{at, {category}});
         row = at + 1;
         tallyIndex_.insert(key, row);
+    } else if (replacesStartingRow) {
+        texts[CountCol] = FormatInteger(after, 6);
+        editRow(row, [&](QStringList &cells) { cells = texts; });
+        if (categories_.isEmpty())
+            categories_.append(0);
+        record(CategoryEdit{0, categories_[0], category});
+        categories_[0] = category;
+        indexKept = false;
     } else if (after > 0) {
         editRow(row, [&](QStringList &cells) { cells[CountCol] = FormatInteger(after, 6); });
     } else {

@@ -247,6 +247,7 @@ void WorkTable::startMaterial(Material material)
         throw;
     }
     started();
+    startedGeneration_ = generation_;
 }
 
 void WorkTable::startTable()
@@ -370,6 +371,8 @@ void WorkTable::pick(int index)
     if (r < 1 || r > rowCount() || index < 0 || !list || index >= list->count())
         return;
     const QString t = list->at(index);
+    // A row the user has picked into is the lot's, even when the pick changed nothing.
+    startedGeneration_ = ~quint64(0);
 
     if (whips_) {
         if (c == DiameterCol && hasCategoryTable_) {
@@ -407,6 +410,7 @@ void WorkTable::setCount(int count)
     if (r < 1 || r > rowCount() || count < 1 || count > MaxLotCount)
         return;
     Command command(*this);
+    startedGeneration_ = ~quint64(0);
     editRow(r, [&](QStringList &texts) { texts[CountCol] = FormatInteger(count, 6); });
     lookUpRow(r);
     refreshTotals();
@@ -711,9 +715,18 @@ void WorkTable::stepThroughHistory(bool forward)
     finishHistoryMove(col, row);
 }
 
-void WorkTable::undoTo(int mark)
+std::size_t WorkTable::firstStepSince(quint64 mark) const
 {
-    if (mark < 0 || mark >= undoCount())
+    // The steps are in the order of their numbers.
+    return static_cast<std::size_t>(
+        std::lower_bound(undo_.begin(), undo_.end(), mark,
+                         [](const HistoryStep &step, quint64 id) { return step.id < id; }) -
+        undo_.begin());
+}
+
+void WorkTable::undoTo(quint64 mark)
+{
+    if (firstStepSince(mark) >= undo_.size())
         return;
     joinStepsSince(mark);
     undo();
@@ -721,17 +734,19 @@ void WorkTable::undoTo(int mark)
     emit historyChanged();
 }
 
-void WorkTable::joinStepsSince(int mark)
+void WorkTable::joinStepsSince(quint64 mark)
 {
-    if (mark < 0 || mark + 1 >= undoCount())
+    const std::size_t first = firstStepSince(mark);
+    if (first + 1 >= undo_.size())
         return;
-    HistoryStep joined = std::move(undo_[mark]);
-    for (auto step = undo_.begin() + mark + 1; step != undo_.end(); ++step) {
+    const auto from = undo_.begin() + static_cast<std::ptrdiff_t>(first);
+    HistoryStep joined = std::move(*from);
+    for (auto step = from + 1; step != undo_.end(); ++step) {
         for (TableChange &change : step->changes)
             joined.changes.push_back(std::move(change));
         joined.generationAfter = step->generationAfter;
     }
-    undo_.erase(undo_.begin() + mark, undo_.end());
+    undo_.erase(from, undo_.end());
     undo_.push_back(std::move(joined));
 }
 

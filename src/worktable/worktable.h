@@ -89,6 +89,12 @@ class WorkTable : public QObject {
     const LotDetails &details() const { return details_; }
     /// Counts every change of the rows and their categories.
     quint64 generation() const { return generation_; }
+    /// The table holds only the row it was started with, as it was filled: nothing picked,
+    /// typed or counted into it since.
+    bool holdsOnlyTheStartingRow() const
+    {
+        return tableExists_ && rowCount() == 1 && generation_ == startedGeneration_;
+    }
 
     // ---- The current cell and the look-up state ----
     int currentRow() const { return currentRow_; }
@@ -177,12 +183,15 @@ class WorkTable : public QObject {
     void undo();
     /// Makes the step taken back again.
     void redo();
-    /// How many steps can be undone: a mark to come back to.
+    /// How many steps can be undone.
     int undoCount() const { return static_cast<int>(undo_.size()); }
+    /// A mark to come back to: the steps done from now on are those after it, however many
+    /// old steps the history drops meanwhile.
+    quint64 historyMark() const { return nextStepId_; }
     /// Takes back every step done since the mark; nothing is left to redo of them.
-    void undoTo(int mark);
+    void undoTo(quint64 mark);
     /// Makes the steps done since the mark one step (the picks of one typing in the list).
-    void joinStepsSince(int mark);
+    void joinStepsSince(quint64 mark);
 
   signals:
     /// The rows, their categories or the details of the lot changed (once per command).
@@ -238,6 +247,8 @@ class WorkTable : public QObject {
     // Undoes (or redoes) the last step.
     void stepThroughHistory(bool forward);
     void finishHistoryMove(int col, int row);
+    // The position in the undo list of the first step done since the mark; its size if none.
+    std::size_t firstStepSince(quint64 mark) const;
     // The row (1-based) with the tally's key, or 0; the index of the keys is built anew after
     // any change that was not the tally's own.
     int tallyRow(const QString &key);
@@ -255,10 +266,12 @@ class WorkTable : public QObject {
     std::optional<Material> material_;
     quint64 generation_ = 0;
     quint64 lastGeneration_ = 0; // the highest count given out: a new change never reuses one
+    quint64 startedGeneration_ = ~quint64(0); // the count of changes when the table was started
 
     std::deque<HistoryStep> undo_;
     std::deque<HistoryStep> redo_;
     std::optional<HistoryStep> recording_; // the step of the command running now
+    quint64 nextStepId_ = 1;
     bool replacing_ = false;               // a whole-lot change records itself as one
 
     int currentRow_ = 0; // 0: no current cell yet

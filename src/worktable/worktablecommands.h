@@ -28,6 +28,7 @@ class WorkTable::Command {
         const bool stepped = !step.changes.empty();
         if (stepped) {
             step.generationAfter = table_.generation_;
+            step.id = table_.nextStepId_++;
             table_.undo_.push_back(std::move(step));
             if (table_.undo_.size() > HistoryLength)
                 table_.undo_.pop_front();

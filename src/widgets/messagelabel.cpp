@@ -1,0 +1,47 @@
+#include "messagelabel.h"
+
+#include <QAccessible>
+#include <QResizeEvent>
+
+MessageLabel::MessageLabel(QWidget *parent) : QLabel(parent)
+{
+    setTextFormat(Qt::PlainText);
+    setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+}
+
+void MessageLabel::setMessage(const QString &message)
+{
+    message_ = message;
+    showWithin();
+    setAccessibleName(message);
+    // Told as a change of the name, the same message again too (the same refusal twice is news
+    // all the same); clearing the line tells nothing.
+    if (!message.isEmpty()) {
+        QAccessibleEvent event(this, QAccessible::NameChanged);
+        QAccessible::updateAccessibility(&event);
+    }
+}
+
+QSize MessageLabel::minimumSizeHint() const
+{
+    return {fontMetrics().horizontalAdvance(QStringLiteral("…")) + 2 * margin() +
+                2 * frameWidth(),
+            QLabel::minimumSizeHint().height()};
+}
+
+void MessageLabel::resizeEvent(QResizeEvent *event)
+{
+    QLabel::resizeEvent(event);
+    showWithin();
+}
+
+void MessageLabel::showWithin()
+{
+    const int room = contentsRect().width() - 2 * margin();
+    const QString shown = fontMetrics().horizontalAdvance(message_) <= room
+                              ? message_
+                              : fontMetrics().elidedText(message_, Qt::ElideRight, room);
+    if (shown != text())
+        setText(shown);
+    setToolTip(shown == message_ ? QString() : message_);
+}
