@@ -512,6 +512,22 @@ void TestLots::recoveryKeptAsideWithItsTime()
     QCOMPARE(QFileInfo(aside).fileName(), QStringLiteral("recovery-2026-12-15_10-12-33.tsv"));
     QVERIFY(!QFile::exists(path));
     QCOMPARE(ReadLotFile(aside).lot.rows.size(), 2);
+
+    // Put aside day after day, only the newest stay.
+    for (int day = 1; day <= KeptAsideRecoveries + 5; ++day) {
+        SaveLotFile(path, bigLot(1));
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::ReadWrite));
+        QVERIFY(f.setFileTime(when.addDays(day), QFileDevice::FileModificationTime));
+        f.close();
+        QVERIFY(!KeepRecoveryAside(path).isEmpty());
+    }
+    const QStringList kept = QDir(QFileInfo(path).path())
+                                 .entryList({QStringLiteral("recovery-*.tsv")}, QDir::Files,
+                                            QDir::Name);
+    QCOMPARE(kept.size(), KeptAsideRecoveries);
+    QCOMPARE(kept.front(), QStringLiteral("recovery-%1_10-12-33.tsv")
+                               .arg(when.addDays(6).toString(QStringLiteral("yyyy-MM-dd"))));
 }
 
 void TestLots::recoveryFilesOfRunningCopies()

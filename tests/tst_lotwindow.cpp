@@ -377,9 +377,11 @@ void TestLotWindow::recoveryAfterAKill()
 void TestLotWindow::endedBySignals_data()
 {
     QTest::addColumn<int>("signal");
-    QTest::newRow("SIGTERM") << int(SIGTERM);
-    QTest::newRow("SIGHUP") << int(SIGHUP);
-    QTest::newRow("SIGINT") << int(SIGINT);
+    QTest::addColumn<bool>("saved");
+    QTest::newRow("SIGTERM") << int(SIGTERM) << false;
+    QTest::newRow("SIGHUP") << int(SIGHUP) << false;
+    QTest::newRow("SIGINT") << int(SIGINT) << false;
+    QTest::newRow("SIGTERM, the lot saved as it stands") << int(SIGTERM) << true;
 }
 
 void TestLotWindow::endedBySignals()
@@ -387,9 +389,13 @@ void TestLotWindow::endedBySignals()
     // Asked to end by the system, the program ends as at a normal end that cannot ask: the lot
     // is in the recovery file, with its last pick, and is offered at the next start.
     QFETCH(int, signal);
+    QFETCH(bool, saved);
     QProcess child;
     child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--work-until-ended")});
+    QStringList arguments{QStringLiteral("--work-until-ended")};
+    if (saved)
+        arguments.append(path("до выхода.tsv"));
+    child.start(QCoreApplication::applicationFilePath(), arguments);
     QVERIFY(child.waitForStarted());
     QVERIFY(child.waitForReadyRead(30000));
     const QString recovery = QString::fromUtf8(child.readLine().trimmed());
@@ -397,6 +403,14 @@ void TestLotWindow::endedBySignals()
     QVERIFY(child.waitForFinished(30000));
     QCOMPARE(child.exitStatus(), QProcess::NormalExit);
     QCOMPARE(child.exitCode(), 0);
+    if (saved) {
+        // Nothing to recover: nothing is offered at the next start.
+        QVERIFY(!QFile::exists(recovery));
+        QVERIFY(!QFile::exists(recovery + QStringLiteral(".info")));
+        QVERIFY(!OrphanRecoveryFiles(RecoveryFolder()).contains(recovery));
+        QCOMPARE(ReadLotFile(path("до выхода.tsv")).lot.rows.size(), 12);
+        return;
+    }
     const LotParse left = ReadLotFile(recovery);
     QVERIFY2(left.ok(), qPrintable(left.error));
     QCOMPARE(left.lot.rows.size(), 12);
@@ -452,6 +466,8 @@ void TestLotWindow::savedLotRecoveredWithItsFile()
     QCOMPARE(form.windowTitle(), QStringLiteral("Дербаль v. 2.0 — осень.tsv*"));
     QCOMPARE(rowsOf(form).size(), 3);
     QVERIFY(!QFile::exists(recovery));
+    QVERIFY(!QFile::exists(recovery + QStringLiteral(".info"))); // nothing of the gone copy
+    QVERIFY(!QFile::exists(recovery + QStringLiteral(".lock")));
 
     // Changed after its save, it is offered as such.
     pickItem(form, 3, 1, QStringLiteral("     8"));
@@ -550,14 +566,14 @@ static int workUntilKilled(int argc, char *argv[])
 
 // The child of endedBySignals: a lot of 12 rows, the last pick not yet in the recovery file
 // when the signal comes; then it waits, as a program on the desktop does.
-static int workUntilEnded(int argc, char *argv[])
+static int workUntilEnded(int argc, char *argv[], const char *savedTo)
 {
     QApplication app(argc, argv);
     writeTables();
     InstalledBoxes boxes;
     MainWindow form;
     EndOnTerminationSignals(&form, [&form] {
-        form.document().autosave().flush();
+        form.document().endBySystem();
         QCoreApplication::exit(0);
     });
     form.show();
@@ -565,6 +581,9 @@ static int workUntilEnded(int argc, char *argv[])
     for (int r = 2; r <= 12; ++r)
         form.insertRowAction->trigger();
     pickItem(form, 3, 12, QStringLiteral("     9"));
+    if (savedTo && !form.document().save(QString::fromLocal8Bit(savedTo)))
+        return 3;
+    form.document().autosave().flush();
     std::printf("%s\n", qPrintable(form.document().autosave().path()));
     std::fflush(stdout);
     return app.exec();
@@ -575,7 +594,7 @@ int main(int argc, char *argv[])
     if (argc > 1 && qstrcmp(argv[1], "--work-until-killed") == 0)
         return workUntilKilled(1, argv);
     if (argc > 1 && qstrcmp(argv[1], "--work-until-ended") == 0)
-        return workUntilEnded(1, argv);
+        return workUntilEnded(1, argv, argc > 2 ? argv[2] : nullptr);
     QApplication app(argc, argv);
     TestLotWindow test;
     return QTest::qExec(&test, argc, argv);

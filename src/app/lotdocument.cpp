@@ -241,7 +241,7 @@ bool LotDocument::offerRecoveryFrom(const QString &path)
         // recovery file's, not the file's. The restored lot is this copy's now: the old
         // recovery file goes, the new one is written at once.
         restored_ = true;
-        QFile::remove(path);
+        RemoveRecoveryFile(path);
         autosave_->changed();
         emit titleChanged();
         return true;
@@ -256,4 +256,12 @@ bool LotDocument::offerRecoveryFrom(const QString &path)
 void LotDocument::endNormally()
 {
     autosave_->clear();
+}
+
+void LotDocument::endBySystem()
+{
+    if (table_.hasTable() && modified())
+        autosave_->flush();
+    else
+        autosave_->clear();
 }

@@ -51,6 +51,10 @@ class LotDocument : public QObject {
     void offerRecovery();
     /// A normal end of the program: the recovery file goes.
     void endNormally();
+    /// The system ends the program (a logout, a kill): a lot with something to recover stays
+    /// in the recovery file, written to its last change; a lot saved as it stands, or none,
+    /// leaves nothing to offer at the next start.
+    void endBySystem();
 
     // The file menu's commands.
     void openChosen();

@@ -51,9 +51,10 @@ int main(int argc, char *argv[])
 
     window.show();
     CenterOnScreen(&window);
-    // Asked to end by the system: the lot stays in the recovery file, written to the last change.
+    // Asked to end by the system: a lot with changes stays in the recovery file, written to the
+    // last change.
     EndOnTerminationSignals(&window, [&window] {
-        window.document().autosave().flush();
+        window.document().endBySystem();
         QCoreApplication::exit(0);
     });
     // A lot that a crash or a power cut left behind is offered once the window is up; a lot

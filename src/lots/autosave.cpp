@@ -211,5 +211,18 @@ QString KeepRecoveryAside(const QString &path)
         return QString();
     QFile::remove(lockPathOf(path));
     QFile::remove(infoPathOf(path));
+    // The newest are kept; the names sort as their times do.
+    QStringList kept = info.dir().entryList({QStringLiteral("recovery-*.tsv")}, QDir::Files,
+                                            QDir::Name | QDir::Reversed);
+    for (qsizetype i = KeptAsideRecoveries; i < kept.size(); ++i)
+        if (info.dir().filePath(kept[i]) != aside)
+            QFile::remove(info.dir().filePath(kept[i]));
     return aside;
+}
+
+void RemoveRecoveryFile(const QString &path)
+{
+    QFile::remove(path);
+    QFile::remove(infoPathOf(path));
+    QFile::remove(lockPathOf(path));
 }

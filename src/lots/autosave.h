@@ -94,6 +94,11 @@ class Autosave : public QObject {
 /// The folder of this user's recovery files: the program's data folder.
 QString RecoveryFolder();
 
-/// Moves a recovery file aside, named with its time ("recovery-2026-12-15_10-12-33.tsv"), never
-/// deleting it; returns the new path, or an empty text when it could not be moved.
+/// Moves a recovery file aside, named with its time ("recovery-2026-12-15_10-12-33.tsv"); of
+/// the files put aside the newest KeptAsideRecoveries stay, older ones are deleted. Returns the
+/// new path, or an empty text when it could not be moved.
 QString KeepRecoveryAside(const QString &path);
+constexpr int KeptAsideRecoveries = 20;
+
+/// Removes a recovery file with what is kept beside it (its lot's file and state, its lock).
+void RemoveRecoveryFile(const QString &path);
