@@ -1,6 +1,6 @@
-// The report of a big lot written by `derbal --report` into a PDF, as a script would run it: with
-// a headless office already running, and from cold (the command starts the office and ends it).
-// Prints seconds per run, the median of three.
+// The report of a big lot written by `derbal --report` into a PDF, as a script would run it
+// without a display: each command starts an office of its own and ends it. Prints seconds per
+// run (the median of three), and for three commands started together.
 // Usage: build/bin/bench_report [ROWS]   (default 10,000)
 
 #include <cstdio>
@@ -14,7 +14,6 @@
 #include "common/numtext.h"
 #include "lots/lotfile.h"
 #include "median.h"
-#include "report/office.h"
 
 namespace {
 
@@ -51,27 +50,34 @@ int main(int argc, char *argv[])
     SaveLotFile(lot, bigLot(rows));
     const QString program = QCoreApplication::applicationDirPath() + QStringLiteral("/derbal");
     const QString output = dir.filePath(QStringLiteral("отчёт.pdf"));
-    const auto report = [&] {
-        QProcess derbal;
-        derbal.start(program,
-                     {QStringLiteral("--report"), lot, QStringLiteral("--output"), output});
+    const auto start = [&](QProcess &derbal, const QString &to) {
+        derbal.start(program, {QStringLiteral("--report"), lot, QStringLiteral("--output"), to});
+    };
+    const auto finish = [](QProcess &derbal) {
         if (!derbal.waitForFinished(600000) || derbal.exitCode() != 0) {
             std::fprintf(stderr, "derbal --report failed: %s\n",
                          derbal.readAllStandardError().constData());
             std::exit(1);
         }
     };
+    const auto report = [&] {
+        QProcess derbal;
+        start(derbal, output);
+        finish(derbal);
+    };
+    const auto together = [&] {
+        QProcess derbal[3];
+        for (int i = 0; i < 3; ++i)
+            start(derbal[i], dir.filePath(QStringLiteral("отчёт%1.pdf").arg(i)));
+        for (QProcess &one : derbal)
+            finish(one);
+    };
 
-    const OfficeOptions office = DefaultOfficeOptions();
     std::printf("derbal --report, %d rows into a PDF (seconds, median of 3)\n", rows);
-    const double cold = MedianMs(report, 3) / 1000;
-    std::printf("  from cold (the command starts and ends the office): %.2f\n", cold);
-    // A running office: the command finds it and leaves it running.
-    StartOffice(office);
-    report(); // the office's first document loads its filters
-    const double warm = MedianMs(report, 3) / 1000;
-    std::printf("  office already running:                            %.2f\n", warm);
-    TerminateHeadlessOffice(office);
+    const double one = MedianMs(report, 3) / 1000;
+    std::printf("  one command (it starts and ends its office): %.2f\n", one);
+    const double three = MedianMs(together, 3) / 1000;
+    std::printf("  three commands at once, until the last ends: %.2f\n", three);
     std::printf("  PDF: %lld bytes\n", static_cast<long long>(QFileInfo(output).size()));
     return 0;
 }

@@ -76,6 +76,28 @@ text=$(pdftotext "$dest/хлысты.pdf" - | tr -s ' \n' ' ')
 grep -qF "Материал: Хлысты; основание таблиц объёмов: образцы" <<<"$text" || fail "whips: $text"
 if grep -q "2708" <<<"$text"; then fail "a whips report claims ГОСТ 2708-75: $text"; fi
 [ -s "$dest/хлысты.ods" ] || fail "no ODS written"
+# The user's own office on the program's pipe, still starting: the command works in an office
+# of its own and ends only that one; several commands at once (a batch from a script) each write
+# their report.
+soffice --headless --invisible --nologo --norestore --nodefault \
+    "-env:UserInstallation=file://$dest/users-office" \
+    "--accept=pipe,name=derbal-$(id -u);urp;StarOffice.ComponentContext" >/dev/null 2>&1 &
+users=()
+for n in 1 2 3; do
+    "$dest/usr/bin/derbal" --report "$dest/круглые.tsv" --output "$dest/сразу$n.pdf" \
+        >"$dest/сразу$n.out" 2>&1 &
+    users+=($!)
+    sleep 0.3
+done
+for n in 1 2 3; do
+    wait "${users[$((n - 1))]}" || fail "a report among several at once: $(cat "$dest/сразу$n.out")"
+    [ -s "$dest/сразу$n.pdf" ] || fail "report $n of several at once not written"
+done
+usersOffice=$(pgrep -f "UserInstallation=file://$dest/users-office" | head -1) || true
+pkill -f "UserInstallation=file://$dest/users-office" || true
+[ -n "$usersOffice" ] || fail "the user's office was ended by a report command"
+[ -z "$(ls -A "$XDG_CACHE_HOME/derbal" 2>/dev/null | grep '^report-')" ] ||
+    fail "a report command left its office's profile: $(ls "$XDG_CACHE_HOME/derbal")"
 # A bad lot, tables that cannot serve, a program without its template: a word on stderr, status
 # 2, and no file.
 reportFails() { # expected words, then the command's arguments

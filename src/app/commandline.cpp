@@ -1,12 +1,15 @@
 #include "commandline.h"
 
 #include <cstdio>
+#include <optional>
 #include <thread>
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 
 #include "common/errors.h"
 #include "common/itemcolumns.h"
@@ -235,9 +238,20 @@ int RunReportCommand(const CommandLine &line)
     settings.basisLine = BasisLine(parse.lot.material, ReadTableBasis(folder));
     settings.details = table.details();
     settings.outputPath = output;
-    // An office this command starts without a display is ended with it; one that was running
-    // goes on.
-    const OfficeOptions options = DefaultOfficeOptions();
+    // With a display the report is made in the user's office, which goes on. Without one the
+    // command has an office of its own (its own pipe and profile), ended with it: several
+    // commands at once never share one, and no office of the user's is ever ended.
+    OfficeOptions options = DefaultOfficeOptions();
+    std::optional<QTemporaryDir> profile;
+    if (options.headless) {
+        const QString cache = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
+        QDir().mkpath(cache + QStringLiteral("/derbal"));
+        profile.emplace(cache + QStringLiteral("/derbal/report-XXXXXX"));
+        if (!profile->isValid())
+            return fail(1, QStringLiteral("Не удаётся создать папку для LibreOffice в «%1»: %2.")
+                               .arg(cache, profile->errorString()));
+        options = OwnHeadlessOfficeOptions(profile->path());
+    }
     qint64 started = 0;
     ExportJob job(
         MemoryGrid(ItemColumnHeadings, table.rows()),

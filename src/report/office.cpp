@@ -16,6 +16,9 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QThread>
 #include <QUrl>
@@ -171,6 +174,46 @@ uno::Reference<frame::XDesktop2> tryConnect(const OfficeOptions &options, Office
     }
 }
 
+// A new private profile is told that the office has run in it before: the first start in an
+// empty one (migration, the first-start settings) takes seconds, a known one a fraction.
+void seedProfile(const QString &soffice, const QString &profileDirectory)
+{
+    const QString settings = profileDirectory + QStringLiteral("/user/registrymodifications.xcu");
+    if (QFileInfo::exists(settings))
+        return;
+    QProcess version;
+    version.start(soffice, {QStringLiteral("--version")});
+    if (!version.waitForFinished(5000)) {
+        version.kill();
+        version.waitForFinished(1000);
+        return;
+    }
+    // "LibreOffice 7.4.7.2 40(Build:2)": the major and minor version are what it records.
+    const QRegularExpressionMatch match =
+        QRegularExpression(QStringLiteral(R"(\b(\d+\.\d+)\.\d+)"))
+            .match(QString::fromUtf8(version.readAllStandardOutput()));
+    if (!match.hasMatch())
+        return;
+    QDir().mkpath(QFileInfo(settings).absolutePath());
+    QFile file(settings);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+        return;
+    file.write(QStringLiteral(
+                   "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                   "<oor:items xmlns:oor=\"http://openoffice.org/2001/registry\" "
+                   "xmlns:xs=\"http://www.w3.org/2001/XMLSchema\" "
+                   "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\">\n"
+                   "<item oor:path=\"/org.openoffice.Setup/Product\"><prop "
+                   "oor:name=\"ooSetupLastVersion\" oor:op=\"fuse\"><value>%1</value></prop>"
+                   "</item>\n"
+                   "<item oor:path=\"/org.openoffice.Setup/Office\"><prop "
+                   "oor:name=\"FirstStartWizardCompleted\" oor:op=\"fuse\"><value>true</value>"
+                   "</prop></item>\n"
+                   "</oor:items>\n")
+                   .arg(match.captured(1))
+                   .toUtf8());
+}
+
 // Starts soffice in a session of its own, so that it outlives the program and keeps the report
 // open; returns its pid, or -1.
 pid_t spawnOffice(const OfficeOptions &options)
@@ -191,6 +234,7 @@ pid_t spawnOffice(const OfficeOptions &options)
     if (!options.profileDirectory.isEmpty()) {
         QDir().mkpath(options.profileDirectory);
         ::chmod(QFile::encodeName(options.profileDirectory).constData(), 0700);
+        seedProfile(soffice, options.profileDirectory);
         args.append(
             "-env:UserInstallation=" +
             QUrl::fromLocalFile(options.profileDirectory).toString(QUrl::FullyEncoded).toUtf8());
@@ -246,6 +290,15 @@ OfficeOptions DefaultOfficeOptions()
         options.profileDirectory =
             QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) +
             QStringLiteral("/derbal/office");
+    return options;
+}
+
+OfficeOptions OwnHeadlessOfficeOptions(const QString &profileDirectory)
+{
+    OfficeOptions options;
+    options.pipeName = QStringLiteral("derbal-%1-%2").arg(::getuid()).arg(::getpid());
+    options.headless = true;
+    options.profileDirectory = profileDirectory;
     return options;
 }
 
@@ -335,7 +388,7 @@ void TerminateHeadlessOffice(const OfficeOptions &options)
 
 void EndStartedHeadlessOffice(const OfficeOptions &options, qint64 pid)
 {
-    if (!options.headless || pid <= 0)
+    if (!options.headless || pid <= 0 || ::kill(static_cast<pid_t>(pid), 0) != 0)
         return;
     TerminateHeadlessOffice(options);
     // The office writes its profile on the way out; a process that is still there after that

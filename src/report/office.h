@@ -21,6 +21,11 @@ struct OfficeOptions {
 /// The options of this user's session: pipe "derbal-<uid>", headless when there is no display.
 OfficeOptions DefaultOfficeOptions();
 
+/// The options of a headless office of this process's own, with its private profile in the
+/// folder: a pipe named after the process, so that no other office (the user's, another
+/// command's) serves it, and ending it ends nobody else's work.
+OfficeOptions OwnHeadlessOfficeOptions(const QString &profileDirectory);
+
 /// One export's connection to the office, as whoever watches it sees it: the bridge it connects
 /// over, how long the office call in progress has been waited for, and whether the connection
 /// has been ended. Ending it, from any thread and at any moment, is never lost: a call that
@@ -81,5 +86,6 @@ void TerminateHeadlessOffice(const OfficeOptions &options);
 
 /// Ends a headless office that this program started (its process): asked as
 /// TerminateHeadlessOffice asks, then waited for, and sent SIGTERM when it lingers, so that
-/// nothing of it outlives the command that started it.
+/// nothing of it outlives the command that started it. When that process is gone already,
+/// whatever answers on the pipe is not the one started, and is left alone.
 void EndStartedHeadlessOffice(const OfficeOptions &options, qint64 pid);
