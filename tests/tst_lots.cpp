@@ -522,9 +522,9 @@ void TestLots::recoveryKeptAsideWithItsTime()
         f.close();
         QVERIFY(!KeepRecoveryAside(path).isEmpty());
     }
-    const QStringList kept = QDir(QFileInfo(path).path())
-                                 .entryList({QStringLiteral("recovery-*.tsv")}, QDir::Files,
-                                            QDir::Name);
+    const QStringList kept =
+        QDir(QFileInfo(path).path())
+            .entryList({QStringLiteral("recovery-*.tsv")}, QDir::Files, QDir::Name);
     QCOMPARE(kept.size(), KeptAsideRecoveries);
     QCOMPARE(kept.front(), QStringLiteral("recovery-%1_10-12-33.tsv")
                                .arg(when.addDays(6).toString(QStringLiteral("yyyy-MM-dd"))));

@@ -23,13 +23,13 @@
 #include "app/lotdetailsdialog.h"
 #include "app/lotdocument.h"
 #include "app/mainwindow.h"
-#include "widgets/messagelabel.h"
 #include "app/picklist.h"
 #include "app/stringgrid.h"
 #include "installedboxes.h"
 #include "lots/autosave.h"
 #include "lots/recentlots.h"
 #include "tablefixture.h"
+#include "widgets/messagelabel.h"
 #include "worktable/worktable.h"
 
 namespace {

@@ -107,6 +107,7 @@ class TestReport : public QObject {
     void reportFileWholeOrNotAtAll_data();
     void reportFileWholeOrNotAtAll();
     void pageHeadingsEverySixtyRows();
+    void printedPagesBeginWithTheHeadings();
     void gridTextsAreDataNeverFormulas_data();
     void gridTextsAreDataNeverFormulas();
     void templateThatIsNotAWorkbook();
@@ -512,6 +513,74 @@ void TestReport::pageHeadingsEverySixtyRows()
     QCOMPARE(r.value(146, 1), CellValue::empty());
     QCOMPARE(r.value(147, 2), text("12.8 куб.м."));
     QCOMPARE(r.value(149, 1), text("Сдал:"));
+}
+
+void TestReport::printedPagesBeginWithTheHeadings()
+{
+    // 150 items of five species and lengths, with their subtotals and the taller species totals:
+    // on paper every page after the first begins with the headings, and none stands inside one.
+    QList<QStringList> items;
+    const QStringList species{"Берёза", "Ель", "Осина", "Пихта", "Сосна"};
+    for (int k = 0; k < 150; ++k)
+        items.append({species[k / 30], QStringLiteral("%1.0").arg(4 + k / 10 % 3),
+                      QString::number(10 + k % 10 * 2), "     1", "0.1", "      0.1000"});
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("страницы.pdf"));
+    ReportSettings settings = headedSettings();
+    settings.outputPath = path;
+    const ExportOutcome outcome = RunExport(
+        ReportGrid(items), [&] { return BufferedApplication(StartOffice(office_)); }, template_, {},
+        settings);
+    QVERIFY2(outcome.kind == ExportOutcome::Done, qPrintable(outcome.text));
+    QProcess pdftotext;
+    pdftotext.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, "-"});
+    QVERIFY(pdftotext.waitForFinished(30000) && pdftotext.exitCode() == 0);
+    QStringList pages = QString::fromUtf8(pdftotext.readAllStandardOutput()).split(u'\f');
+    while (!pages.isEmpty() && pages.back().trimmed().isEmpty())
+        pages.removeLast();
+    QVERIFY2(pages.size() >= 4, qPrintable(QString::number(pages.size())));
+    const auto headings = [](const QString &line) {
+        return line.simplified().startsWith(QStringLiteral("Порода Длина, м."));
+    };
+    for (qsizetype p = 0; p < pages.size(); ++p) {
+        QStringList lines = pages[p].split(u'\n', Qt::SkipEmptyParts);
+        lines.removeIf([](const QString &line) { return line.trimmed().isEmpty(); });
+        const qsizetype found = std::count_if(lines.cbegin(), lines.cend(), headings);
+        QVERIFY2(found == 1,
+                 qPrintable(QStringLiteral("page %1: %2 heading rows").arg(p + 1).arg(found)));
+        if (p > 0)
+            QVERIFY2(headings(lines.front()),
+                     qPrintable(
+                         QStringLiteral("page %1 begins with: %2").arg(p + 1).arg(lines.front())));
+        QVERIFY2(
+            pages[p].contains(QStringLiteral("Страница %1 из %2").arg(p + 1).arg(pages.size())),
+            qPrintable(pages[p]));
+    }
+    QVERIFY(pages.back().contains(QStringLiteral("Всего лесопродукции")));
+    QVERIFY(pages.back().contains(QStringLiteral("Принял:")));
+
+    // The workbooks keep the breaks before the headings, and only those, and the printed size.
+    const std::unique_ptr<SpreadsheetApplication> office = StartOffice(office_);
+    QList<int> scales;
+    for (const char *type : {"ods", "xlsx"}) {
+        settings.outputPath = folder.filePath(QStringLiteral("страницы.") + type);
+        const ExportOutcome written = RunExport(
+            ReportGrid(items), [&] { return BufferedApplication(StartOffice(office_)); }, template_,
+            {}, settings);
+        QVERIFY2(written.kind == ExportOutcome::Done, qPrintable(written.text));
+        ReportReader book(*office, settings.outputPath);
+        int breaks = 0;
+        for (int row = 14; row <= book.lastUsedRow(); ++row) { // under the first headings
+            const bool heading = book.value(row, 1) == CellValue::ofText(ReportHeadings[0]);
+            QCOMPARE(book.pageBreakBefore(row), heading);
+            breaks += heading;
+        }
+        QCOMPARE(breaks, pages.size() - 1);
+        scales.append(book.pageScale());
+        book.close();
+    }
+    QVERIFY2(scales[0] >= 25 && scales[0] < 100 && scales[1] == scales[0],
+             qPrintable(QStringLiteral("%1 %2").arg(scales[0]).arg(scales[1])));
 }
 
 void TestReport::gridTextsAreDataNeverFormulas_data()

@@ -13,10 +13,10 @@
 #include <QToolButton>
 #include <QtTest>
 
+#include "app/choicebox.h"
 #include "app/exportcontroller.h"
 #include "app/lotdocument.h"
 #include "app/mainwindow.h"
-#include "app/choicebox.h"
 #include "app/picklist.h"
 #include "app/stringgrid.h"
 #include "app/tallypanel.h"
@@ -138,8 +138,7 @@ void TestWorkingTable::typeParts(QWidget *widget, const QStringList &parts, int 
 {
     for (const QString &part : parts) {
         for (const QChar ch : part)
-            QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(ch),
-                                Qt::NoModifier);
+            QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(ch), Qt::NoModifier);
         if (pauseMs > 0)
             QTest::qWait(pauseMs);
     }
@@ -890,9 +889,9 @@ void TestWorkingTable::tallyThroughThePanelKeys()
         counts[key] += pieces;
         QVERIFY(panel->diameterEdit->text().isEmpty()); // taken: ready for the next log
         QCOMPARE(panel->messageLabel->message(), QStringLiteral("%1 %2 × %3 → %4 шт.")
-                                                  .arg(std::get<0>(key), std::get<1>(key))
-                                                  .arg(std::get<2>(key))
-                                                  .arg(counts[key]));
+                                                     .arg(std::get<0>(key), std::get<1>(key))
+                                                     .arg(std::get<2>(key))
+                                                     .arg(counts[key]));
     }
     long long total = 0;
     QCOMPARE(form_->itemGrid->rowCount() - 1, order.size());

@@ -868,20 +868,22 @@ void TestWorkTable::typingEndsOnAChoice_data()
     QTest::addColumn<int>("count");
     const QStringList species{"Берёза", "Клён", "Липа", "Ясень"};
     const QStringList counts{"     1", "     2", "    15", "    24"};
-    QTest::newRow("the whole text is an item") << counts << "24" << "4" << 1 << 3 << 0;
-    QTest::newRow("an item regardless of case") << species << "ЯСЕНЬ" << "ЯСЕНЬ" << 0 << 3 << 0;
-    QTest::newRow("the item shown after pauses")
-        << species << "кллбегяс"
-        << "яс" << 3 << 3 << 0;
-    QTest::newRow("the item shown does not begin so")
-        << species << "яю"
-        << "ю" << 3 << -1 << 0;
+    QTest::newRow("the whole text is an item") << counts << "24"
+                                               << "4" << 1 << 3 << 0;
+    QTest::newRow("an item regardless of case") << species << "ЯСЕНЬ"
+                                                << "ЯСЕНЬ" << 0 << 3 << 0;
+    QTest::newRow("the item shown after pauses") << species << "кллбегяс"
+                                                 << "яс" << 3 << 3 << 0;
+    QTest::newRow("the item shown does not begin so") << species << "яю"
+                                                      << "ю" << 3 << -1 << 0;
     QTest::newRow("nothing selected") << species << "ю"
                                       << "ю" << -1 << -1 << 0;
-    QTest::newRow("a count beyond the list") << counts << "150" << "50" << 2 << -1 << 150;
-    QTest::newRow("a count beyond what a row holds")
-        << counts << "1000000" << "1000000" << -1 << -1 << 0;
-    QTest::newRow("no count in another list") << species << "150" << "150" << -1 << -1 << 0;
+    QTest::newRow("a count beyond the list") << counts << "150"
+                                             << "50" << 2 << -1 << 150;
+    QTest::newRow("a count beyond what a row holds") << counts << "1000000"
+                                                     << "1000000" << -1 << -1 << 0;
+    QTest::newRow("no count in another list") << species << "150"
+                                              << "150" << -1 << -1 << 0;
 }
 
 void TestWorkTable::typingEndsOnAChoice()

@@ -244,7 +244,8 @@ int RunReportCommand(const CommandLine &line)
     OfficeOptions options = DefaultOfficeOptions();
     std::optional<QTemporaryDir> profile;
     if (options.headless) {
-        const QString cache = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
+        const QString cache =
+            QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
         QDir().mkpath(cache + QStringLiteral("/derbal"));
         profile.emplace(cache + QStringLiteral("/derbal/report-XXXXXX"));
         if (!profile->isValid())

@@ -22,8 +22,8 @@
 #include <QVBoxLayout>
 
 #include "aboutdialog.h"
-#include "choicebox.h"
 #include "boards/boarddialog.h"
+#include "choicebox.h"
 #include "common/itemcolumns.h"
 #include "common/version.h"
 #include "exportcontroller.h"
@@ -31,15 +31,15 @@
 #include "lotdocument.h"
 #include "lots/lotfile.h"
 #include "lots/recentlots.h"
-#include "widgets/messagelabel.h"
 #include "picklist.h"
 #include "pictures.h"
 #include "stringgrid.h"
 #include "tables/tablebasis.h"
 #include "tallypanel.h"
-#include "worktable/typedchoice.h"
+#include "widgets/messagelabel.h"
 #include "widgets/userboxes.h"
 #include "widgets/windowplace.h"
+#include "worktable/typedchoice.h"
 #include "worktable/worktable.h"
 
 namespace {
@@ -678,8 +678,8 @@ void MainWindow::mergeEqualRows()
     if (!RunAction([&] { merged = table_->mergeEqualRows(); }))
         return;
     showStatus(merged > 0 ? QStringLiteral("Объединено строк: %1").arg(merged)
-                                       : QStringLiteral("Одинаковых строк нет"),
-                            10000);
+                          : QStringLiteral("Одинаковых строк нет"),
+               10000);
     setDeleteEnabled(table_->rowCount() > 1);
 }
 

@@ -18,9 +18,9 @@ class TallyPanel : public QWidget {
   public:
     explicit TallyPanel(QWidget *parent = nullptr);
 
-    ChoiceBox *speciesBox;     ///< "Порода"
-    ChoiceBox *lengthBox;      ///< "Длина"
-    QLineEdit *diameterEdit;   ///< "Диаметр, см"
+    ChoiceBox *speciesBox;      ///< "Порода"
+    ChoiceBox *lengthBox;       ///< "Длина"
+    QLineEdit *diameterEdit;    ///< "Диаметр, см"
     MessageLabel *messageLabel; ///< what the last entry did
 
     /// Enter on the diameter: the species and length positions and the text typed.

@@ -110,6 +110,14 @@ class Worksheet {
                            int value) = 0;
     virtual int columnCount(const CellBlock &block) = 0;
     virtual int rowCount(const CellBlock &block) = 0;
+    /// Printed pages begin at these rows (a break before each), and the printed size is the
+    /// largest that fits every page, up to the row `lastRow` (and the few rows under it), on one
+    /// sheet of paper; an office that cannot leaves the pages as they are.
+    virtual void fitPrintedPages(const QList<int> &pageStarts, int lastRow)
+    {
+        Q_UNUSED(pageStarts);
+        Q_UNUSED(lastRow);
+    }
 };
 
 /// One line of a cell border, as the three border properties leave it; unset parts are

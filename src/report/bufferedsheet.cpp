@@ -379,6 +379,12 @@ CellValue BufferedWorksheet::value(int row, int col)
     return m->office->value(row, col);
 }
 
+void BufferedWorksheet::fitPrintedPages(const QList<int> &pageStarts, int lastRow)
+{
+    m->flush();
+    m->office->fitPrintedPages(pageStarts, lastRow);
+}
+
 void BufferedWorksheet::setOptimalRowHeight(const CellBlock &block)
 {
     m->passOn(block, [&] { m->office->setOptimalRowHeight(block); });

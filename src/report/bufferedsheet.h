@@ -35,6 +35,7 @@ class BufferedWorksheet final : public Worksheet {
                    int value) override;
     int columnCount(const CellBlock &block) override;
     int rowCount(const CellBlock &block) override;
+    void fitPrintedPages(const QList<int> &pageStarts, int lastRow) override;
 
   private:
     struct Model;

@@ -198,20 +198,20 @@ void seedProfile(const QString &soffice, const QString &profileDirectory)
     QFile file(settings);
     if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
         return;
-    file.write(QStringLiteral(
-                   "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-                   "<oor:items xmlns:oor=\"http://openoffice.org/2001/registry\" "
-                   "xmlns:xs=\"http://www.w3.org/2001/XMLSchema\" "
-                   "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\">\n"
-                   "<item oor:path=\"/org.openoffice.Setup/Product\"><prop "
-                   "oor:name=\"ooSetupLastVersion\" oor:op=\"fuse\"><value>%1</value></prop>"
-                   "</item>\n"
-                   "<item oor:path=\"/org.openoffice.Setup/Office\"><prop "
-                   "oor:name=\"FirstStartWizardCompleted\" oor:op=\"fuse\"><value>true</value>"
-                   "</prop></item>\n"
-                   "</oor:items>\n")
-                   .arg(match.captured(1))
-                   .toUtf8());
+    file.write(
+        QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                       "<oor:items xmlns:oor=\"http://openoffice.org/2001/registry\" "
+                       "xmlns:xs=\"http://www.w3.org/2001/XMLSchema\" "
+                       "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\">\n"
+                       "<item oor:path=\"/org.openoffice.Setup/Product\"><prop "
+                       "oor:name=\"ooSetupLastVersion\" oor:op=\"fuse\"><value>%1</value></prop>"
+                       "</item>\n"
+                       "<item oor:path=\"/org.openoffice.Setup/Office\"><prop "
+                       "oor:name=\"FirstStartWizardCompleted\" oor:op=\"fuse\"><value>true</value>"
+                       "</prop></item>\n"
+                       "</oor:items>\n")
+            .arg(match.captured(1))
+            .toUtf8());
 }
 
 // Starts soffice in a session of its own, so that it outlives the program and keeps the report

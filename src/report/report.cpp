@@ -131,7 +131,7 @@ void buildReport(Worksheet &sheet, const TextGrid &grid)
     QStringList headings;
     for (int c = 0; c < ItemColumnCount; ++c)
         headings.append(grid.cell(c, 0));
-    InsertPageHeadings(sheet, headings, insertedRows);
+    const QList<int> pageStarts = InsertPageHeadings(sheet, headings, insertedRows);
 
     const int totalRow = HeadingRow + rowCount + insertedRows + 1;
     sheet.setValue(totalRow, 1, CellValue::ofText(QStringLiteral("Всего лесопродукции ")));
@@ -152,6 +152,8 @@ void buildReport(Worksheet &sheet, const TextGrid &grid)
 
     for (int c = 0; c < ItemColumnCount; ++c)
         StyleHeadingCell(sheet, {HeadingRow, 1 + c});
+    // Each copy of the headings begins a printed page, and no page breaks elsewhere.
+    sheet.fitPrintedPages(pageStarts, withoutVolume.isEmpty() ? totalRow : totalRow + 1);
 }
 
 } // namespace

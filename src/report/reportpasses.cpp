@@ -86,8 +86,9 @@ double InsertGroupTotals(Worksheet &sheet, int &insertedRows)
     }
 }
 
-void InsertPageHeadings(Worksheet &sheet, const QStringList &headings, int &insertedRows)
+QList<int> InsertPageHeadings(Worksheet &sheet, const QStringList &headings, int &insertedRows)
 {
+    QList<int> headingRows;
     int i = 1;
     for (;;) {
         const QString text = CellText(sheet.value(HeadingRow + i, Species));
@@ -95,6 +96,7 @@ void InsertPageHeadings(Worksheet &sheet, const QStringList &headings, int &inse
             const int row = HeadingRow + i;
             sheet.insertRow(row);
             ++insertedRows;
+            headingRows.append(row);
             for (int c = 0; c < ItemColumnCount; ++c) {
                 sheet.setValue(row, 1 + c, DataValue(headings.value(c)));
                 StyleHeadingCell(sheet, {row, 1 + c});
@@ -104,7 +106,7 @@ void InsertPageHeadings(Worksheet &sheet, const QStringList &headings, int &inse
         }
         ++i;
         if (text.isEmpty())
-            return;
+            return headingRows;
     }
 }
 

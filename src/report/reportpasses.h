@@ -22,8 +22,8 @@ constexpr int SheetCol(ItemColumn column)
 double InsertGroupTotals(Worksheet &sheet, int &insertedRows);
 
 /// A copy of the heading row at sheet rows 61, 121, 181 …, so that every printed page after the
-/// first begins with the column headings.
-void InsertPageHeadings(Worksheet &sheet, const QStringList &headings, int &insertedRows);
+/// first begins with the column headings. Returns the sheet rows of the copies.
+QList<int> InsertPageHeadings(Worksheet &sheet, const QStringList &headings, int &insertedRows);
 
 /// The fill of a heading cell: palette colour 35, solid.
 constexpr int HeadingColorIndex = 35;

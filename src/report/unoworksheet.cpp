@@ -15,16 +15,22 @@
 #include <com/sun/star/beans/PropertyValue.hpp>
 #include <com/sun/star/beans/XPropertySet.hpp>
 #include <com/sun/star/container/XIndexAccess.hpp>
+#include <com/sun/star/container/XNameAccess.hpp>
 #include <com/sun/star/container/XNamed.hpp>
 #include <com/sun/star/frame/XModel.hpp>
 #include <com/sun/star/frame/XStorable.hpp>
 #include <com/sun/star/frame/XTitle.hpp>
 #include <com/sun/star/lang/DisposedException.hpp>
 #include <com/sun/star/lang/XMultiServiceFactory.hpp>
+#include <com/sun/star/sheet/TablePageBreakData.hpp>
 #include <com/sun/star/sheet/XCellRangeAddressable.hpp>
 #include <com/sun/star/sheet/XCellRangeData.hpp>
+#include <com/sun/star/sheet/XSheetCellCursor.hpp>
 #include <com/sun/star/sheet/XSheetCellRangeContainer.hpp>
+#include <com/sun/star/sheet/XSheetPageBreak.hpp>
 #include <com/sun/star/sheet/XSpreadsheet.hpp>
+#include <com/sun/star/sheet/XUsedAreaCursor.hpp>
+#include <com/sun/star/style/XStyleFamiliesSupplier.hpp>
 #include <com/sun/star/table/BorderLine2.hpp>
 #include <com/sun/star/table/BorderLineStyle.hpp>
 #include <com/sun/star/table/CellContentType.hpp>
@@ -63,6 +69,7 @@ constexpr sal_Int32 Palette[56] = {
     0x003366, 0x339966, 0x003300, 0x333300, 0x993300, 0x993366, 0x333399, 0x333333};
 
 constexpr sal_Int32 ThinLineWidth = 26; // 1/100 mm; saved as a thin line
+constexpr int MinPrintScale = 25;       // per cent: smaller is not read on paper
 constexpr int XlLeft = -4131, XlRight = -4152, XlTop = -4160, XlBottom = -4107;
 
 [[noreturn]] void unsupported(const char *what, int value)
@@ -286,6 +293,68 @@ class UnoWorksheet final : public BlockSheet {
         return sheetCall([&] {
             return static_cast<int>(
                 query<table::XColumnRowRange>(range(block))->getRows()->getCount());
+        });
+    }
+    void fitPrintedPages(const QList<int> &pageStarts, int lastRow) override
+    {
+        sheetCall([&] {
+            uno::Reference<table::XTableRows> sheetRows = rows();
+            for (int row : pageStarts)
+                uno::Reference<beans::XPropertySet>(sheetRows->getByIndex(row - 1),
+                                                    uno::UNO_QUERY_THROW)
+                    ->setPropertyValue("IsStartOfNewPage", uno::Any(true));
+
+            // What must fit: every page up to the last row given, and the rows under it (the
+            // signatures) while they are no more than a page; a longer list under it flows.
+            uno::Reference<sheet::XSheetCellCursor> cursor = sheet_->createCursor();
+            query<sheet::XUsedAreaCursor>(cursor)->gotoEndOfUsedArea(false);
+            const int usedEnd =
+                query<sheet::XCellRangeAddressable>(cursor)->getRangeAddress().EndRow + 1;
+            int longestPage = pageStarts.isEmpty() ? lastRow : pageStarts.front() - 1;
+            for (qsizetype i = 1; i < pageStarts.size(); ++i)
+                longestPage = std::max(longestPage, pageStarts[i] - pageStarts[i - 1]);
+            const int lastStart = pageStarts.isEmpty() ? 1 : pageStarts.back();
+            const int mustFit =
+                usedEnd - lastStart < longestPage ? std::max(usedEnd, lastRow) : lastRow;
+
+            OUString styleName;
+            query<beans::XPropertySet>(sheet_)->getPropertyValue("PageStyle") >>= styleName;
+            uno::Reference<container::XNameAccess> pageStyles(
+                query<style::XStyleFamiliesSupplier>(document_)->getStyleFamilies()->getByName(
+                    "PageStyles"),
+                uno::UNO_QUERY_THROW);
+            uno::Reference<beans::XPropertySet> page(pageStyles->getByName(styleName),
+                                                     uno::UNO_QUERY_THROW);
+            // A printed size of its own, not "fit to pages", which ignores the breaks.
+            for (const char *fit : {"ScaleToPages", "ScaleToPagesX", "ScaleToPagesY"})
+                page->setPropertyValue(OUString::createFromAscii(fit),
+                                       uno::Any(static_cast<sal_Int16>(0)));
+            uno::Reference<sheet::XSheetPageBreak> breaks = query<sheet::XSheetPageBreak>(sheet_);
+            const auto fits = [&](int percent) {
+                page->setPropertyValue("PageScale", uno::Any(static_cast<sal_Int16>(percent)));
+                // The one call that gives all the breaks the office's pagination makes (marked
+                // deprecated, with nothing in its place).
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
+                const uno::Sequence<sheet::TablePageBreakData> found = breaks->getRowPageBreaks();
+#pragma GCC diagnostic pop
+                for (const sheet::TablePageBreakData &b : found)
+                    if (!b.ManualBreak && b.Position > 0 && b.Position < mustFit)
+                        return false;
+                return true;
+            };
+            // The largest size that fits, from full size down to a fourth of it.
+            int low = MinPrintScale, high = 100;
+            if (fits(high))
+                return;
+            while (high - low > 1) {
+                const int middle = (low + high) / 2;
+                if (fits(middle))
+                    low = middle;
+                else
+                    high = middle;
+            }
+            page->setPropertyValue("PageScale", uno::Any(static_cast<sal_Int16>(low)));
         });
     }
 

@@ -24,8 +24,7 @@ void MessageLabel::setMessage(const QString &message)
 
 QSize MessageLabel::minimumSizeHint() const
 {
-    return {fontMetrics().horizontalAdvance(QStringLiteral("…")) + 2 * margin() +
-                2 * frameWidth(),
+    return {fontMetrics().horizontalAdvance(QStringLiteral("…")) + 2 * margin() + 2 * frameWidth(),
             QLabel::minimumSizeHint().height()};
 }
 

@@ -272,7 +272,7 @@ class WorkTable : public QObject {
     std::deque<HistoryStep> redo_;
     std::optional<HistoryStep> recording_; // the step of the command running now
     quint64 nextStepId_ = 1;
-    bool replacing_ = false;               // a whole-lot change records itself as one
+    bool replacing_ = false; // a whole-lot change records itself as one
 
     int currentRow_ = 0; // 0: no current cell yet
     int currentCol_ = 0;

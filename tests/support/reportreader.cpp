@@ -8,6 +8,7 @@
 #include <com/sun/star/container/XEnumeration.hpp>
 #include <com/sun/star/container/XEnumerationAccess.hpp>
 #include <com/sun/star/container/XIndexAccess.hpp>
+#include <com/sun/star/container/XNameAccess.hpp>
 #include <com/sun/star/container/XNamed.hpp>
 #include <com/sun/star/frame/XModel.hpp>
 #include <com/sun/star/frame/XStorable.hpp>
@@ -17,6 +18,7 @@
 #include <com/sun/star/sheet/XSpreadsheet.hpp>
 #include <com/sun/star/sheet/XSpreadsheetDocument.hpp>
 #include <com/sun/star/sheet/XUsedAreaCursor.hpp>
+#include <com/sun/star/style/XStyleFamiliesSupplier.hpp>
 #include <com/sun/star/table/CellHoriJustify.hpp>
 #include <com/sun/star/table/CellVertJustify2.hpp>
 #include <com/sun/star/table/TableBorder2.hpp>
@@ -116,6 +118,35 @@ double ReportReader::rowHeight(int row) const
         sal_Int32 height = 0;
         props->getPropertyValue("Height") >>= height;
         return std::round(height * 72.0 / 2540.0 * 10) / 10;
+    });
+}
+
+bool ReportReader::pageBreakBefore(int row) const
+{
+    return UnoCall([&] {
+        uno::Reference<table::XColumnRowRange> range(d->sheet, uno::UNO_QUERY_THROW);
+        uno::Reference<container::XIndexAccess> rows(range->getRows(), uno::UNO_QUERY_THROW);
+        uno::Reference<beans::XPropertySet> props(rows->getByIndex(row - 1), uno::UNO_QUERY_THROW);
+        bool manual = false;
+        props->getPropertyValue("IsManualPageBreak") >>= manual;
+        return manual;
+    });
+}
+
+int ReportReader::pageScale() const
+{
+    return UnoCall([&] {
+        rtl::OUString style;
+        uno::Reference<beans::XPropertySet>(d->sheet, uno::UNO_QUERY_THROW)
+            ->getPropertyValue("PageStyle") >>= style;
+        uno::Reference<style::XStyleFamiliesSupplier> families(d->document, uno::UNO_QUERY_THROW);
+        uno::Reference<container::XNameAccess> pageStyles(
+            families->getStyleFamilies()->getByName("PageStyles"), uno::UNO_QUERY_THROW);
+        uno::Reference<beans::XPropertySet> page(pageStyles->getByName(style),
+                                                 uno::UNO_QUERY_THROW);
+        sal_Int16 scale = 0;
+        page->getPropertyValue("PageScale") >>= scale;
+        return static_cast<int>(scale);
     });
 }
 

@@ -35,6 +35,11 @@ class ReportReader {
     double rowHeight(int row) const;
     /// The last row that holds anything.
     int lastUsedRow() const;
+    /// Whether a printed page begins with the row by a break of the report's (not one the
+    /// office makes where a page is full).
+    bool pageBreakBefore(int row) const;
+    /// The printed size of the sheet, in per cent.
+    int pageScale() const;
     /// Whether the document has unsaved changes and no file of its own.
     bool modifiedAndUntitled() const;
     /// Whether repainting of the document is still switched off.
