@@ -12,14 +12,15 @@ MessageLabel::MessageLabel(QWidget *parent) : QLabel(parent)
 void MessageLabel::setMessage(const QString &message)
 {
     message_ = message;
-    showWithin();
-    setAccessibleName(message);
-    // Told as a change of the name, the same message again too (the same refusal twice is news
-    // all the same); clearing the line tells nothing.
-    if (!message.isEmpty()) {
+    // The name first: a label without one would tell its shortened text as its name.
+    if (accessibleName() != message) {
+        setAccessibleName(message); // told as a change of the name
+    } else if (!message.isEmpty()) {
+        // The same message again (the same refusal twice) is news all the same.
         QAccessibleEvent event(this, QAccessible::NameChanged);
         QAccessible::updateAccessibility(&event);
     }
+    showWithin();
 }
 
 QSize MessageLabel::minimumSizeHint() const

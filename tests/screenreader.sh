@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# The program as a screen reader hears it: on a virtual display with an accessibility bus of its
+# own, a lot opened from the command line, keys typed into the tally panel; tests/screenreader.py
+# listens on the bus.
+# Usage: tests/screenreader.sh BUILD-DIRECTORY SOURCE-DIRECTORY
+set -euo pipefail
+build=$1
+source=$2
+dest=$(mktemp -d)
+fail() { echo "FAIL: $*"; exit 1; }
+for tool in Xvfb xdotool dbus-run-session /usr/libexec/at-spi-bus-launcher; do
+    command -v "$tool" >/dev/null || fail "no $tool: run tools/setup.sh test"
+done
+
+export XDG_DATA_HOME=$dest/data XDG_RUNTIME_DIR=$dest/run XDG_CONFIG_HOME=$dest/config \
+    XDG_CACHE_HOME=$dest/cache
+mkdir -p "$dest/run" && chmod 700 "$dest/run"
+printf 'Дербаль: партия лесоматериалов\tверсия 1\nМатериал\tКруглые лесоматериалы\nСтрок\t2\n%s\n%s\n%s\n' \
+    $'Порода\tДлина, м.\tДиаметр, см.\tКол-во, ед.\tОбъём ед., м.куб.\tОбъём всех, м.куб.\tРазряд' \
+    $'Сосна\t4.0\t24\t5\t\t\t' $'Ель\t1.0\t3\t2\t\t\t' >"$dest/партия.tsv"
+
+display=:$((100 + RANDOM % 400))
+Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb=$!
+trap 'kill $xvfb 2>/dev/null || true; rm -rf "$dest"' EXIT
+sleep 1
+export DISPLAY=$display QT_QPA_PLATFORM=xcb QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+status=0
+dbus-run-session -- bash -c '
+    /usr/libexec/at-spi-bus-launcher --launch-immediately >/dev/null 2>&1 &
+    launcher=$!
+    "$1/bin/derbal" "$2" >/dev/null 2>&1 &
+    program=$!
+    status=0
+    /usr/bin/python3 "$3/tests/screenreader.py" "$DISPLAY" || status=$?
+    kill $program $launcher 2>/dev/null || true
+    wait $program 2>/dev/null || true
+    exit $status' screenreader "$build" "$dest/партия.tsv" "$source" >"$dest/out" 2>&1 || status=$?
+# The bus's own chatter is left out.
+grep -v -e 'Failed to set fd limit' -e 'Activating service' -e 'Successfully activated' \
+    -e 'SpiRegistry daemon' "$dest/out" || true
+exit $status
