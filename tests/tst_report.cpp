@@ -121,6 +121,8 @@ class TestReport : public QObject {
     void exportOffTheCallersThread();
     void templateLoadThatHangs();
     void cancelledReportIsTitledUnfinished();
+    void reportWindowClosedDuringTheExport_data();
+    void reportWindowClosedDuringTheExport();
 
   private:
     // Exports the grid and keeps the workbook for inspection.
@@ -867,6 +869,45 @@ void TestReport::cancelledReportIsTitledUnfinished()
     const QStringList titles = ReportReader::documentTitles(*again, UnfinishedReportSuffix());
     QCOMPARE(titles.filter(UnfinishedReportSuffix()).size(), 1);
     QVERIFY(ReportReader::documentTitles(*again).filter(UnfinishedReportSuffix()).isEmpty());
+}
+
+void TestReport::reportWindowClosedDuringTheExport_data()
+{
+    QTest::addColumn<bool>("fast");
+    QTest::addColumn<int>("rows");
+    QTest::newRow("one call per operation") << false << 3000;
+    QTest::newRow("in blocks, as the program exports") << true << 50000;
+}
+
+void TestReport::reportWindowClosedDuringTheExport()
+{
+    // The user closes the report's window while its rows are being written: the export ends
+    // with a word, and the next one works.
+    QFETCH(bool, fast);
+    QFETCH(int, rows);
+    QList<QStringList> items;
+    for (int i = 0; i < rows; ++i)
+        items.append({i % 2 ? "Сосна" : "Ель", "4.0", QString::number(8 + i % 30 * 2), "     1",
+                      "0.21", "      0.2100"});
+    const ApplicationFactory office = [&]() -> std::unique_ptr<SpreadsheetApplication> {
+        return fast ? BufferedApplication(StartOffice(office_)) : StartOffice(office_);
+    };
+    ExportJob job(MemoryGrid(ReportHeadings, items), office, template_);
+    QVERIFY(job.start());
+    QTRY_VERIFY_WITH_TIMEOUT(job.stage().startsWith(QStringLiteral("Запись строк")), 60000);
+    QThread::msleep(fast ? 0 : 300);
+    const std::unique_ptr<SpreadsheetApplication> user = StartOffice(office_);
+    QCOMPARE(ReportReader::documentTitles(*user, UnfinishedReportSuffix())
+                 .filter(UnfinishedReportSuffix())
+                 .size(),
+             1);
+    QTRY_VERIFY_WITH_TIMEOUT(job.finished(), 60000);
+    QCOMPARE(job.outcome().kind, ExportOutcome::Failed);
+    QCOMPARE(job.outcome().text, QStringLiteral("Отчёт не закончен: окно отчёта закрыто."));
+
+    ReportReader &next =
+        exportGrid(ReportGrid({{"Сосна", "4.0", "24", "     5", "0.21", "      1.0500"}}));
+    QCOMPARE(next.value(14, 1), text("Сосна"));
 }
 
 QTEST_GUILESS_MAIN(TestReport)

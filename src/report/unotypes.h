@@ -76,6 +76,22 @@ auto UnoCall(Call &&call, OfficeCallScope::Kind kind = OfficeCallScope::Work) ->
     }
 }
 
+/// The reference the office gave, or a DisposedException when it gave none: the objects of a
+/// document that was closed (its window closed by the user) answer with empty references.
+template <class T> css::uno::Reference<T> Present(const css::uno::Reference<T> &reference)
+{
+    if (!reference.is())
+        throw css::lang::DisposedException(rtl::OUString::createFromAscii("no object"));
+    return reference;
+}
+
+/// Whether the document has been closed (the user closed the report's window); false when it
+/// is open or the office cannot say.
+bool DocumentClosed(const css::uno::Reference<css::sheet::XSpreadsheetDocument> &document);
+
+/// What an export that lost its document under it says.
+Error ReportWindowClosedError();
+
 /// Whether the office's message is only the place in its sources where it failed
 /// ("at ./sc/source/ui/unoobj/docuno.cxx:4327."), not words a user can read.
 bool IsSourceLocation(const QString &officeText);

@@ -201,7 +201,8 @@ class UnoWorksheet final : public BlockSheet {
     void setValue(int row, int col, const CellValue &value) override
     {
         sheetCall([&] {
-            uno::Reference<table::XCell> cell = sheet_->getCellByPosition(col - 1, row - 1);
+            uno::Reference<table::XCell> cell =
+                Present(sheet_->getCellByPosition(col - 1, row - 1));
             switch (value.kind) {
             case CellValue::Number:
                 cell->setValue(value.number);
@@ -218,7 +219,8 @@ class UnoWorksheet final : public BlockSheet {
     }
     CellValue value(int row, int col) override
     {
-        return sheetCall([&] { return UnoCellValue(sheet_->getCellByPosition(col - 1, row - 1)); });
+        return sheetCall(
+            [&] { return UnoCellValue(Present(sheet_->getCellByPosition(col - 1, row - 1))); });
     }
     void sortRows(const CellBlock &block, const QList<SortKey> &keys) override
     {
@@ -285,14 +287,14 @@ class UnoWorksheet final : public BlockSheet {
     {
         return sheetCall([&] {
             return static_cast<int>(
-                query<table::XColumnRowRange>(range(block))->getColumns()->getCount());
+                Present(query<table::XColumnRowRange>(range(block))->getColumns())->getCount());
         });
     }
     int rowCount(const CellBlock &block) override
     {
         return sheetCall([&] {
             return static_cast<int>(
-                query<table::XColumnRowRange>(range(block))->getRows()->getCount());
+                Present(query<table::XColumnRowRange>(range(block))->getRows())->getCount());
         });
     }
     void fitPrintedPages(const QList<int> &pageStarts, int lastRow) override
@@ -306,7 +308,7 @@ class UnoWorksheet final : public BlockSheet {
 
             // What must fit: every page up to the last row given, and the rows under it (the
             // signatures) while they are no more than a page; a longer list under it flows.
-            uno::Reference<sheet::XSheetCellCursor> cursor = sheet_->createCursor();
+            uno::Reference<sheet::XSheetCellCursor> cursor = Present(sheet_->createCursor());
             query<sheet::XUsedAreaCursor>(cursor)->gotoEndOfUsedArea(false);
             const int usedEnd =
                 query<sheet::XCellRangeAddressable>(cursor)->getRangeAddress().EndRow + 1;
@@ -461,6 +463,8 @@ class UnoWorksheet final : public BlockSheet {
         try {
             return UnoCall(call);
         } catch (const Error &e) {
+            if (DocumentClosed(document_))
+                throw ReportWindowClosedError();
             if (!IsSourceLocation(e.text()))
                 throw;
             throw ExplainedError(isProtected()
@@ -482,12 +486,12 @@ class UnoWorksheet final : public BlockSheet {
 
     uno::Reference<table::XTableRows> rows()
     {
-        return query<table::XColumnRowRange>(sheet_)->getRows();
+        return Present(query<table::XColumnRowRange>(sheet_)->getRows());
     }
     uno::Reference<table::XCellRange> range(const CellBlock &b)
     {
-        return sheet_->getCellRangeByPosition(b.col - 1, b.row - 1, b.col + b.cols - 2,
-                                              b.row + b.rows - 2);
+        return Present(sheet_->getCellRangeByPosition(b.col - 1, b.row - 1, b.col + b.cols - 2,
+                                                      b.row + b.rows - 2));
     }
     sal_Int16 sheetNumber()
     {
@@ -545,13 +549,13 @@ class UnoWorkbook final : public Workbook {
     }
     void markFinished() override
     {
-        UnoCall([&] { query<frame::XTitle>(document_)->setTitle(finishedTitle_); });
+        bookCall([&] { query<frame::XTitle>(document_)->setTitle(finishedTitle_); });
     }
     std::unique_ptr<Worksheet> worksheet(int index) override
     {
-        return UnoCall([&] {
+        return bookCall([&] {
             uno::Reference<container::XIndexAccess> sheets =
-                query<container::XIndexAccess>(document_->getSheets());
+                query<container::XIndexAccess>(Present(document_->getSheets()));
             return std::make_unique<UnoWorksheet>(
                 document_, uno::Reference<sheet::XSpreadsheet>(sheets->getByIndex(index - 1),
                                                                uno::UNO_QUERY_THROW));
@@ -564,7 +568,7 @@ class UnoWorkbook final : public Workbook {
             throw Error(ReportFileProblem(path));
         const QString url =
             QUrl::fromLocalFile(QDir(path).absolutePath()).toString(QUrl::FullyEncoded);
-        UnoCall([&] {
+        bookCall([&] {
             beans::PropertyValue args[2];
             args[0].Name = "FilterName";
             args[0].Value <<= ToOUString(filter);
@@ -581,6 +585,18 @@ class UnoWorkbook final : public Workbook {
     const uno::Reference<sheet::XSpreadsheetDocument> &document() const { return document_; }
 
   private:
+    // A call whose document the user closed under it says so.
+    template <class Call> auto bookCall(Call &&call) -> decltype(call())
+    {
+        try {
+            return UnoCall(call);
+        } catch (const Error &) {
+            if (DocumentClosed(document_))
+                throw ReportWindowClosedError();
+            throw;
+        }
+    }
+
     uno::Reference<sheet::XSpreadsheetDocument> document_;
     OUString finishedTitle_; // the title the office gave the new workbook
 };
@@ -637,10 +653,16 @@ class UnoApplication final : public SpreadsheetApplication {
         UnoCall(
             [&] {
                 for (Model &model : models_) {
-                    if (!on && !model.locked)
-                        model.model->lockControllers();
-                    if (on && model.locked)
-                        model.model->unlockControllers();
+                    try {
+                        if (!on && !model.locked)
+                            model.model->lockControllers();
+                        if (on && model.locked)
+                            model.model->unlockControllers();
+                    } catch (const lang::DisposedException &e) {
+                        // A document the user has closed has nothing to repaint.
+                        if (SaysBridgeGone(FromOUString(e.Message)))
+                            throw;
+                    }
                     model.locked = !on;
                 }
             },
@@ -700,7 +722,7 @@ class UnoApplication final : public SpreadsheetApplication {
             },
             OfficeCallScope::Cleanup);
         return UnoCall([&] {
-            if (document->getSheets()->getElementNames().getLength() == 0)
+            if (Present(document->getSheets())->getElementNames().getLength() == 0)
                 throw Error(QStringLiteral("В шаблоне \"%1\" нет ни одного листа").arg(path));
             return std::make_shared<UnoWorkbook>(document, ownTitle);
         });
@@ -751,9 +773,32 @@ Error ExplainedError(const QString &sentence, const QString &officeText)
     return Error(sentence + QStringLiteral(" Сообщение LibreOffice: ") + officeText.trimmed());
 }
 
+bool DocumentClosed(const uno::Reference<sheet::XSpreadsheetDocument> &document)
+{
+    // A closed document is disposed: whatever is asked of it says so. A bridge that went away
+    // says so too, but in its own words, and then nothing can be known.
+    OfficeCallScope cleanup(OfficeCallScope::Cleanup);
+    try {
+        const uno::Reference<frame::XModel> model(document, uno::UNO_QUERY);
+        if (!model.is())
+            return false;
+        model->getURL();
+        return false;
+    } catch (const lang::DisposedException &e) {
+        return !SaysBridgeGone(FromOUString(e.Message));
+    } catch (const uno::Exception &) {
+        return false;
+    }
+}
+
+Error ReportWindowClosedError()
+{
+    return Error(QStringLiteral("Отчёт не закончен: окно отчёта закрыто."));
+}
+
 CellValue UnoCellValue(const uno::Reference<table::XCell> &cell)
 {
-    switch (cell->getType()) {
+    switch (Present(cell)->getType()) {
     case table::CellContentType_EMPTY:
         return CellValue::empty();
     case table::CellContentType_VALUE:
