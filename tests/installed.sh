@@ -98,6 +98,27 @@ pkill -f "UserInstallation=file://$dest/users-office" || true
 [ -n "$usersOffice" ] || fail "the user's office was ended by a report command"
 [ -z "$(ls -A "$XDG_CACHE_HOME/derbal" 2>/dev/null | grep '^report-')" ] ||
     fail "a report command left its office's profile: $(ls "$XDG_CACHE_HOME/derbal")"
+# Its office killed in the middle of a big report: status 1 (the office, not the lot), a word,
+# and no file.
+{
+    printf 'Дербаль: партия лесоматериалов\tверсия 1\nМатериал\tКруглые лесоматериалы\n'
+    printf 'Строк\t30000\nПорода\tДлина, м.\tДиаметр, см.\tКол-во, ед.\tОбъём ед., м.куб.\t'
+    printf 'Объём всех, м.куб.\tРазряд\n'
+    for n in $(seq 30000); do printf 'Сосна\t%d.0\t%d\t1\t\t\t\n' $((4 + n % 3)) $((10 + n % 10 * 2)); done
+} >"$dest/большая.tsv"
+"$dest/usr/bin/derbal" --report "$dest/большая.tsv" --output "$dest/большая.pdf" \
+    >"$dest/большая.out" 2>&1 &
+command=$!
+# Once its office listens on the command's own pipe, the template and the rows take seconds.
+for _ in $(seq 300); do [ -S "/tmp/OSL_PIPE_$(id -u)_derbal-$(id -u)-$command" ] && break; sleep 0.1; done
+sleep 1
+pkill -9 -f "$XDG_CACHE_HOME/derbal/report-" || true
+status=0
+wait $command || status=$?
+[ "$status" = 1 ] || fail "office killed during --report: status $status ($(cat "$dest/большая.out"))"
+grep -qF "LibreOffice завершился во время экспорта" "$dest/большая.out" ||
+    fail "office killed during --report: $(cat "$dest/большая.out")"
+[ -z "$(ls -A "$dest" | grep 'большая\.pdf')" ] || fail "office killed during --report: a file was left"
 # A bad lot, tables that cannot serve, a program without its template: a word on stderr, status
 # 2, and no file.
 reportFails() { # expected words, then the command's arguments

@@ -675,7 +675,8 @@ void TestReport::noOffice()
     ExportReport(
         ReportGrid({{"Сосна"}}), [&] { return StartOffice(elsewhere); }, template_, boxes);
     qputenv("PATH", path);
-    QCOMPARE(boxes.texts(), QStringList{"Ошибка экспорта:Ошибка при вызове Excel"});
+    QCOMPARE(boxes.texts(),
+             QStringList{"Ошибка экспорта:Ошибка при вызове Excel\nLibreOffice не установлен"});
 }
 
 void TestReport::missingTemplate()

@@ -269,9 +269,11 @@ int RunReportCommand(const CommandLine &line)
         print(stdout, QStringLiteral("Отчёт записан: ") + output);
         return 0;
     case ExportOutcome::NoApplication:
-        return fail(1, QStringLiteral("LibreOffice не найден или не отвечает: отчёт не записан."));
+        return fail(
+            1, QStringLiteral("LibreOffice не найден или не отвечает: отчёт не записан.") +
+                   (outcome.text.isEmpty() ? QString() : u' ' + ErrorReportText(outcome.text)));
     case ExportOutcome::OfficeStopped:
-        return fail(1, outcome.text);
+        return fail(1, QStringLiteral("Отчёт не записан: ") + outcome.text);
     case ExportOutcome::NoTemplate:
         return fail(2, QStringLiteral("Нет шаблона отчёта «%1».").arg(outcome.text));
     case ExportOutcome::Failed:

@@ -13,6 +13,15 @@
 
 #include <QString>
 
+#include "common/errors.h"
+
+/// An error of the office itself (it went away during a call), not of the report: the export
+/// cannot go on in it, and the next one connects anew.
+class OfficeFailure : public Error {
+  public:
+    using Error::Error;
+};
+
 struct CellBlock {
     int row = 1;
     int col = 1;

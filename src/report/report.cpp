@@ -228,12 +228,15 @@ ExportOutcome RunExport(const TextGrid &grid, const ApplicationFactory &createAp
         return {ExportOutcome::Failed, problem};
     stage(QStringLiteral("Запуск LibreOffice…"));
     std::unique_ptr<SpreadsheetApplication> app;
+    QString whyNoApplication;
     try {
         app = createApplication();
+    } catch (const Error &e) {
+        whyNoApplication = e.text();
     } catch (...) {
     }
     if (!app)
-        return {ExportOutcome::NoApplication, QString()};
+        return {ExportOutcome::NoApplication, whyNoApplication};
     if (!RegularFileExists(templatePath))
         return {ExportOutcome::NoTemplate, templatePath};
 
@@ -274,7 +277,8 @@ ExportOutcome RunExport(const TextGrid &grid, const ApplicationFactory &createAp
             } catch (...) {
             }
         }
-        return {ExportOutcome::Failed, e.text()};
+        const bool office = dynamic_cast<const OfficeFailure *>(&e) != nullptr;
+        return {office ? ExportOutcome::OfficeStopped : ExportOutcome::Failed, e.text()};
     }
     return {ExportOutcome::Done, QString()};
 }
@@ -286,7 +290,9 @@ void ShowExportOutcome(const ExportOutcome &outcome, MessageBoxes &boxes)
         break;
     case ExportOutcome::NoApplication:
         boxes.captioned(QStringLiteral("Ошибка экспорта"),
-                        QStringLiteral("Ошибка при вызове Excel"));
+                        outcome.text.isEmpty()
+                            ? QStringLiteral("Ошибка при вызове Excel")
+                            : QStringLiteral("Ошибка при вызове Excel\n") + outcome.text);
         break;
     case ExportOutcome::OfficeStopped:
         boxes.captioned(QStringLiteral("Ошибка экспорта"),

@@ -24,10 +24,11 @@ QString ReportTemplatePath(const QString &executableDirectory);
 struct ExportOutcome {
     enum Kind {
         Done,
-        NoApplication, ///< the application could not be reached
+        NoApplication, ///< the application could not be reached (text: why, when known)
         NoTemplate,    ///< text: the template path
         Failed,        ///< an error of the application (text: its text)
-        OfficeStopped, ///< the office stopped answering and the connection was ended (text: why)
+        OfficeStopped, ///< the office stopped answering and the connection was ended, or went
+                       ///< away during the export (text: why)
         Cancelled,     ///< the user stopped it (text: how far it got)
     };
     Kind kind = Done;

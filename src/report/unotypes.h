@@ -47,7 +47,7 @@ class OfficeCallScope {
 
 /// The error of a call whose office went away under it (it ended, or was killed): said in words,
 /// with the office's own text after them.
-Error OfficeGoneError(const QString &officeText);
+OfficeFailure OfficeGoneError(const QString &officeText);
 
 /// Runs calls into the office; an exception it reports becomes an Error with its own text, or,
 /// when the office went away during the call, one that says so.

@@ -761,9 +761,11 @@ bool IsSourceLocation(const QString &officeText)
     return location.match(officeText).hasMatch();
 }
 
-Error OfficeGoneError(const QString &officeText)
+OfficeFailure OfficeGoneError(const QString &officeText)
 {
-    return ExplainedError(QStringLiteral("LibreOffice завершился во время экспорта."), officeText);
+    return OfficeFailure(
+        ExplainedError(QStringLiteral("LibreOffice завершился во время экспорта."), officeText)
+            .text());
 }
 
 Error ExplainedError(const QString &sentence, const QString &officeText)
