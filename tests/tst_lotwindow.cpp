@@ -27,6 +27,7 @@
 #include "app/stringgrid.h"
 #include "installedboxes.h"
 #include "lots/autosave.h"
+#include "lots/filestamp.h"
 #include "lots/recentlots.h"
 #include "tablefixture.h"
 #include "widgets/messagelabel.h"
@@ -120,6 +121,7 @@ class TestLotWindow : public QObject {
     void detailsOfTheLot();
     void recentLots();
     void lotFileDroppedOnTheWindow();
+    void staleWindowAsksBeforeOverwriting();
 
   private:
     QString path(const QString &name) const { return dir_.filePath(name); }
@@ -587,6 +589,50 @@ static int workUntilEnded(int argc, char *argv[], const char *savedTo)
     std::printf("%s\n", qPrintable(form.document().autosave().path()));
     std::fflush(stdout);
     return app.exec();
+}
+
+void TestLotWindow::staleWindowAsksBeforeOverwriting()
+{
+    // One lot open in two windows: A adds a row and saves; B's save would put the file back.
+    const QString file = path("двое.tsv");
+    {
+        MainWindow maker;
+        makeRoundwoodLot(maker);
+        QVERIFY(maker.document().save(file));
+    }
+    MainWindow a, b;
+    QVERIFY(a.document().open(file) && b.document().open(file));
+
+    // A lot as its file holds it needs no save: the file is not written at all.
+    const FileStamp opened = StampOf(file);
+    b.saveLotAction->trigger();
+    QCOMPARE(StampOf(file), opened);
+
+    a.insertRowAction->trigger();
+    a.saveLotAction->trigger();
+    QCOMPARE(ReadLotFile(file).lot.rows.size(), 4);
+    QVERIFY(boxes_->boxes.isEmpty());
+
+    pickItem(b, 3, 1, QStringLiteral("     7"));
+    boxes_->questionAnswers = {Answer::No};
+    b.saveLotAction->trigger();
+    QCOMPARE(boxes_->texts(), QStringList{"question:Файл партии изменён другой программой после "
+                                          "открытия. Перезаписать?"});
+    QCOMPARE(ReadLotFile(file).lot.rows.size(), 4); // A's row stays
+    QVERIFY(b.document().modified());
+
+    // Asked again, and yes: B's lot goes into the file; then no more questions.
+    boxes_->clear();
+    boxes_->questionAnswers = {Answer::Yes};
+    b.saveLotAction->trigger();
+    QCOMPARE(boxes_->boxes.size(), 1);
+    QCOMPARE(ReadLotFile(file).lot.rows.size(), 3);
+    QVERIFY(!b.document().modified());
+    boxes_->clear();
+    pickItem(b, 3, 1, QStringLiteral("     8"));
+    b.saveLotAction->trigger();
+    QVERIFY(boxes_->boxes.isEmpty());
+    QCOMPARE(ReadLotFile(file).lot.rows[0][3].trimmed(), QStringLiteral("8"));
 }
 
 int main(int argc, char *argv[])

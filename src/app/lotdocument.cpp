@@ -40,6 +40,7 @@ LotDocument::LotDocument(WorkTable &table, MessageBoxes &boxes, QWidget *dialogP
     // A lot that the undo history puts back belongs to no file: saving it asks where.
     connect(&table_, &WorkTable::lotReplacedByHistory, this, [this] {
         path_.clear();
+        pathStamp_ = {};
         emit titleChanged();
     });
 }
@@ -71,6 +72,7 @@ void LotDocument::lotChanged()
 void LotDocument::newLotStarted()
 {
     path_.clear();
+    pathStamp_ = {};
     savedGeneration_ = table_.generation();
     restored_ = false;
     emit titleChanged();
@@ -79,6 +81,7 @@ void LotDocument::newLotStarted()
 void LotDocument::setPath(const QString &path)
 {
     path_ = path;
+    pathStamp_ = {};
     savedGeneration_ = table_.generation();
     restored_ = false;
     // The recovery file keeps the lot's file and that it is saved.
@@ -100,8 +103,8 @@ void LotDocument::saveToItsFile()
 {
     if (path_.isEmpty())
         saveAs();
-    else
-        save(path_);
+    else if (modified() || StampOf(path_) != pathStamp_)
+        save(path_); // a lot as its file holds it needs no save
 }
 
 void LotDocument::saveAs()
@@ -115,9 +118,18 @@ bool LotDocument::save(const QString &path)
 {
     if (!table_.hasTable())
         return false;
+    // Another window or program may have saved the file since this lot was read from it or
+    // saved into it: its work is not overwritten without asking.
+    const QString absolute = QFileInfo(path).absoluteFilePath();
+    if (absolute == path_ && pathStamp_.exists && StampOf(path_) != pathStamp_ &&
+        boxes_.question(QStringLiteral("Файл партии изменён другой программой после открытия. "
+                                       "Перезаписать?"),
+                        false) != Answer::Yes)
+        return false;
     return RunAction(boxes_, [&] {
         SaveLotFile(path, table_.lot());
-        setPath(QFileInfo(path).absoluteFilePath());
+        setPath(absolute);
+        pathStamp_ = StampOf(absolute);
     });
 }
 
@@ -142,12 +154,16 @@ bool LotDocument::open(const QString &path)
 {
     if (!maybeSave())
         return false;
+    const FileStamp stamp = StampOf(path);
     LotParse parse = ReadLotFile(path);
     if (!parse.ok()) {
         ShowErrorReport(boxes_, LotErrorText(path, parse));
         return false;
     }
-    return apply(std::move(parse.lot), QFileInfo(path).absoluteFilePath(), parse.linesBeforeRows);
+    if (!apply(std::move(parse.lot), QFileInfo(path).absoluteFilePath(), parse.linesBeforeRows))
+        return false;
+    pathStamp_ = stamp;
+    return true;
 }
 
 bool LotDocument::apply(Lot lot, const QString &path, int linesBeforeRows)

@@ -10,6 +10,7 @@
 #include <QObject>
 #include <QString>
 
+#include "lots/filestamp.h"
 #include "lots/lotfile.h"
 
 class Autosave;
@@ -86,6 +87,7 @@ class LotDocument : public QObject {
     MessageBoxes &boxes_;
     std::unique_ptr<Autosave> autosave_;
     QString path_;
+    FileStamp pathStamp_; // the lot's file as it was opened or last saved; none when not known
     quint64 savedGeneration_ = 0; // the table's count of changes when last saved, opened or started
     quint64 autosaved_ = 0;       // the count when the lot last went to the recovery file
     bool restored_ = false;       // the lot came from the recovery file and is in no file yet
