@@ -107,6 +107,8 @@ class TestLotWindow : public QObject {
     void whipsCategoriesComeBack();
     void changedTablesAreTold();
     void volumesWithoutTheirTableStayAsSaved();
+    void volumesWithoutTheirTableMustBeVolumes_data();
+    void volumesWithoutTheirTableMustBeVolumes();
     void badFilesLeaveTheLotAlone_data();
     void badFilesLeaveTheLotAlone();
     void unsavedChangesAreAskedAbout();
@@ -245,6 +247,65 @@ void TestLotWindow::volumesWithoutTheirTableStayAsSaved()
                                             "файле: ")) &&
                  told.contains(QStringLiteral("ev.tab")),
              qPrintable(told));
+}
+
+void TestLotWindow::volumesWithoutTheirTableMustBeVolumes_data()
+{
+    QTest::addColumn<QString>("unit");
+    QTest::addColumn<QString>("total");
+    QTest::addColumn<QString>("error"); // empty: the lot opens
+    const QString line = QStringLiteral("строка %1: ").arg(LotLinesBeforeRows + 2);
+    QTest::newRow("a volume beyond sense") << "0.16"
+                                           << "1e300"
+                                           << line + "объём строки «1e300» не число от 0 до "
+                                                     "2000 м³, а таблицы для строки нет";
+    QTest::newRow("near the largest double") << "0.16"
+                                             << "1.7e308"
+                                             << line + "объём строки «1.7e308» не число от 0 до "
+                                                       "2000 м³, а таблицы для строки нет";
+    QTest::newRow("beyond the double range") << "0.16"
+                                             << "1e309"
+                                             << line + "объём строки «1e309» не число от 0 до "
+                                                       "2000 м³, а таблицы для строки нет";
+    QTest::newRow("no number") << "nan"
+                               << "nan"
+                               << line + "объём единицы «nan» не число от 0 до 1000 м³, а "
+                                         "таблицы для строки нет";
+    QTest::newRow("negative") << "-0.16"
+                              << "-0.32"
+                              << line + "объём единицы «-0.16» не число от 0 до 1000 м³, а "
+                                        "таблицы для строки нет";
+    QTest::newRow("a big row of small logs") << "0.16"
+                                             << "320.0000"
+                                             << "";
+    QTest::newRow("no volume") << "нет"
+                               << "нет"
+                               << "";
+}
+
+void TestLotWindow::volumesWithoutTheirTableMustBeVolumes()
+{
+    // Ель's whips tables are not beside the program: the file's volumes are all there is.
+    QFETCH(QString, unit);
+    QFETCH(QString, total);
+    QFETCH(QString, error);
+    const Lot lot{Material::Whips,
+                  {{"Сосна", "22", "20", "     1", "0.30", "      0.3000"},
+                   {"Ель", "19", "16", "     2", unit, total}},
+                  {1, 1},
+                  {}};
+    SaveLotFile(path("без таблицы.tsv"), lot);
+    MainWindow form;
+    boxes_->clear();
+    const bool opened = form.document().open(path("без таблицы.tsv"));
+    QCOMPARE(opened, error.isEmpty());
+    if (opened) {
+        QCOMPARE(form.table().rows(), lot.rows);
+        return;
+    }
+    QVERIFY(!form.table().hasTable()); // the lot on screen as it was
+    QCOMPARE(boxes_->boxes.size(), 1);
+    QVERIFY2(boxes_->boxes[0].text.endsWith(error + u'.'), qPrintable(boxes_->boxes[0].text));
 }
 
 void TestLotWindow::badFilesLeaveTheLotAlone_data()

@@ -1,6 +1,7 @@
 #include "worktable.h"
 
 #include <algorithm>
+#include <cmath>
 #include <type_traits>
 
 #include <QFileInfo>
@@ -491,6 +492,21 @@ void WorkTable::deleteRow()
 
 // ---- Lots ----
 
+namespace {
+
+// A volume a lot file gives for a row the tables cannot look up: "нет", nothing, or a number
+// from 0 to `most` cubic metres.
+bool volumeFromAFile(const QString &text, double most)
+{
+    const QString trimmed = text.trimmed();
+    if (trimmed.isEmpty() || trimmed == QStringLiteral("нет"))
+        return true;
+    const std::optional<double> value = DecimalValue(trimmed);
+    return value && std::isfinite(*value) && *value >= 0 && *value <= most;
+}
+
+} // namespace
+
 LotRecount WorkTable::setLot(Lot lot)
 {
     LotRecount recount;
@@ -551,6 +567,21 @@ LotRecount WorkTable::setLot(Lot lot)
             row[DiameterCol] = loaded->diameterAsWritten(row[DiameterCol]);
             WriteRowVolume(row, loaded->unitVolume(LengthKey(row, category), DiameterKey(row)));
         } catch (const Error &e) {
+            // Without its table the row keeps the file's volumes: those must be volumes, or
+            // every total of the lot would be a nonsense.
+            const int pieces = row[CountCol].trimmed().toInt();
+            if (!volumeFromAFile(savedUnit, MaxPieceVolume))
+                return refuse(static_cast<int>(r) + 1,
+                              QStringLiteral("объём единицы «%1» не число от 0 до %2 м³, а "
+                                             "таблицы для строки нет")
+                                  .arg(savedUnit)
+                                  .arg(MaxPieceVolume));
+            if (!volumeFromAFile(savedTotal, double(MaxPieceVolume) * std::max(pieces, 1)))
+                return refuse(static_cast<int>(r) + 1,
+                              QStringLiteral("объём строки «%1» не число от 0 до %2 м³, а "
+                                             "таблицы для строки нет")
+                                  .arg(savedTotal)
+                                  .arg(double(MaxPieceVolume) * std::max(pieces, 1), 0, 'f', 0));
             if (recount.firstFailure.isEmpty())
                 recount.firstFailure = e.text();
             row[UnitVolumeCol] = savedUnit;
