@@ -121,6 +121,7 @@ class TestLotWindow : public QObject {
     void recoveryThatCannotBeWrittenIsTold();
     void numbersWrittenOtherwiseStandForTheTables();
     void detailsOfTheLot();
+    void detailsKeptWholeByOkWithoutAChange();
     void recentLots();
     void lotFileDroppedOnTheWindow();
     void staleWindowAsksBeforeOverwriting();
@@ -757,6 +758,41 @@ void TestLotWindow::detailsOfTheLot()
     MainWindow again;
     QVERIFY(again.document().open(path("с шапкой.tsv")));
     QCOMPARE(again.table().details(), expected);
+}
+
+void TestLotWindow::detailsKeptWholeByOkWithoutAChange()
+{
+    // Details from a lot file that the dialog's fields would cut or trim: OK without a change
+    // changes nothing, and an edit of one field leaves the others whole.
+    MainWindow form;
+    form.show();
+    makeRoundwoodLot(form);
+    LotDetails details;
+    details.value(DetailField::Organization) = QString(10000, u'Л');
+    details.value(DetailField::Forestry) = QStringLiteral("  ") + QString(300, u'В');
+    details.value(DetailField::Place) = QStringLiteral("склад\nдвор ");
+    form.table().setDetails(details);
+    QVERIFY(form.document().save(path("длинные.tsv")));
+    const quint64 generation = form.table().generation();
+
+    QTimer::singleShot(0, &form, [&] {
+        QCOMPARE(form.detailsDialog->textFields[0]->text().size(), 10000); // shown whole
+        form.detailsDialog->accept();
+    });
+    form.lotDetailsAction->trigger();
+    QCOMPARE(form.table().details(), details);
+    QCOMPARE(form.table().generation(), generation);
+    QVERIFY(!form.document().modified());
+
+    QTimer::singleShot(0, &form, [&] {
+        typeText(form.detailsDialog->textFields[int(DetailField::Quarter)], QStringLiteral("7"));
+        form.detailsDialog->accept();
+    });
+    form.lotDetailsAction->trigger();
+    LotDetails expected = details;
+    expected.value(DetailField::Quarter) = QStringLiteral("7");
+    expected.value(DetailField::MeasuredOn) = QDate::currentDate().toString(Qt::ISODate);
+    QCOMPARE(form.table().details(), expected);
 }
 
 void TestLotWindow::recentLots()

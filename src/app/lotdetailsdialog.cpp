@@ -1,5 +1,7 @@
 #include "lotdetailsdialog.h"
 
+#include <algorithm>
+
 #include <QDateEdit>
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -43,6 +45,7 @@ LotDetailsDialog::LotDetailsDialog(QWidget *parent) : QDialog(parent)
         label->setBuddy(field);
         form->addRow(label, field);
     }
+    connect(dateField, &QDateEdit::dateChanged, this, [this] { dateEdited_ = true; });
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     buttons->setObjectName(QStringLiteral("LotDetailsButtons"));
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
@@ -54,21 +57,32 @@ LotDetailsDialog::LotDetailsDialog(QWidget *parent) : QDialog(parent)
 
 void LotDetailsDialog::setDetails(const LotDetails &details)
 {
+    given_ = details;
     for (int f = 0; f < DetailFieldCount; ++f)
-        if (textFields[f])
+        if (textFields[f]) {
+            // A longer text from a lot file is kept whole, never cut to the field.
+            textFields[f]->setMaxLength(
+                std::max(MaxFieldLength, static_cast<int>(details.values[f].size())));
             textFields[f]->setText(details.values[f]);
+            textFields[f]->setModified(false);
+        }
     const QDate measured = details.measuredOn();
     dateField->setDate(measured.isValid() ? measured : QDate::currentDate());
+    dateEdited_ = false;
     if (textFields[0])
         textFields[0]->setFocus();
 }
 
 LotDetails LotDetailsDialog::details() const
 {
-    LotDetails details;
+    LotDetails details = given_;
+    bool edited = dateEdited_;
     for (int f = 0; f < DetailFieldCount; ++f)
-        if (textFields[f])
+        if (textFields[f] && textFields[f]->isModified()) {
             details.values[f] = textFields[f]->text().trimmed();
-    details.value(DetailField::MeasuredOn) = dateField->date().toString(Qt::ISODate);
+            edited = true;
+        }
+    if (edited)
+        details.value(DetailField::MeasuredOn) = dateField->date().toString(Qt::ISODate);
     return details;
 }
