@@ -577,11 +577,21 @@ void TestLotWindow::recoveryThatCannotBeWrittenIsTold()
     form.document().autosave().flush();
     QTest::qWait(50);
     QCOMPARE(form.statusMessage->message(), told); // once, not at every change
+    // The lasting mark: after a hover over a menu item and another message, still there, the
+    // reason in its tool tip and heard by a screen reader.
+    QVERIFY(form.unprotectedLabel->isVisible());
+    QCOMPARE(form.unprotectedLabel->toolTip(), told);
+    QVERIFY(form.unprotectedLabel->accessibleName().endsWith(told));
+    QStatusTipEvent hover(QStringLiteral("Сохранить партию"));
+    QApplication::sendEvent(&form, &hover);
+    form.showStatus(QStringLiteral("Отчёт записан: где-то"));
+    QVERIFY(form.unprotectedLabel->isVisible());
 
     QFile::remove(RecoveryFolder());
     pickItem(form, 3, 1, QStringLiteral("     9"));
     QTRY_COMPARE(form.statusMessage->message(),
                  QStringLiteral("Файл восстановления снова записывается."));
+    QVERIFY(!form.unprotectedLabel->isVisible());
     QCOMPARE(ReadLotFile(form.document().autosave().path()).lot.rows.value(0).value(3),
              QStringLiteral("     9"));
 }

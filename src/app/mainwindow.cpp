@@ -292,6 +292,12 @@ void MainWindow::createControls()
     withoutVolumeLabel->setStyleSheet(QStringLiteral("color: maroon;"));
     statusLine->addPermanentWidget(withoutVolumeLabel);
     withoutVolumeLabel->hide();
+    unprotectedLabel = new QLabel(QStringLiteral("Партия не защищена от сбоя"), statusLine);
+    unprotectedLabel->setObjectName(QStringLiteral("UnprotectedLabel"));
+    unprotectedLabel->setStyleSheet(QStringLiteral("color: white; background-color: maroon;"
+                                                   " padding: 0 4px;"));
+    statusLine->addPermanentWidget(unprotectedLabel);
+    unprotectedLabel->hide();
 
     for (QWidget *w :
          std::initializer_list<QWidget *>{deleteRowButton, insertRowButton, exportButton, itemGrid,
@@ -372,6 +378,12 @@ void MainWindow::connectHandlers()
     connect(document_.get(), &LotDocument::titleChanged, this, &MainWindow::updateTitle);
     connect(document_.get(), &LotDocument::lotOpened, this, &MainWindow::lotOpened);
     connect(document_.get(), &LotDocument::recoveryProblem, this, [this](const QString &problem) {
+        // Said once in the message line; the mark stays while the lot is not protected.
+        unprotectedLabel->setToolTip(problem);
+        unprotectedLabel->setAccessibleName(
+            problem.isEmpty() ? QString()
+                              : QStringLiteral("Партия не защищена от сбоя. ") + problem);
+        unprotectedLabel->setVisible(!problem.isEmpty());
         if (problem.isEmpty())
             showStatus(QStringLiteral("Файл восстановления снова записывается."), 10000);
         else

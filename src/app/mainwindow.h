@@ -85,6 +85,9 @@ class MainWindow : public QMainWindow {
     MessageLabel *statusMessage;
     /// In the status line: the rows without a volume, which the totals count as zero.
     QLabel *withoutVolumeLabel;
+    /// In the status line while the recovery file cannot be written: a lasting mark, with the
+    /// reason in its tool tip and its accessible name.
+    QLabel *unprotectedLabel;
 
     /// Edits the details of the lot.
     LotDetailsDialog *detailsDialog;
