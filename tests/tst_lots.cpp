@@ -12,6 +12,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <sys/stat.h>
+
 #include "common/errors.h"
 #include "lots/autosave.h"
 #include "lots/lotfile.h"
@@ -92,6 +94,8 @@ class TestLots : public QObject {
     void recoveryKeptAsideWithItsTime();
     void recoveryFilesOfRunningCopies();
     void bigFilesToldFromTheirFirstLine();
+    void thingsThatAreNoFiles_data();
+    void thingsThatAreNoFiles();
 
   private:
     QTemporaryDir dir_;
@@ -581,6 +585,29 @@ void TestLots::bigFilesToldFromTheirFirstLine()
     parse = ReadLotFile(other);
     QCOMPARE(parse.line, 1);
     QCOMPARE(parse.error, QStringLiteral("это не файл партии Дербаля"));
+}
+
+void TestLots::thingsThatAreNoFiles_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("error");
+    QTest::newRow("a folder") << dir_.path() << "это папка, а не файл";
+    QTest::newRow("a device") << "/dev/zero"
+                              << "это не обычный файл (канал или устройство)";
+    QTest::newRow("a pipe") << dir_.filePath(QStringLiteral("канал"))
+                            << "это не обычный файл (канал или устройство)";
+    QTest::newRow("nothing") << dir_.filePath(QStringLiteral("нет.tsv")) << "такого файла нет";
+}
+
+void TestLots::thingsThatAreNoFiles()
+{
+    QFETCH(QString, path);
+    QFETCH(QString, error);
+    ::mkfifo(QFile::encodeName(dir_.filePath(QStringLiteral("канал"))).constData(), 0600);
+    const LotParse parse = ReadLotFile(path); // never waits on a pipe, never reads a device
+    QCOMPARE(parse.error, error);
+    QCOMPARE(LotErrorText(path, parse),
+             QStringLiteral("Не удаётся открыть партию «%1»: %2").arg(path, error));
 }
 
 QTEST_GUILESS_MAIN(TestLots)

@@ -106,6 +106,7 @@ class TestReport : public QObject {
     void reportIntoAFile();
     void reportFileWholeOrNotAtAll_data();
     void reportFileWholeOrNotAtAll();
+    void reportWrittenThroughALink();
     void pageHeadingsEverySixtyRows();
     void printedPagesBeginWithTheHeadings();
     void gridTextsAreDataNeverFormulas_data();
@@ -448,6 +449,21 @@ void TestReport::reportFileWholeOrNotAtAll()
     QCOMPARE(QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
              before);
     QCOMPARE(ReportReader::documentTitles(*office).size(), documents);
+}
+
+void TestReport::reportWrittenThroughALink()
+{
+    // As a lot's save: the link stays a link, and the file it leads to gets the report.
+    QTemporaryDir folder;
+    const QString target = folder.filePath(QStringLiteral("настоящий.pdf"));
+    const QString link = folder.filePath(QStringLiteral("ссылка.pdf"));
+    QVERIFY(QFile::link(target, link));
+    const ExportOutcome outcome = exportIntoFile(link);
+    QVERIFY2(outcome.kind == ExportOutcome::Done, qPrintable(outcome.text));
+    QVERIFY(QFileInfo(link).isSymLink());
+    QVERIFY(QFileInfo(target).size() > 0);
+    QCOMPARE(QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             (QStringList{"настоящий.pdf", "ссылка.pdf"}));
 }
 
 void TestReport::groupsOfSpeciesAndLengths()

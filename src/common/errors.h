@@ -35,6 +35,10 @@ class ActionAborted : public std::exception {
 /// with a point or with a character whose code is below that of the point (a blank, "!", ")").
 QString ErrorReportText(const QString &text);
 
+/// What the system said of a file (an errno value), in Russian: the system's own texts are
+/// English whatever the language of the desktop.
+QString SystemErrorText(int error);
+
 /// Shows the standard error report in the boxes.
 void ShowErrorReport(MessageBoxes &boxes, const QString &text);
 

@@ -100,10 +100,8 @@ QString reasonOf(int error)
     case ENOENT:
     case ENOTDIR:
         return QStringLiteral("такой папки нет");
-    case EFBIG:
-        return QStringLiteral("файл слишком велик");
     default:
-        return QString::fromLocal8Bit(std::strerror(error));
+        return SystemErrorText(error);
     }
 }
 
@@ -117,9 +115,9 @@ QString reasonOf(int error)
     saveFailed(path, reasonOf(error));
 }
 
-// Where a save to the path writes: the target of a symbolic link (followed to the end), else
-// the path itself.
-QString savedPath(const QString &path)
+} // namespace
+
+QString SavedPath(const QString &path)
 {
     QString target = path;
     for (int hops = 0; hops < 40; ++hops) {
@@ -133,6 +131,8 @@ QString savedPath(const QString &path)
     }
     return target;
 }
+
+namespace {
 
 // The temporary file a save writes first: ".<name>.XXXXXX" beside the file, or, when the name
 // is too long for that, ".derbal.XXXXXX".
@@ -434,8 +434,15 @@ LotParse ParseLotFile(const QByteArray &bytes)
 LotParse ReadLotFile(const QString &path)
 {
     QFile file(path);
-    if (!QFileInfo(path).isFile())
+    const QFileInfo info(path);
+    if (info.isDir())
+        return failure(0, QStringLiteral("это папка, а не файл"));
+    if (info.exists() && !info.isFile())
+        return failure(0, QStringLiteral("это не обычный файл (канал или устройство)"));
+    if (!info.exists())
         return failure(0, QStringLiteral("такого файла нет"));
+    if (::access(QFile::encodeName(path).constData(), R_OK) != 0)
+        return failure(0, QStringLiteral("файл не открывается: ") + SystemErrorText(errno));
     if (!file.open(QIODevice::ReadOnly))
         return failure(0, QStringLiteral("файл не открывается: ") + file.errorString());
     // The first line tells a lot file before the rest is read: a big file of another kind is not
@@ -487,7 +494,7 @@ QString LotErrorText(const QString &path, const LotParse &parse)
 void WriteFileAtomically(const QString &requestedPath, const QByteArray &bytes)
 {
     // A symbolic link is saved through: its target gets the new text, the link stays a link.
-    const QString path = savedPath(requestedPath);
+    const QString path = SavedPath(requestedPath);
     struct stat old {};
     const bool exists = ::stat(QFile::encodeName(path).constData(), &old) == 0;
 

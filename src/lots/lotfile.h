@@ -82,6 +82,10 @@ void SaveLotFile(const QString &path, const Lot &lot);
 /// Raises an Error that names the file and the reason; the old file is then untouched.
 void WriteFileAtomically(const QString &path, const QByteArray &bytes);
 
+/// Where a save to the path writes: the target of a symbolic link (followed to the end), else
+/// the path itself; a link stays a link.
+QString SavedPath(const QString &path);
+
 /// The name pattern (ending in XXXXXX) of a temporary file beside the path, as a save writes
 /// first: ".<name>.XXXXXX", or a short one when that would not fit the file system with
 /// `nameReserve` bytes more (which a writer such as the office adds for files of its own).

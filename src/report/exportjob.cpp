@@ -88,7 +88,7 @@ void ExportJob::watch()
         if (ended)
             continue;
         const qint64 waited = link_.callWaitMs();
-        const bool bound = waited > boundMs_;
+        const bool bound = waited > boundMs_ + link_.allowanceMs();
         if (bound || (cancelled_ && waited > CancelGraceMs)) {
             ended = true;
             if (bound)

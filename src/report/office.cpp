@@ -77,6 +77,7 @@ struct OfficeLink::State {
     std::atomic<bool> ended{false};
     std::atomic<bool> stopped{false};
     std::atomic<qint64> callStarted{0}; // when the outermost call waited for began (steady ms)
+    std::atomic<qint64> allowance{0};   // how much longer than the bound a call may take
     int callDepth = 0;                  // only the thread that uses the link counts
 };
 
@@ -120,6 +121,23 @@ qint64 OfficeLink::callWaitMs() const
 {
     const qint64 started = d->callStarted;
     return started == 0 ? -1 : steadyMs() - started;
+}
+
+qint64 OfficeLink::allowanceMs() const
+{
+    return d->allowance;
+}
+
+OfficeLink::LongerCall::LongerCall(qint64 ms) : link_(OfficeLink::current())
+{
+    if (link_)
+        link_->d->allowance = ms;
+}
+
+OfficeLink::LongerCall::~LongerCall()
+{
+    if (link_)
+        link_->d->allowance = 0;
 }
 
 OfficeLink::Use::Use(OfficeLink &link) : previous_(threadLink)

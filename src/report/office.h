@@ -51,6 +51,21 @@ class OfficeLink {
     bool stopped() const;
     /// How long the office call in progress has been waited for, in milliseconds; -1 when none is.
     qint64 callWaitMs() const;
+    /// How much longer than the usual bound the call in progress may take (LongerCall).
+    qint64 allowanceMs() const;
+
+    /// While it lives, the office calls of the thread's link may take `ms` longer than the
+    /// bound of a call: writing a big report into a file takes the longer the bigger it is.
+    class LongerCall {
+      public:
+        explicit LongerCall(qint64 ms);
+        ~LongerCall();
+        LongerCall(const LongerCall &) = delete;
+        LongerCall &operator=(const LongerCall &) = delete;
+
+      private:
+        OfficeLink *link_;
+    };
 
     /// While it lives, the office calls of the thread that made it go through the link.
     class Use {

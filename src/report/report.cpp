@@ -5,10 +5,11 @@
 
 #include <stdio.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QFileInfo>
-#include <QTemporaryFile>
+#include <QTemporaryDir>
 
 #include "borders.h"
 #include "cellvalues.h"
@@ -176,40 +177,47 @@ QString ReportFileProblem(const QString &path)
         return QStringLiteral("Отчёт записывается в файл PDF, ODS или XLSX (по окончанию имени), "
                               "а не «%1»")
             .arg(path);
-    if (!QFileInfo(path).absoluteDir().exists())
+    // A link is written through, as a lot's save does: what counts is where it leads.
+    const QFileInfo target(SavedPath(path));
+    if (!target.absoluteDir().exists())
         return QStringLiteral("Папки для отчёта «%1» нет").arg(path);
+    if (target.isDir())
+        return QStringLiteral("«%1» — папка, а не файл отчёта").arg(path);
+    if (::access(QFile::encodeName(target.absolutePath()).constData(), W_OK | X_OK) != 0)
+        return QStringLiteral("Отчёт не записать в папку «%1»: %2")
+            .arg(target.absolutePath(), SystemErrorText(errno));
+    struct stat old {};
+    if (::stat(QFile::encodeName(target.absoluteFilePath()).constData(), &old) == 0 &&
+        (old.st_mode & 0222) == 0)
+        return QStringLiteral("Файл «%1» только для чтения").arg(path);
     return {};
 }
 
 namespace {
 
-// Writes the workbook into the file whole or not at all: the office writes a temporary file
-// beside it, which then takes the file's name.
+// Writes the workbook into the file whole or not at all: the office writes into a folder of
+// the export's own beside it, and the file then takes its name. On any failure the folder goes
+// with whatever is in it; an office still writing there after an ended call finds no folder.
 void storeWhole(Workbook &workbook, const QString &path)
 {
-    const QFileInfo target(path);
-    // Named as a save's temporary file, with the ending that tells the office the type, and room
-    // for what the office adds to the name for its lock file (".~lock.<name>#").
-    const QString ending = u'.' + target.suffix();
-    QTemporaryFile temporary(TemporaryFileBeside(path, 16 + static_cast<int>(ending.size())) +
-                             ending);
-    if (!temporary.open())
-        throw Error(QStringLiteral("Не удаётся записать отчёт в «%1»: %2")
-                        .arg(path, temporary.errorString()));
-    temporary.close();
-    workbook.store(temporary.fileName());
-    if (QFileInfo(temporary.fileName()).size() == 0)
+    const QFileInfo target(SavedPath(path));
+    QTemporaryDir folder(TemporaryFileBeside(target.absoluteFilePath()));
+    if (!folder.isValid())
+        throw Error(
+            QStringLiteral("Не удаётся записать отчёт в «%1»: %2").arg(path, folder.errorString()));
+    // The ending tells the office the type.
+    const QString written = folder.filePath(QStringLiteral("report.") + target.suffix());
+    workbook.store(written);
+    if (QFileInfo(written).size() == 0)
         throw Error(QStringLiteral("Не удаётся записать отчёт в «%1»: LibreOffice не записал "
                                    "файл")
                         .arg(path));
-    // The temporary file was made for this user alone; the report gets what a new file gets.
-    ::chmod(QFile::encodeName(temporary.fileName()).constData(),
-            static_cast<mode_t>(NewFileMode()));
-    if (::rename(QFile::encodeName(temporary.fileName()).constData(),
+    // The folder was made for this user alone; the report gets what a new file gets.
+    ::chmod(QFile::encodeName(written).constData(), static_cast<mode_t>(NewFileMode()));
+    if (::rename(QFile::encodeName(written).constData(),
                  QFile::encodeName(target.absoluteFilePath()).constData()) != 0)
         throw Error(QStringLiteral("Не удаётся записать отчёт в «%1»: %2")
-                        .arg(path, QString::fromLocal8Bit(std::strerror(errno))));
-    temporary.setAutoRemove(false);
+                        .arg(path, SystemErrorText(errno)));
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // carried to the office, one call (or one read-modify-write) each; the block operations move many
 // rows, values or ranges at once.
 
+#include "office.h"
 #include "unoapplication.h"
 #include "unotypes.h"
 
@@ -69,7 +70,9 @@ constexpr sal_Int32 Palette[56] = {
     0x003366, 0x339966, 0x003300, 0x333300, 0x993300, 0x993366, 0x333399, 0x333333};
 
 constexpr sal_Int32 ThinLineWidth = 26; // 1/100 mm; saved as a thin line
-constexpr int MinPrintScale = 25;       // per cent: smaller is not read on paper
+constexpr int MinPrintScale = 25;
+constexpr int StoreMsPerRow = 3; // beyond the bound of a call, for writing a report into a file //
+                                 // per cent: smaller is not read on paper
 constexpr int XlLeft = -4131, XlRight = -4152, XlTop = -4160, XlBottom = -4107;
 
 [[noreturn]] void unsupported(const char *what, int value)
@@ -568,6 +571,18 @@ class UnoWorkbook final : public Workbook {
             throw Error(ReportFileProblem(path));
         const QString url =
             QUrl::fromLocalFile(QDir(path).absolutePath()).toString(QUrl::FullyEncoded);
+        // The office writes a big report for minutes: the call may take the longer the more
+        // rows the sheet has.
+        const int rows = bookCall([&] {
+            uno::Reference<sheet::XSpreadsheet> sheet(
+                query<container::XIndexAccess>(Present(document_->getSheets()))->getByIndex(0),
+                uno::UNO_QUERY_THROW);
+            uno::Reference<sheet::XSheetCellCursor> cursor = Present(sheet->createCursor());
+            query<sheet::XUsedAreaCursor>(cursor)->gotoEndOfUsedArea(false);
+            return static_cast<int>(
+                query<sheet::XCellRangeAddressable>(cursor)->getRangeAddress().EndRow);
+        });
+        const OfficeLink::LongerCall longer(static_cast<qint64>(rows) * StoreMsPerRow);
         bookCall([&] {
             beans::PropertyValue args[2];
             args[0].Name = "FilterName";
