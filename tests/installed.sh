@@ -119,6 +119,21 @@ wait $command || status=$?
 grep -qF "LibreOffice завершился во время экспорта" "$dest/большая.out" ||
     fail "office killed during --report: $(cat "$dest/большая.out")"
 [ -z "$(ls -A "$dest" | grep 'большая\.pdf')" ] || fail "office killed during --report: a file was left"
+# Ctrl+C: the command stops, says so, and ends the office it started.
+"$dest/usr/bin/derbal" --report "$dest/большая.tsv" --output "$dest/большая.pdf" \
+    >"$dest/большая.out" 2>&1 &
+command=$!
+for _ in $(seq 300); do [ -S "/tmp/OSL_PIPE_$(id -u)_derbal-$(id -u)-$command" ] && break; sleep 0.1; done
+sleep 1
+kill -INT $command
+status=0
+wait $command || status=$?
+[ "$status" = 1 ] || fail "Ctrl+C on --report: status $status ($(cat "$dest/большая.out"))"
+grep -qxF "Отчёт не записан: команда прервана." "$dest/большая.out" ||
+    fail "Ctrl+C on --report: $(cat "$dest/большая.out")"
+sleep 0.5
+! pgrep -f "$XDG_CACHE_HOME/derbal/report-" >/dev/null || fail "Ctrl+C on --report left its office"
+[ -z "$(ls -A "$dest" | grep 'большая\.pdf')" ] || fail "Ctrl+C on --report: a file was left"
 # A bad lot, tables that cannot serve, a program without its template: a word on stderr, status
 # 2, and no file.
 reportFails() { # expected words, then the command's arguments

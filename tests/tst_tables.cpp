@@ -446,6 +446,10 @@ void TestTables::basisOfTheTables_data()
                "строка 4: материал «Круглые лесоматериалы» назван второй раз"};
     QTest::newRow("not UTF-8") << QByteArray("\xca\xf0\xf3\xe3\xeb\xfb\xe5\tX\n") << none
                                << QStringList{"текст не в кодировке UTF-8"};
+    QTest::newRow("a NUL inside") << QByteArray("Круглые лесоматериалы\tГОСТ\0 2708-75\n", 60)
+                                  << none
+                                  << QStringList{
+                                         "в файле нулевые байты, это не текст основания таблиц"};
     QTest::newRow("too big") << QByteArray(65 * 1024, '#') << none
                              << QStringList{"файл больше 64 КБ, это не файл основания таблиц"};
 }

@@ -1,5 +1,6 @@
 #include "commandline.h"
 
+#include <csignal>
 #include <cstdio>
 #include <optional>
 #include <thread>
@@ -25,6 +26,9 @@
 #include "worktable/worktable.h"
 
 namespace {
+
+// Set by a signal that asks the command to end.
+volatile std::sig_atomic_t stopRequested = 0;
 
 void print(FILE *to, const QString &text)
 {
@@ -260,10 +264,25 @@ int RunReportCommand(const CommandLine &line)
         ExportJob::DefaultBoundMs, settings);
     if (!job.start())
         return fail(1, QStringLiteral("Отчёт уже формируется."));
-    while (!job.finished())
+    // Ctrl+C (or the end of the session) stops the export between two office calls, and the
+    // office the command started still goes with it.
+    struct sigaction stopping {};
+    stopping.sa_handler = [](int) { stopRequested = 1; };
+    sigemptyset(&stopping.sa_mask);
+    for (int signal : {SIGINT, SIGTERM, SIGHUP})
+        ::sigaction(signal, &stopping, nullptr);
+    bool cancelled = false;
+    while (!job.finished()) {
+        if (stopRequested && !cancelled) {
+            job.cancel();
+            cancelled = true;
+        }
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
     const ExportOutcome outcome = job.outcome();
     EndStartedHeadlessOffice(options, started);
+    if (cancelled && outcome.kind != ExportOutcome::Done)
+        return fail(1, QStringLiteral("Отчёт не записан: команда прервана."));
     switch (outcome.kind) {
     case ExportOutcome::Done:
         print(stdout, QStringLiteral("Отчёт записан: ") + output);

@@ -29,6 +29,8 @@ int main(int argc, char *argv[])
         QCoreApplication app(argc, argv);
         QCoreApplication::setApplicationName(QStringLiteral("derbal"));
         QCoreApplication::setApplicationVersion(QStringLiteral(DERBAL_VERSION));
+        // The toolkit's texts in its messages (a file's error) are Russian here as well.
+        InstallQtRussianTranslations();
         return line.check ? RunInstallCheck(line) : RunReportCommand(line);
     }
 

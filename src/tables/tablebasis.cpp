@@ -50,6 +50,11 @@ TableBasis ParseTableBasis(const QByteArray &bytes, const QString &path)
                                   .arg(MaxBasisBytes / 1024));
         return basis;
     }
+    if (bytes.contains('\0')) {
+        basis.problems.append(
+            QStringLiteral("%1: в файле нулевые байты, это не текст основания таблиц").arg(path));
+        return basis;
+    }
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     QString text = utf8.decode(bytes);
     if (utf8.hasError()) {
