@@ -1,7 +1,7 @@
 """What a screen reader hears of Дербаль: over the accessibility bus (AT-SPI), while keys are
 typed into the tally panel, every message the window shows is in the tree and is announced as a
 change of a name as it changes. Run by tests/screenreader.sh inside its own display and bus.
-Usage: screenreader.py DISPLAY"""
+Usage: screenreader.py DISPLAY PROGRAM LOT"""
 import subprocess
 import sys
 import time
@@ -11,7 +11,7 @@ import gi
 gi.require_version('Atspi', '2.0')
 from gi.repository import Atspi, GLib  # noqa: E402
 
-display = sys.argv[1]
+display, program_path, lot = sys.argv[1:4]
 heard = []
 
 
@@ -68,23 +68,38 @@ def expect(what, name, seconds=20):
     sys.exit(f'FAIL: {what}: «{name}» not heard; heard: {heard}')
 
 
-end = time.monotonic() + 30
-while program() is None:
-    if time.monotonic() > end:
-        sys.exit('FAIL: the program never showed up on the accessibility bus')
-    pump(0.2)
-keys('search', '--sync', '--name', '^Дербаль', 'windowfocus', '--sync')
+# The program starts once the listener is registered, as it would under a running reader.
 pump(0.5)
-keys('key', 'ctrl+t')
-pump(0.5)
-keys('type', '150')
-keys('key', 'Return')
-expect('a refused diameter', 'Диаметра 150 см нет в таблице (3–120 см)')
-keys('type', '24')
-keys('key', 'Return')
-expect('a log counted', 'Сосна 4.0 × 24 → 6 шт.')
-expect('the grand total after it', 'Итого по всем породам:     1.2600 м.куб.')
-heard.clear()
-keys('key', 'ctrl+z')
-expect('the grand total after an undo', 'Итого по всем породам:     1.0500 м.куб.')
-print('screen reader: OK')
+started = subprocess.Popen([program_path, lot], stdout=subprocess.DEVNULL,
+                           stderr=subprocess.DEVNULL)
+try:
+    end = time.monotonic() + 30
+    while program() is None:
+        if time.monotonic() > end:
+            sys.exit('FAIL: the program never showed up on the accessibility bus')
+        pump(0.2)
+    # The lot is open when its grand total stands in the window.
+    opened = 'Итого по всем породам:     1.0500 м.куб.'
+    end = time.monotonic() + 30
+    while opened not in names(program()):
+        if time.monotonic() > end:
+            sys.exit('FAIL: the lot never showed up: ' + repr(names(program())))
+        pump(0.2)
+    keys('search', '--sync', '--name', '^Дербаль', 'windowfocus', '--sync')
+    pump(0.5)
+    keys('key', 'ctrl+t')
+    pump(0.5)
+    keys('type', '150')
+    keys('key', 'Return')
+    expect('a refused diameter', 'Диаметра 150 см нет в таблице (3–120 см)')
+    keys('type', '24')
+    keys('key', 'Return')
+    expect('a log counted', 'Сосна 4.0 × 24 → 6 шт.')
+    expect('the grand total after it', 'Итого по всем породам:     1.2600 м.куб.')
+    heard.clear()
+    keys('key', 'ctrl+z')
+    expect('the grand total after an undo', 'Итого по всем породам:     1.0500 м.куб.')
+    print('screen reader: OK')
+finally:
+    started.terminate()
+    started.wait(10)

@@ -29,12 +29,15 @@ status=0
 dbus-run-session -- bash -c '
     /usr/libexec/at-spi-bus-launcher --launch-immediately >/dev/null 2>&1 &
     launcher=$!
-    "$1/bin/derbal" "$2" >/dev/null 2>&1 &
-    program=$!
+    # The accessibility bus is up when the session bus knows its launcher.
+    for _ in $(seq 100); do
+        dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus \
+            org.a11y.Bus.GetAddress >/dev/null 2>&1 && break
+        sleep 0.1
+    done
     status=0
-    /usr/bin/python3 "$3/tests/screenreader.py" "$DISPLAY" || status=$?
-    kill $program $launcher 2>/dev/null || true
-    wait $program 2>/dev/null || true
+    /usr/bin/python3 "$3/tests/screenreader.py" "$DISPLAY" "$1/bin/derbal" "$2" || status=$?
+    kill $launcher 2>/dev/null || true
     exit $status' screenreader "$build" "$dest/партия.tsv" "$source" >"$dest/out" 2>&1 || status=$?
 # The bus's own chatter is left out.
 grep -v -e 'Failed to set fd limit' -e 'Activating service' -e 'Successfully activated' \

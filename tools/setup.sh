@@ -14,7 +14,7 @@ if [ "$purpose" = test ]; then
     # as a screen reader does, over an accessibility bus of its own (AT-SPI from Python).
     packages+=(locales clang libclang-rt-14-dev dpkg-dev file lintian desktop-file-utils appstream
                shared-mime-info libglib2.0-bin poppler-utils xvfb xdotool x11-utils
-               dbus-daemon at-spi2-core python3-gi gir1.2-atspi-2.0)
+               dbus-daemon dbus-bin at-spi2-core python3-gi gir1.2-atspi-2.0)
 fi
 
 missing=()
