@@ -292,6 +292,10 @@ int RunReportCommand(const CommandLine &line)
             1, QStringLiteral("LibreOffice не найден или не отвечает: отчёт не записан.") +
                    (outcome.text.isEmpty() ? QString() : u' ' + ErrorReportText(outcome.text)));
     case ExportOutcome::OfficeStopped:
+        if (job.timedOut())
+            return fail(1, QStringLiteral("Отчёт не записан: LibreOffice не отвечал дольше %1 с, "
+                                          "команда его остановила.")
+                               .arg(ExportJob::DefaultBoundMs / 1000));
         return fail(1, QStringLiteral("Отчёт не записан: ") + outcome.text);
     case ExportOutcome::NoTemplate:
         return fail(2, QStringLiteral("Нет шаблона отчёта «%1».").arg(outcome.text));

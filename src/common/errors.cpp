@@ -3,6 +3,11 @@
 #include <cerrno>
 #include <cstring>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QFile>
+
 #include "messages.h"
 
 QString ErrorReportText(const QString &text)
@@ -48,6 +53,16 @@ QString SystemErrorText(int error)
     default:
         return QString::fromLocal8Bit(std::strerror(error));
     }
+}
+
+QString ReadFailureText(const QString &path, const QString &fallback)
+{
+    if (::access(QFile::encodeName(path).constData(), R_OK) != 0)
+        return SystemErrorText(errno);
+    struct stat info {};
+    if (::stat(QFile::encodeName(path).constData(), &info) == 0 && S_ISDIR(info.st_mode))
+        return SystemErrorText(EISDIR);
+    return fallback;
 }
 
 void ShowErrorReport(MessageBoxes &boxes, const QString &text)

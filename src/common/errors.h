@@ -39,6 +39,10 @@ QString ErrorReportText(const QString &text);
 /// English whatever the language of the desktop.
 QString SystemErrorText(int error);
 
+/// Why a file that could not be opened for reading cannot be: the system's reason in
+/// Russian where it tells one, else `fallback` (what the toolkit said).
+QString ReadFailureText(const QString &path, const QString &fallback);
+
 /// Shows the standard error report in the boxes.
 void ShowErrorReport(MessageBoxes &boxes, const QString &text);
 

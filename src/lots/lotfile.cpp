@@ -444,7 +444,8 @@ LotParse ReadLotFile(const QString &path)
     if (::access(QFile::encodeName(path).constData(), R_OK) != 0)
         return failure(0, QStringLiteral("файл не открывается: ") + SystemErrorText(errno));
     if (!file.open(QIODevice::ReadOnly))
-        return failure(0, QStringLiteral("файл не открывается: ") + file.errorString());
+        return failure(0, QStringLiteral("файл не открывается: ") +
+                              ReadFailureText(path, file.errorString()));
     // The first line tells a lot file before the rest is read: a big file of another kind is not
     // read whole to find that out.
     const QByteArray head = file.peek(Signature.toUtf8().size() + 3);

@@ -34,6 +34,8 @@ class ExportJob {
     /// Starts the export; false (and nothing started) while another export job runs.
     bool start();
     bool finished() const { return finished_; }
+    /// Whether the connection was ended because a call of the office took longer than the bound.
+    bool timedOut() const { return stopped_; }
     /// What the export is doing now, in words.
     QString stage() const;
     /// Stops the export before its next office call; a call in progress that does not return

@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QStringDecoder>
 
+#include "common/errors.h"
 #include "tablefolder.h"
 
 namespace {
@@ -32,8 +33,8 @@ TableBasis ReadTableBasis(const TableFolder &folder)
     if (!file.open(QIODevice::ReadOnly)) {
         TableBasis basis;
         basis.found = true;
-        basis.problems.append(
-            QStringLiteral("%1: файл не открывается: %2").arg(path, file.errorString()));
+        basis.problems.append(QStringLiteral("%1: файл не открывается: %2")
+                                  .arg(path, ReadFailureText(path, file.errorString())));
         return basis;
     }
     // A basis file is a few lines; the part beyond the limit is enough to tell one that is not.

@@ -129,7 +129,8 @@ std::optional<QList<Checker::Line>> Checker::readLines(const QString &file, Text
     }
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly)) {
-        fault(file, 0, -1, QStringLiteral("не открывается: ") + f.errorString());
+        fault(file, 0, -1,
+              QStringLiteral("не открывается: ") + ReadFailureText(path, f.errorString()));
         return std::nullopt;
     }
     if (!checkBytes(file, f.readAll(), kind))

@@ -6,6 +6,7 @@
 #include <QStringDecoder>
 #include <QStringEncoder>
 
+#include "common/errors.h"
 #include "tablefolder.h"
 
 namespace {
@@ -72,8 +73,8 @@ TextLineReader::TextLineReader(const QString &path, TextFileKind kind, const cha
     }
     file_.setFileName(path);
     if (!file_.open(QIODevice::ReadOnly))
-        failure_ =
-            QStringLiteral("Не удаётся открыть файл \"%1\": %2").arg(path, file_.errorString());
+        failure_ = QStringLiteral("Не удаётся открыть файл \"%1\": %2")
+                       .arg(path, ReadFailureText(path, file_.errorString()));
 }
 
 bool TextLineReader::takeLine(QByteArrayView &line)
