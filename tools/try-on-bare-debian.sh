@@ -4,10 +4,11 @@
 # recommended LibreOffice Calc, from the mirror), and runs `derbal --check` and `derbal --report`
 # inside it. Prints what they print and the sizes. Run by hand, as root: it takes minutes and
 # downloads some hundred megabytes; it is not part of the test suite.
-#   sudo tools/try-on-bare-debian.sh [PACKAGE.deb]   (default: build/derbal_2.0_amd64.deb)
+#   sudo tools/try-on-bare-debian.sh [PACKAGE.deb]   (default: build/derbal_<version>_amd64.deb)
 set -euo pipefail
 cd "$(dirname "$0")/.."
-deb=$(realpath "${1:-build/derbal_2.0_amd64.deb}")
+version=$(sed -n 's/^project(Derbal VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
+deb=$(realpath "${1:-build/derbal_${version}_amd64.deb}")
 mirror=${DEBIAN_MIRROR:-http://deb.debian.org/debian}
 [ "$(id -u)" -eq 0 ] || { echo "Run it as root (debootstrap and chroot need it)."; exit 1; }
 [ -f "$deb" ] || { echo "No package $deb: build it with (cd build && cpack -G DEB)."; exit 1; }
