@@ -26,6 +26,7 @@
 #include <QString>
 #include <QStringList>
 
+#include "common/atomicfile.h"
 #include "common/material.h"
 #include "lotdetails.h"
 
@@ -77,22 +78,6 @@ LotParse ReadLotFile(const QString &path);
 
 /// Writes the lot atomically; raises an Error that names the file and the reason.
 void SaveLotFile(const QString &path, const Lot &lot);
-
-/// Writes bytes atomically: a temporary file in the same folder, flushed, renamed over the path.
-/// Raises an Error that names the file and the reason; the old file is then untouched.
-void WriteFileAtomically(const QString &path, const QByteArray &bytes);
-
-/// Where a save to the path writes: the target of a symbolic link (followed to the end), else
-/// the path itself; a link stays a link.
-QString SavedPath(const QString &path);
-
-/// The name pattern (ending in XXXXXX) of a temporary file beside the path, as a save writes
-/// first: ".<name>.XXXXXX", or a short one when that would not fit the file system with
-/// `nameReserve` bytes more (which a writer such as the office adds for files of its own).
-QString TemporaryFileBeside(const QString &path, int nameReserve = 0);
-
-/// The permissions a new file gets: 0666 less the program's file mode mask.
-int NewFileMode();
 
 /// "Ошибка в файле партии <path>, строка <line>: <error>" (without the line for line 0).
 QString LotErrorText(const QString &path, const LotParse &parse);

@@ -13,12 +13,12 @@
 
 #include "borders.h"
 #include "cellvalues.h"
+#include "common/atomicfile.h"
 #include "common/errors.h"
 #include "common/itemcolumns.h"
 #include "common/messages.h"
 #include "common/numtext.h"
 #include "common/textgrid.h"
-#include "lots/lotfile.h"
 #include "reportpasses.h"
 #include "tables/tablefolder.h"
 #include "tables/totals.h"
