@@ -1,17 +1,9 @@
 #include "lotfile.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
 #include <limits>
 #include <optional>
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <QDateTime>
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
@@ -364,8 +356,6 @@ LotParse ReadLotFile(const QString &path)
         return failure(0, QStringLiteral("это не обычный файл (канал или устройство)"));
     if (!info.exists())
         return failure(0, QStringLiteral("такого файла нет"));
-    if (::access(QFile::encodeName(path).constData(), R_OK) != 0)
-        return failure(0, QStringLiteral("файл не открывается: ") + SystemErrorText(errno));
     if (!file.open(QIODevice::ReadOnly))
         return failure(0, QStringLiteral("файл не открывается: ") +
                               ReadFailureText(path, file.errorString()));

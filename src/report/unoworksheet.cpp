@@ -70,9 +70,9 @@ constexpr sal_Int32 Palette[56] = {
     0x003366, 0x339966, 0x003300, 0x333300, 0x993300, 0x993366, 0x333399, 0x333333};
 
 constexpr sal_Int32 ThinLineWidth = 26; // 1/100 mm; saved as a thin line
-constexpr int MinPrintScale = 25;
-constexpr int StoreMsPerRow = 3; // beyond the bound of a call, for writing a report into a file //
-                                 // per cent: smaller is not read on paper
+constexpr int MinPrintScale = 25;       // per cent: smaller is not read on paper
+// Milliseconds a row that writing a report into a file may take beyond the bound of a call.
+constexpr int StoreMsPerRow = 3;
 constexpr int XlLeft = -4131, XlRight = -4152, XlTop = -4160, XlBottom = -4107;
 
 [[noreturn]] void unsupported(const char *what, int value)
@@ -169,6 +169,14 @@ table::BorderLine2 completeLine(const BorderLine &wanted)
 template <class T> uno::Reference<T> query(const uno::Reference<uno::XInterface> &object)
 {
     return uno::Reference<T>(object, uno::UNO_QUERY_THROW);
+}
+
+// The last row of the sheet that holds anything (1-based).
+int lastUsedRow(const uno::Reference<sheet::XSpreadsheet> &sheet)
+{
+    uno::Reference<sheet::XSheetCellCursor> cursor = Present(sheet->createCursor());
+    query<sheet::XUsedAreaCursor>(cursor)->gotoEndOfUsedArea(false);
+    return query<sheet::XCellRangeAddressable>(cursor)->getRangeAddress().EndRow + 1;
 }
 
 uno::Any toAny(const CellValue &value)
@@ -311,10 +319,7 @@ class UnoWorksheet final : public BlockSheet {
 
             // What must fit: every page up to the last row given, and the rows under it (the
             // signatures) while they are no more than a page; a longer list under it flows.
-            uno::Reference<sheet::XSheetCellCursor> cursor = Present(sheet_->createCursor());
-            query<sheet::XUsedAreaCursor>(cursor)->gotoEndOfUsedArea(false);
-            const int usedEnd =
-                query<sheet::XCellRangeAddressable>(cursor)->getRangeAddress().EndRow + 1;
+            const int usedEnd = lastUsedRow(sheet_);
             int longestPage = pageStarts.isEmpty() ? lastRow : pageStarts.front() - 1;
             for (qsizetype i = 1; i < pageStarts.size(); ++i)
                 longestPage = std::max(longestPage, pageStarts[i] - pageStarts[i - 1]);
@@ -574,13 +579,9 @@ class UnoWorkbook final : public Workbook {
         // The office writes a big report for minutes: the call may take the longer the more
         // rows the sheet has.
         const int rows = bookCall([&] {
-            uno::Reference<sheet::XSpreadsheet> sheet(
+            return lastUsedRow(uno::Reference<sheet::XSpreadsheet>(
                 query<container::XIndexAccess>(Present(document_->getSheets()))->getByIndex(0),
-                uno::UNO_QUERY_THROW);
-            uno::Reference<sheet::XSheetCellCursor> cursor = Present(sheet->createCursor());
-            query<sheet::XUsedAreaCursor>(cursor)->gotoEndOfUsedArea(false);
-            return static_cast<int>(
-                query<sheet::XCellRangeAddressable>(cursor)->getRangeAddress().EndRow);
+                uno::UNO_QUERY_THROW));
         });
         const OfficeLink::LongerCall longer(static_cast<qint64>(rows) * StoreMsPerRow);
         bookCall([&] {

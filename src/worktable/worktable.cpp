@@ -569,19 +569,19 @@ LotRecount WorkTable::setLot(Lot lot)
         } catch (const Error &e) {
             // Without its table the row keeps the file's volumes: those must be volumes, or
             // every total of the lot would be a nonsense.
-            const int pieces = row[CountCol].trimmed().toInt();
+            const double rowMost =
+                double(MaxPieceVolume) * std::max(row[CountCol].trimmed().toInt(), 1);
+            const auto notAVolume = [&](const QString &what, const QString &text, double most) {
+                return refuse(static_cast<int>(r) + 1,
+                              QStringLiteral("%1 «%2» не число от 0 до %3 м³, а таблицы для "
+                                             "строки нет")
+                                  .arg(what, text)
+                                  .arg(most, 0, 'f', 0));
+            };
             if (!volumeFromAFile(savedUnit, MaxPieceVolume))
-                return refuse(static_cast<int>(r) + 1,
-                              QStringLiteral("объём единицы «%1» не число от 0 до %2 м³, а "
-                                             "таблицы для строки нет")
-                                  .arg(savedUnit)
-                                  .arg(MaxPieceVolume));
-            if (!volumeFromAFile(savedTotal, double(MaxPieceVolume) * std::max(pieces, 1)))
-                return refuse(static_cast<int>(r) + 1,
-                              QStringLiteral("объём строки «%1» не число от 0 до %2 м³, а "
-                                             "таблицы для строки нет")
-                                  .arg(savedTotal)
-                                  .arg(double(MaxPieceVolume) * std::max(pieces, 1), 0, 'f', 0));
+                return notAVolume(QStringLiteral("объём единицы"), savedUnit, MaxPieceVolume);
+            if (!volumeFromAFile(savedTotal, rowMost))
+                return notAVolume(QStringLiteral("объём строки"), savedTotal, rowMost);
             if (recount.firstFailure.isEmpty())
                 recount.firstFailure = e.text();
             row[UnitVolumeCol] = savedUnit;
