@@ -297,6 +297,9 @@ void TestLotWindow::volumesWithoutTheirTableMustBeVolumes()
                   {}};
     SaveLotFile(path("без таблицы.tsv"), lot);
     MainWindow form;
+    makeRoundwoodLot(form);
+    QVERIFY(form.document().save(path("на экране.tsv")));
+    const QList<QStringList> onScreen = rowsOf(form);
     boxes_->clear();
     const bool opened = form.document().open(path("без таблицы.tsv"));
     QCOMPARE(opened, error.isEmpty());
@@ -304,7 +307,10 @@ void TestLotWindow::volumesWithoutTheirTableMustBeVolumes()
         QCOMPARE(form.table().rows(), lot.rows);
         return;
     }
-    QVERIFY(!form.table().hasTable()); // the lot on screen as it was
+    // The lot on screen as it was, with its file.
+    QCOMPARE(rowsOf(form), onScreen);
+    QCOMPARE(form.table().material(), std::optional<Material>(Material::Roundwood));
+    QCOMPARE(form.document().path(), path("на экране.tsv"));
     QCOMPARE(boxes_->boxes.size(), 1);
     QVERIFY2(boxes_->boxes[0].text.endsWith(error + u'.'), qPrintable(boxes_->boxes[0].text));
 }
