@@ -340,7 +340,9 @@ class UnoWorksheet final : public BlockSheet {
                 page->setPropertyValue(OUString::createFromAscii(fit),
                                        uno::Any(static_cast<sal_Int16>(0)));
             uno::Reference<sheet::XSheetPageBreak> breaks = query<sheet::XSheetPageBreak>(sheet_);
-            const auto fits = [&](int percent) {
+            // The rows the office begins a page with on its own, up to the last that must fit,
+            // at that size. Each answer is a pagination of the whole sheet: they are few.
+            const auto overflows = [&](int percent) {
                 page->setPropertyValue("PageScale", uno::Any(static_cast<sal_Int16>(percent)));
                 // The one call that gives all the breaks the office's pagination makes (marked
                 // deprecated, with nothing in its place).
@@ -348,23 +350,36 @@ class UnoWorksheet final : public BlockSheet {
 #pragma GCC diagnostic ignored "-Wdeprecated-declarations"
                 const uno::Sequence<sheet::TablePageBreakData> found = breaks->getRowPageBreaks();
 #pragma GCC diagnostic pop
+                QList<int> rows;
                 for (const sheet::TablePageBreakData &b : found)
                     if (!b.ManualBreak && b.Position > 0 && b.Position < mustFit)
-                        return false;
-                return true;
+                        rows.append(b.Position + 1);
+                return rows;
             };
-            // The largest size that fits, from full size down to a fourth of it.
-            int low = MinPrintScale, high = 100;
-            if (fits(high))
+            const QList<int> atFullSize = overflows(100);
+            if (atFullSize.isEmpty())
                 return;
-            while (high - low > 1) {
-                const int middle = (low + high) / 2;
-                if (fits(middle))
-                    low = middle;
-                else
-                    high = middle;
+            // The rows are about equally tall: the share of its rows that the fullest page
+            // gets onto the paper at full size is about the size wanted. From there the largest
+            // size that fits is a step or two away.
+            QList<int> starts = pageStarts;
+            starts.prepend(1);
+            starts.append(mustFit + 1);
+            double share = 1;
+            for (int row : atFullSize) {
+                const auto next = std::upper_bound(starts.cbegin(), starts.cend(), row);
+                if (next != starts.cbegin() && next != starts.cend())
+                    share = std::min(share, double(row - *(next - 1)) / (*next - *(next - 1)));
             }
-            page->setPropertyValue("PageScale", uno::Any(static_cast<sal_Int16>(low)));
+            int percent = std::clamp(static_cast<int>(100 * share), MinPrintScale, 99);
+            if (overflows(percent).isEmpty()) {
+                while (percent < 99 && overflows(percent + 1).isEmpty())
+                    ++percent;
+            } else {
+                while (percent > MinPrintScale && !overflows(--percent).isEmpty()) {
+                }
+            }
+            page->setPropertyValue("PageScale", uno::Any(static_cast<sal_Int16>(percent)));
         });
     }
 
