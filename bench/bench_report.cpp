@@ -27,10 +27,10 @@ Lot bigLot(int rows)
     lot.details.value(DetailField::Organization) = QStringLiteral("ООО «Северный лес»");
     lot.details.value(DetailField::MeasuredOn) = QStringLiteral("2026-12-15");
     for (int r = 0; r < rows; ++r) {
-        lot.rows.append({species[r % species.size()], QStringLiteral("%1.0").arg(3 + r % 6),
-                         QString::number(8 + 2 * (r % 20)), FormatInteger(1 + r % 40, 6), QString(),
-                         QString()});
-        lot.categories.append(0);
+        lot.rows.append(
+            ItemRowOf({species[r % species.size()], QStringLiteral("%1.0").arg(3 + r % 6),
+                       QString::number(8 + 2 * (r % 20)), FormatInteger(1 + r % 40, 6), QString(),
+                       QString()}));
     }
     return lot;
 }

@@ -8,14 +8,12 @@
 inline void RepeatFirstRow(WorkTable &table, int rows)
 {
     Lot lot = table.lot();
-    const QStringList first = lot.rows.value(0);
-    const int category = lot.categories.value(0);
+    const ItemRow first = lot.rows.value(0);
     lot.rows.clear();
     for (int r = 0; r < rows; ++r) {
-        QStringList row = first;
-        row[0] = table.species().at(r % 4);
+        ItemRow row = first;
+        row.species = RowText(table.species().at(r % 4));
         lot.rows.append(row);
     }
-    lot.categories = QList<int>(rows, category);
     table.setLot(lot);
 }

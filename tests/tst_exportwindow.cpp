@@ -8,6 +8,8 @@
 #include <QToolButton>
 #include <QtTest>
 
+#include "rowtexts.h"
+
 #include "app/exportcontroller.h"
 #include "app/lotdocument.h"
 #include "app/mainwindow.h"
@@ -63,7 +65,7 @@ std::unique_ptr<MainWindow> TestExportWindow::exportingForm(int boundMs)
 void TestExportWindow::hangingOfficeLeavesTheWindowAnswering()
 {
     const auto form = exportingForm(1500);
-    const QList<QStringList> rows = form->table().rows();
+    const QList<QStringList> rows = Texts(form->table().rows());
     form->exportButton->click();
     QVERIFY(form->exporter().running());
     QVERIFY(!form->exportButton->isEnabled());
@@ -85,7 +87,7 @@ void TestExportWindow::hangingOfficeLeavesTheWindowAnswering()
                  QStringLiteral("Ошибка при вызове Excel\nLibreOffice не отвечает дольше 1.5 с")),
              qPrintable(boxes_->boxes[0].text));
     // The lot is as it was, and the next export may begin.
-    QCOMPARE(form->table().rows(), rows);
+    QCOMPARE(Texts(form->table().rows()), rows);
     QVERIFY(form->exportButton->isEnabled());
 }
 

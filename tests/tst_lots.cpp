@@ -17,6 +17,7 @@
 #include "common/errors.h"
 #include "lots/autosave.h"
 #include "lots/lotfile.h"
+#include "rowtexts.h"
 
 Q_DECLARE_METATYPE(Lot)
 
@@ -32,8 +33,7 @@ Lot lotOf(Material material, const QList<QStringList> &rows, const QList<int> &c
 {
     Lot lot;
     lot.material = material;
-    lot.rows = rows;
-    lot.categories = categories.isEmpty() ? QList<int>(rows.size(), 0) : categories;
+    lot.rows = Rows(rows, categories);
     return lot;
 }
 
@@ -144,8 +144,8 @@ void TestLots::roundTrip()
     const LotParse read = ReadLotFile(path);
     QVERIFY2(read.ok(), qPrintable(read.error));
     QCOMPARE(read.lot.material, lot.material);
-    QCOMPARE(read.lot.rows, lot.rows);
-    QCOMPARE(read.lot.categories, lot.categories);
+    QCOMPARE(Texts(read.lot.rows), Texts(lot.rows));
+    QCOMPARE(Categories(read.lot.rows), Categories(lot.rows));
     QCOMPARE(read.lot.details, lot.details);
 }
 
@@ -287,7 +287,7 @@ void TestLots::savedBackByASpreadsheet()
     const LotParse parse = ParseLotFile(calc);
     QVERIFY2(parse.ok(), qPrintable(parse.error));
     QCOMPARE(parse.lot.material, Material::Poles);
-    QCOMPARE(parse.lot.rows,
+    QCOMPARE(Texts(parse.lot.rows),
              (QList<QStringList>{row("Ель \"голубая\"", "4", "24", "     5", "0.23", "1.15")}));
 }
 
@@ -296,7 +296,7 @@ void TestLots::countTypedByHand()
     const LotParse parse =
         ParseLotFile(Head + QByteArray(GoodRow).replace("     5", "7") + GoodRow);
     QVERIFY(parse.ok());
-    QCOMPARE(parse.lot.rows[0][3], QStringLiteral("     7"));
+    QCOMPARE(parse.lot.rows[0].count, 7);
 }
 
 void TestLots::detailsOfBothVersions()
@@ -312,7 +312,7 @@ void TestLots::detailsOfBothVersions()
     QVERIFY(first.ok());
     QVERIFY(first.lot.details.isEmpty());
     QCOMPARE(first.linesBeforeRows, 4);
-    QCOMPARE(first.lot.rows, second.lot.rows);
+    QCOMPARE(Texts(first.lot.rows), Texts(second.lot.rows));
 }
 
 void TestLots::saveReplacesWholeFiles()

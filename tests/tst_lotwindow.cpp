@@ -18,6 +18,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "rowtexts.h"
+
 #include "app/endsignals.h"
 #include "app/exportcontroller.h"
 #include "app/lotdetailsdialog.h"
@@ -57,7 +59,7 @@ void writeTables()
 
 QList<QStringList> rowsOf(const MainWindow &form)
 {
-    return form.table().rows();
+    return Texts(form.table().rows());
 }
 
 // Picks the item with the text in the pick list, as a click does.
@@ -175,7 +177,7 @@ void TestLotWindow::saveAndOpenAgain()
     QCOMPARE(other.windowTitle(), QStringLiteral("Дербаль v. 2.0 — круглые.tsv*"));
     other.saveLotAction->trigger();
     QCOMPARE(other.windowTitle(), QStringLiteral("Дербаль v. 2.0 — круглые.tsv"));
-    QCOMPARE(ReadLotFile(path("круглые.tsv")).lot.rows[1][3], QStringLiteral("     2"));
+    QCOMPARE(ReadLotFile(path("круглые.tsv")).lot.rows[1].count, 2);
 }
 
 void TestLotWindow::whipsCategoriesComeBack()
@@ -200,7 +202,7 @@ void TestLotWindow::whipsCategoriesComeBack()
     other.show();
     QVERIFY(other.document().open(path("хлысты.tsv")));
     QCOMPARE(rowsOf(other), rows);
-    QCOMPARE(other.table().categories(), (QList<int>{2, 0}));
+    QCOMPARE(Categories(other.table().rows()), (QList<int>{2, 0}));
     QVERIFY(other.table().whips() && other.table().hasCategoryTable());
     QCOMPARE(other.table().categoryNumber(), 2); // row 1 is current, with its own category
     QCOMPARE(boxes_->boxes.size(), 1);
@@ -233,10 +235,10 @@ void TestLotWindow::volumesWithoutTheirTableStayAsSaved()
 {
     // Ель's whips tables are not beside the program: its rows keep the volumes of the file.
     Lot lot{Material::Whips,
-            {{"Сосна", "22", "20", "     1", "0.30", "      0.3000"},
-             {"Ель", "19", "16", "     2", "0.16", "      0.3200"},
-             {"Ель", "19", "16", "     1", "0.16", "      0.1600"}},
-            {1, 1, 1},
+            Rows({{"Сосна", "22", "20", "     1", "0.30", "      0.3000"},
+                  {"Ель", "19", "16", "     2", "0.16", "      0.3200"},
+                  {"Ель", "19", "16", "     1", "0.16", "      0.1600"}},
+                 {1, 1, 1}),
             {}};
     SaveLotFile(path("без таблицы.tsv"), lot);
     MainWindow form;
@@ -291,9 +293,9 @@ void TestLotWindow::volumesWithoutTheirTableMustBeVolumes()
     QFETCH(QString, total);
     QFETCH(QString, error);
     const Lot lot{Material::Whips,
-                  {{"Сосна", "22", "20", "     1", "0.30", "      0.3000"},
-                   {"Ель", "19", "16", "     2", unit, total}},
-                  {1, 1},
+                  Rows({{"Сосна", "22", "20", "     1", "0.30", "      0.3000"},
+                        {"Ель", "19", "16", "     2", unit, total}},
+                       {1, 1}),
                   {}};
     SaveLotFile(path("без таблицы.tsv"), lot);
     MainWindow form;
@@ -320,7 +322,7 @@ void TestLotWindow::badFilesLeaveTheLotAlone_data()
     QTest::addColumn<QByteArray>("content");
     QTest::addColumn<QString>("error");
     const QByteArray good = LotFileText(Lot{
-        Material::Roundwood, {{"Ель", "4.0", "20", "     1", "0.19", "      0.1900"}}, {0}, {}});
+        Material::Roundwood, Rows({{"Ель", "4.0", "20", "     1", "0.19", "      0.1900"}}), {}});
     const QString firstRow = QStringLiteral("строка %1: ").arg(LotLinesBeforeRows + 1);
     QTest::newRow("not a lot file")
         << QByteArray("hello\n") << "строка 1: это не файл партии Дербаля";
@@ -388,7 +390,7 @@ void TestLotWindow::unsavedChangesAreAskedAbout()
     boxes_->questionAnswers = {Answer::Yes};
     form.document().askSavePath = [this] { return path("при выходе.tsv"); };
     QVERIFY(form.close());
-    QCOMPARE(ReadLotFile(path("при выходе.tsv")).lot.rows, rowsOf(form));
+    QCOMPARE(Texts(ReadLotFile(path("при выходе.tsv")).lot.rows), rowsOf(form));
     QVERIFY(!QFile::exists(recovery)); // a normal end clears it
 
     // No: the changes go, and so does the recovery file.
@@ -484,7 +486,7 @@ void TestLotWindow::endedBySignals()
     const LotParse left = ReadLotFile(recovery);
     QVERIFY2(left.ok(), qPrintable(left.error));
     QCOMPARE(left.lot.rows.size(), 12);
-    QCOMPARE(left.lot.rows[11][3], QStringLiteral("     9"));
+    QCOMPARE(left.lot.rows[11].count, 9);
     QVERIFY(OrphanRecoveryFiles(RecoveryFolder()).contains(recovery));
 }
 
@@ -598,8 +600,7 @@ void TestLotWindow::recoveryThatCannotBeWrittenIsTold()
     QTRY_COMPARE(form.statusMessage->message(),
                  QStringLiteral("Файл восстановления снова записывается."));
     QVERIFY(!form.unprotectedLabel->isVisible());
-    QCOMPARE(ReadLotFile(form.document().autosave().path()).lot.rows.value(0).value(3),
-             QStringLiteral("     9"));
+    QCOMPARE(ReadLotFile(form.document().autosave().path()).lot.rows.value(0).count, 9);
 }
 
 void TestLotWindow::numbersWrittenOtherwiseStandForTheTables()
@@ -710,7 +711,7 @@ void TestLotWindow::staleWindowAsksBeforeOverwriting()
     pickItem(b, 3, 1, QStringLiteral("     8"));
     b.saveLotAction->trigger();
     QVERIFY(boxes_->boxes.isEmpty());
-    QCOMPARE(ReadLotFile(file).lot.rows[0][3].trimmed(), QStringLiteral("8"));
+    QCOMPARE(ReadLotFile(file).lot.rows[0].count, 8);
 }
 
 int main(int argc, char *argv[])

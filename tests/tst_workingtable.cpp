@@ -13,6 +13,8 @@
 #include <QToolButton>
 #include <QtTest>
 
+#include "rowtexts.h"
+
 #include "app/choicebox.h"
 #include "app/exportcontroller.h"
 #include "app/lotdocument.h"
@@ -764,14 +766,14 @@ void TestWorkingTable::unsavedLotAskedAboutBeforeANewTable()
     form_->roundwoodAction->trigger();
     for (int i = 0; i < 4; ++i)
         form_->insertRowAction->trigger();
-    const QList<QStringList> rows = form_->table().rows();
+    const QList<QStringList> rows = Texts(form_->table().rows());
 
     // "Отмена" keeps the lot and asks nothing more.
     boxes_->clear();
     boxes_->questionAnswers = {Answer::Cancel};
     form_->whipsAction->trigger();
     QCOMPARE(boxes_->texts(), QStringList{"question:Сохранить изменения в партии?"});
-    QCOMPARE(form_->table().rows(), rows);
+    QCOMPARE(Texts(form_->table().rows()), rows);
 
     // "Нет", then Enter on "Удалить таблицу?": a new table, which an undo takes back.
     boxes_->clear();
@@ -782,7 +784,7 @@ void TestWorkingTable::unsavedLotAskedAboutBeforeANewTable()
     QCOMPARE(form_->itemGrid->rowCount(), 2);
     QCOMPARE(form_->materialLabel->text(), QStringLiteral("Хлысты:"));
     form_->undoAction->trigger();
-    QCOMPARE(form_->table().rows(), rows);
+    QCOMPARE(Texts(form_->table().rows()), rows);
     QCOMPARE(form_->materialLabel->text(), QStringLiteral("Круглые лесоматериалы:"));
     QVERIFY(form_->deleteRowAction->isEnabled());
     QVERIFY(form_->windowTitle().endsWith(u'*'));
@@ -829,7 +831,7 @@ void TestWorkingTable::typedCountsBeyondTheList()
     QCOMPARE(form_->itemGrid->cell(3, 1), QStringLiteral("    15")); // passed over
     QTest::keyClick(list, Qt::Key_Return);
     QCOMPARE(row(1).mid(3), (QStringList{"   150", "0.19", "     28.5000"}));
-    QCOMPARE(form_->table().lot().rows[0][3], QStringLiteral("   150"));
+    QCOMPARE(form_->table().lot().rows[0].count, 150);
 
     // With a pause between the keys (gloves), what was typed still counts as a whole.
     clickCell(3, 1);

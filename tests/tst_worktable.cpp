@@ -8,6 +8,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "rowtexts.h"
+
 #include "common/errors.h"
 #include "common/itemcolumns.h"
 #include "common/numtext.h"
@@ -99,9 +101,9 @@ class TestWorkTable : public QObject {
     QStringList snapshot() const
     {
         QStringList texts = ::texts(table_->totals());
-        for (const QStringList &row : table_->rows())
+        for (const QStringList &row : Texts(table_->rows()))
             texts.append(row.join(u'|'));
-        for (int category : table_->categories())
+        for (int category : Categories(table_->rows()))
             texts.append(QString::number(category));
         texts.append(table_->material() ? MaterialName(*table_->material()) : QString());
         texts.append(QString::number(table_->generation()));
@@ -110,7 +112,7 @@ class TestWorkTable : public QObject {
         return texts;
     }
     // The totals as the rule sums them from scratch.
-    QStringList ruleTotals() const { return texts(SumTotals(table_->rows(), Species)); }
+    QStringList ruleTotals() const { return texts(SumTotals(Texts(table_->rows()), Species)); }
     int indexOf(int col, const QString &text) const
     {
         return static_cast<int>(table_->listOf(col)->items.indexOf(text));
@@ -180,7 +182,7 @@ void TestWorkTable::materialStartsOneRow()
 
     QVERIFY(table_->hasTable());
     QCOMPARE(table_->material(), Material::Roundwood);
-    QCOMPARE(table_->rows(),
+    QCOMPARE(Texts(table_->rows()),
              (QList<QStringList>{{"Сосна", "3.0", "8", "     1", "0.01", "      0.0100"}}));
     QCOMPARE(table_->currentRow(), 1);
     QCOMPARE(table_->currentCol(), 0);
@@ -203,7 +205,7 @@ void TestWorkTable::pickWritesAndLooksUp()
     pickText(DiameterCol, 1, QStringLiteral("24"));
     pickText(CountCol, 1, QStringLiteral("     5"));
     pickText(SpeciesCol, 1, QStringLiteral("Ель"));
-    QCOMPARE(table_->rows().front(),
+    QCOMPARE(Texts(table_->rows()).front(),
              (QStringList{"Ель", "3.0", "24", "     5", "0.4270", "      2.1350"}));
     QVERIFY(table_->generation() > before);
     QVERIFY(!rowChanged.isEmpty());
@@ -221,27 +223,27 @@ void TestWorkTable::whipsCategoryFollowsTheRow()
 {
     table_->startMaterial(Material::Whips);
     QVERIFY(table_->whips() && table_->hasCategoryTable());
-    QCOMPARE(table_->rows().front(),
+    QCOMPARE(Texts(table_->rows()).front(),
              (QStringList{"Сосна", "22", "20", "     1", "0.30", "      0.3000"}));
     pickText(LengthCol, 1, QStringLiteral("20")); // category 2
     QCOMPARE(table_->categoryNumber(), 2);
-    QCOMPARE(table_->categories(), QList<int>{2});
+    QCOMPARE(Categories(table_->rows()), QList<int>{2});
     table_->insertRow();
     pickText(LengthCol, 2, QStringLiteral("22")); // row 2: category 1
-    QCOMPARE(table_->categories(), (QList<int>{2, 1}));
+    QCOMPARE(Categories(table_->rows()), (QList<int>{2, 1}));
 
     // Back in row 1 the count is looked up by row 1's category.
     pickText(CountCol, 1, QStringLiteral("     3"));
     QCOMPARE(table_->categoryNumber(), 2);
-    QCOMPARE(table_->rows().front().mid(4), (QStringList{"0.27", "      0.8100"}));
+    QCOMPARE(Texts(table_->rows()).front().mid(4), (QStringList{"0.27", "      0.8100"}));
 
     // A species without a category table is looked up by its length.
     pickText(SpeciesCol, 2, QStringLiteral("Ясень"));
     QVERIFY(!table_->hasCategoryTable());
-    QCOMPARE(table_->rows()[1],
+    QCOMPARE(Texts(table_->rows())[1],
              (QStringList{"Ясень", "10", "12", "     1", "0.05", "      0.0500"}));
-    QCOMPARE(table_->categories(), (QList<int>{2, 0}));
-    QCOMPARE(table_->lot().categories, (QList<int>{2, 0}));
+    QCOMPARE(Categories(table_->rows()), (QList<int>{2, 0}));
+    QCOMPARE(Categories(table_->lot().rows), (QList<int>{2, 0}));
     QCOMPARE(texts(table_->totals()), ruleTotals());
 }
 
@@ -254,7 +256,7 @@ void TestWorkTable::insertAndDelete()
     pickText(CountCol, 2, QStringLiteral("     2"));
     table_->insertRow(); // a copy of the last row, wherever the current cell is
     table_->selectCell(CountCol, 1);
-    QCOMPARE(table_->rows()[2], table_->rows()[1]);
+    QCOMPARE(Texts(table_->rows())[2], Texts(table_->rows())[1]);
     pickText(CountCol, 3, QStringLiteral("     3"));
     QCOMPARE(texts(table_->totals()).last(),
              QStringLiteral("Итого по всем породам:     0.0600 м.куб."));
@@ -296,7 +298,7 @@ void TestWorkTable::resetKeepsOneRow()
     QCOMPARE(table_->currentRow(), 1);
     QCOMPARE(table_->currentCol(), 0);
     QCOMPARE(table_->material(), Material::Whips);
-    QCOMPARE(table_->categories(), QList<int>{1});
+    QCOMPARE(Categories(table_->rows()), QList<int>{1});
     QCOMPARE(texts(table_->totals()),
              (QStringList{"Сосна|      0.3000", "Итого по всем породам:     0.3000 м.куб."}));
 
@@ -314,18 +316,18 @@ void TestWorkTable::lotRecomputedFromTheTables()
     Lot lot;
     lot.material = Material::Whips;
     // A row written without its volumes (by a script) is looked up, not counted as changed.
-    lot.rows = {{"Сосна", "20", "20", "     2", "old", "old"},
-                {"Ясень", "12", "14", "     1", "0.08", "      0.0800"},
-                {"Сосна", "20", "20", "     1", "", ""}};
-    lot.categories = {2, 0, 2};
+    lot.rows = Rows({{"Сосна", "20", "20", "     2", "old", "old"},
+                     {"Ясень", "12", "14", "     1", "0.08", "      0.0800"},
+                     {"Сосна", "20", "20", "     1", "", ""}},
+                    {2, 0, 2});
     QSignalSpy moved(table_.get(), &WorkTable::currentCellMoved);
     const LotRecount recount = table_->setLot(lot);
     QVERIFY(recount.taken());
     QVERIFY(recount.materialShown);
     QCOMPARE(recount.changedRows, 1);
-    QCOMPARE(table_->rows()[0].mid(4), (QStringList{"0.27", "      0.5400"}));
-    QCOMPARE(table_->rows()[2].mid(4), (QStringList{"0.27", "      0.2700"}));
-    QCOMPARE(table_->categories(), (QList<int>{2, 0, 2}));
+    QCOMPARE(Texts(table_->rows())[0].mid(4), (QStringList{"0.27", "      0.5400"}));
+    QCOMPARE(Texts(table_->rows())[2].mid(4), (QStringList{"0.27", "      0.2700"}));
+    QCOMPARE(Categories(table_->rows()), (QList<int>{2, 0, 2}));
     QCOMPARE(table_->material(), Material::Whips);
     QCOMPARE(moved.count(), 1);
     QCOMPARE(table_->categoryNumber(), 2); // row 1 is current, with its own category
@@ -335,15 +337,16 @@ void TestWorkTable::lotRecomputedFromTheTables()
 void TestWorkTable::lotWithUnknownSpeciesRefused()
 {
     table_->startMaterial(Material::Roundwood);
-    const QList<QStringList> before = table_->rows();
+    const QList<QStringList> before = Texts(table_->rows());
     Lot lot;
-    lot.rows = {{"Сосна", "3.0", "8", "     1", "", ""}, {"Баобаб", "3.0", "8", "     1", "", ""}};
-    lot.categories = {0, 0};
+    lot.rows =
+        Rows({{"Сосна", "3.0", "8", "     1", "", ""}, {"Баобаб", "3.0", "8", "     1", "", ""}},
+             {0, 0});
     const LotRecount recount = table_->setLot(lot);
     QVERIFY(!recount.taken());
     QCOMPARE(recount.refusedRow, 2);
     QVERIFY(recount.refusal.contains(QStringLiteral("Баобаб")));
-    QCOMPARE(table_->rows(), before);
+    QCOMPARE(Texts(table_->rows()), before);
 }
 
 void TestWorkTable::randomEditsKeepTheTotalsOfTheRule()
@@ -413,11 +416,10 @@ void TestWorkTable::bigLots()
     Lot lot;
     QRandomGenerator random(rows);
     for (int r = 0; r < rows; ++r) {
-        lot.rows.append({Species[random.bounded(Species.size())],
-                         table_->lengths().at(random.bounded(8)),
-                         table_->diameters().at(random.bounded(20)),
-                         FormatInteger(1 + random.bounded(100), 6), QString(), QString()});
-        lot.categories.append(0);
+        lot.rows.append(ItemRowOf(
+            {Species[random.bounded(Species.size())], table_->lengths().at(random.bounded(8)),
+             table_->diameters().at(random.bounded(20)), FormatInteger(1 + random.bounded(100), 6),
+             QString(), QString()}));
     }
     QVERIFY(table_->setLot(lot).taken());
     QCOMPARE(table_->rowCount(), rows);
@@ -469,7 +471,7 @@ void TestWorkTable::undoAndRedoEveryCommand()
     QVERIFY(!table_->canUndo());
     QCOMPARE(changed.count(), states.size() - 1);
     // The look-up state follows the current row: a count picked now uses its category.
-    QCOMPARE(table_->categoryNumber(), table_->categories().value(table_->currentRow() - 1));
+    QCOMPARE(table_->categoryNumber(), Categories(table_->rows()).value(table_->currentRow() - 1));
     for (qsizetype k = 1; k < states.size(); ++k) {
         table_->redo();
         QCOMPARE(snapshot(), states[k]);
@@ -512,8 +514,7 @@ void TestWorkTable::undoANewTableAndAnOpenedLot()
 
     Lot lot;
     lot.material = Material::Whips;
-    lot.rows = {{"Сосна", "20", "20", "     2", "", ""}};
-    lot.categories = {2};
+    lot.rows = Rows({{"Сосна", "20", "20", "     2", "", ""}}, {2});
     lot.details.value(DetailField::Place) = QStringLiteral("Нижний склад");
     table_->setLot(lot);
     QCOMPARE(table_->details(), lot.details);
@@ -684,7 +685,7 @@ void TestWorkTable::tallyCountsLogsIntoTheirRows()
         LookupRowVolume(table_->tablePath(), row, std::nullopt);
         rows.append(row);
     }
-    QCOMPARE(table_->rows(), rows);
+    QCOMPARE(Texts(table_->rows()), rows);
     QCOMPARE(texts(table_->totals()), texts(SumTotals(rows, Species)));
     QVERIFY(std::any_of(rows.cbegin(), rows.cend(),
                         [](const QStringList &row) { return row[CountCol].toInt() > 100; }));
@@ -704,7 +705,7 @@ void TestWorkTable::tallyTakesLogsAwayAndRefuses()
     QCOMPARE(gone.message, QStringLiteral("Сосна 3.0 × 24 → 0 шт., строка убрана"));
     QCOMPARE(table_->rowCount(), 1);
     table_->undo();
-    QCOMPARE(table_->rows()[1][CountCol], QStringLiteral("     2"));
+    QCOMPARE(Texts(table_->rows())[1][CountCol], QStringLiteral("     2"));
 
     // Refused, and nothing changes: a diameter outside the table or no class of it, a text that
     // is no entry, a row to take from that is not there, the only row of the lot.
@@ -740,17 +741,17 @@ void TestWorkTable::tallyOfWhipsByCategory()
     QCOMPARE(table_->tallyLengths(0), (QStringList{"22", "20", "18"}));
     const WorkTable::TallyOutcome outcome = table_->tally(0, 1, "23");
     QCOMPARE(outcome.message, QStringLiteral("Сосна 23 × 24 → 1 шт."));
-    QCOMPARE(table_->rows(),
+    QCOMPARE(Texts(table_->rows()),
              (QList<QStringList>{{"Сосна", "23", "24", "     1", "0.41", "      0.4100"}}));
-    QCOMPARE(table_->categories(), (QList<int>{2}));
+    QCOMPARE(Categories(table_->rows()), (QList<int>{2}));
     QCOMPARE(table_->tally(0, 1, "24,5").message, QStringLiteral("Сосна 23 × 24 → 2 шт."));
     // The same diameter in another category is another row.
     QCOMPARE(table_->tally(0, 0, "24").message, QStringLiteral("Сосна 25 × 24 → 1 шт."));
-    QCOMPARE(table_->categories(), (QList<int>{2, 1}));
+    QCOMPARE(Categories(table_->rows()), (QList<int>{2, 1}));
     // A species without categories is counted by its own lengths.
     QCOMPARE(table_->tallyLengths(10), (QStringList{"10", "12"}));
     QCOMPARE(table_->tally(10, 1, "13").message, QStringLiteral("Ясень 12 × 14 → 1 шт."));
-    QCOMPARE(table_->rows().last().mid(4), (QStringList{"0.08", "      0.0800"}));
+    QCOMPARE(Texts(table_->rows()).last().mid(4), (QStringList{"0.08", "      0.0800"}));
     QCOMPARE(texts(table_->totals()), ruleTotals());
 }
 
@@ -773,13 +774,13 @@ void TestWorkTable::mergeEqualRows()
 
     QCOMPARE(table_->mergeEqualRows(), 2);
     QCOMPARE(table_->rowCount(), 3);
-    QCOMPARE(table_->rows()[0].mid(0, 4), (QStringList{"Сосна", "3.0", "8", "     8"}));
-    QCOMPARE(table_->rows()[1].mid(0, 4), (QStringList{"Сосна", "3.0", "24", "   100"}));
-    QCOMPARE(table_->rows()[2][LengthCol], QStringLiteral("4.0"));
-    QList<QStringList> looked = table_->rows();
+    QCOMPARE(Texts(table_->rows())[0].mid(0, 4), (QStringList{"Сосна", "3.0", "8", "     8"}));
+    QCOMPARE(Texts(table_->rows())[1].mid(0, 4), (QStringList{"Сосна", "3.0", "24", "   100"}));
+    QCOMPARE(Texts(table_->rows())[2][LengthCol], QStringLiteral("4.0"));
+    QList<QStringList> looked = Texts(table_->rows());
     for (QStringList &row : looked)
         LookupRowVolume(table_->tablePath(), row, std::nullopt);
-    QCOMPARE(table_->rows(), looked); // volumes of the merged counts
+    QCOMPARE(Texts(table_->rows()), looked); // volumes of the merged counts
     QCOMPARE(texts(table_->totals()), ruleTotals());
     QCOMPARE(table_->undoCount(), steps + 1);
     QCOMPARE(table_->mergeEqualRows(), 0); // nothing more to merge, no step
@@ -795,7 +796,7 @@ void TestWorkTable::firstLogTakesTheStartRowsPlace()
     table_->startMaterial(Material::Roundwood);
     QVERIFY(table_->holdsOnlyTheStartingRow());
     const QStringList started = snapshot();
-    QCOMPARE(table_->rows()[0].mid(0, 4), (QStringList{"Сосна", "3.0", "8", "     1"}));
+    QCOMPARE(Texts(table_->rows())[0].mid(0, 4), (QStringList{"Сосна", "3.0", "8", "     1"}));
     QVERIFY(!table_->tally(0, 0, "-8").taken); // nothing to take away from it
     QCOMPARE(table_->tally(0, 0, "8*2").message, QStringLiteral("Сосна 3.0 × 8 → 2 шт."));
     QCOMPARE(table_->rowCount(), 1);
@@ -803,12 +804,12 @@ void TestWorkTable::firstLogTakesTheStartRowsPlace()
     table_->undo();
     QCOMPARE(snapshot(), started);
     table_->redo();
-    QCOMPARE(table_->rows()[0][CountCol], QStringLiteral("     2"));
+    QCOMPARE(Texts(table_->rows())[0][CountCol], QStringLiteral("     2"));
     table_->undo();
     QCOMPARE(table_->tally(1, 1, "24").message, QStringLiteral("Ель 4.0 × 24 → 1 шт."));
     QCOMPARE(table_->rowCount(), 1);
-    QCOMPARE(table_->rows()[0].mid(0, 4), (QStringList{"Ель", "4.0", "24", "     1"}));
-    QCOMPARE(table_->categories(), QList<int>{0});
+    QCOMPARE(Texts(table_->rows())[0].mid(0, 4), (QStringList{"Ель", "4.0", "24", "     1"}));
+    QCOMPARE(Categories(table_->rows()), QList<int>{0});
     QCOMPARE(texts(table_->totals()), ruleTotals());
 
     // A start row the user has picked into is the lot's: the logs go below it.

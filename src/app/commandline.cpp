@@ -259,9 +259,8 @@ int RunReportCommand(const CommandLine &line)
     }
     qint64 started = 0;
     ExportJob job(
-        MemoryGrid(ItemColumnHeadings, table.rows()),
-        [&] { return BufferedApplication(StartOffice(options, &started)); }, templatePath,
-        ExportJob::DefaultBoundMs, settings);
+        table.rows(), [&] { return BufferedApplication(StartOffice(options, &started)); },
+        templatePath, ExportJob::DefaultBoundMs, settings);
     if (!job.start())
         return fail(1, QStringLiteral("Отчёт уже формируется."));
     // Ctrl+C (or the end of the session) stops the export between two office calls, and the

@@ -23,11 +23,11 @@ ExportController::ExportController(QWidget *window)
 
 ExportController::~ExportController() = default;
 
-void ExportController::start(const QList<QStringList> &rows, const ReportSettings &settings)
+void ExportController::start(const QList<ItemRow> &rows, const ReportSettings &settings)
 {
     if (job_)
         return; // one report at a time
-    job_ = std::make_unique<ExportJob>(MemoryGrid(ItemColumnHeadings, rows), application,
+    job_ = std::make_unique<ExportJob>(rows, application,
                                        ReportTemplatePath(QCoreApplication::applicationDirPath()),
                                        boundMs, settings);
     outputPath_ = settings.outputPath;

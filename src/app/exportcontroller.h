@@ -10,6 +10,7 @@
 #include <QObject>
 #include <QStringList>
 
+#include "common/itemrow.h"
 #include "report/report.h"
 
 class ExportJob;
@@ -35,7 +36,7 @@ class ExportController : public QObject {
     bool running() const { return job_ != nullptr; }
     /// Starts the report of the rows, headed and sent as the settings say; does nothing while
     /// another export runs.
-    void start(const QList<QStringList> &rows, const ReportSettings &settings = {});
+    void start(const QList<ItemRow> &rows, const ReportSettings &settings = {});
 
   signals:
     void runningChanged(bool running);

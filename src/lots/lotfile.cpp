@@ -1,6 +1,7 @@
 #include "lotfile.h"
 
 #include <algorithm>
+#include <array>
 #include <limits>
 #include <optional>
 
@@ -8,7 +9,6 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QStringDecoder>
-#include <QStringTokenizer>
 
 #include "common/errors.h"
 #include "common/itemcolumns.h"
@@ -98,13 +98,13 @@ QByteArray LotFileText(const Lot &lot)
                 u'\n';
     text += QStringLiteral("Строк\t%1\n").arg(lot.rows.size());
     text += ItemColumnHeadings.join(u'\t') + u'\t' + CategoryHeading + u'\n';
-    for (qsizetype r = 0; r < lot.rows.size(); ++r) {
+    for (const ItemRow &row : lot.rows) {
         for (int c = 0; c < ItemColumnCount; ++c) {
-            text += written(lot.rows[r].value(c));
+            text += written(ItemRowText(row, c));
             text += u'\t';
         }
-        if (const int category = lot.categories.value(r); category > 0)
-            text += QString::number(category);
+        if (row.category > 0)
+            text += QString::number(row.category);
         text += u'\n';
     }
     return text.toUtf8();
@@ -179,41 +179,69 @@ bool plainDecimal(QStringView text)
     return digits;
 }
 
-// The texts of a lot repeat from row to row (species, lengths, counts, volumes): each is kept
-// once, and the rows share it, so that a big lot takes a few times its file in memory.
-class SharedTexts {
+// The lines of a lot file, as views into its bytes: a big lot is read a line at a time, never
+// all of it as text at once.
+class FileLines {
   public:
-    QString text(const QString &text)
+    explicit FileLines(QByteArrayView bytes)
     {
-        const auto found = texts_.constFind(QStringView(text));
-        if (found != texts_.cend())
-            return *found;
-        // The key views the value's own characters, which never move: it is never changed.
-        const auto added = texts_.insert(QStringView(text), text);
-        return *added;
+        lines_.reserve(bytes.count('\n') + 1);
+        qsizetype start = 0;
+        while (start <= bytes.size()) {
+            qsizetype end = bytes.indexOf('\n', start);
+            if (end < 0)
+                end = bytes.size();
+            QByteArrayView line = bytes.sliced(start, end - start);
+            if (line.endsWith('\r'))
+                line.chop(1);
+            lines_.append(line);
+            start = end + 1;
+        }
+        if (lines_.back().isEmpty() && bytes.endsWith('\n'))
+            lines_.removeLast();
+    }
+    qsizetype size() const { return lines_.size(); }
+    /// The text of line n (from 0); empty beyond the last. A byte order mark, which some editors
+    /// write, is no part of the text.
+    QString operator[](qsizetype n) const
+    {
+        if (n < 0 || n >= lines_.size())
+            return QString();
+        QString text = QString::fromUtf8(lines_[n]);
+        if (n == 0 && text.startsWith(QChar(0xFEFF)))
+            text.remove(0, 1);
+        return text;
     }
 
   private:
-    QHash<QStringView, QString> texts_;
+    QList<QByteArrayView> lines_;
 };
 
-LotParse parseLot(const QString &text)
+// Whether the bytes are UTF-8 text, decoded a block of whole lines at a time.
+bool isUtf8(QByteArrayView bytes)
 {
-    // The lines are views into the text: a lot of 10,000 rows is read without copying them.
-    QList<QStringView> lines;
-    for (QStringView line : QStringTokenizer(text, u'\n')) {
-        if (line.endsWith(u'\r'))
-            line.chop(1);
-        lines.append(line);
+    constexpr qsizetype Block = 1 << 20;
+    QList<QChar> buffer;
+    for (qsizetype at = 0; at < bytes.size();) {
+        qsizetype end = at + Block < bytes.size() ? bytes.indexOf('\n', at + Block) : -1;
+        end = end < 0 ? bytes.size() : end + 1;
+        buffer.resize(end - at + 1);
+        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless |
+                                                      QStringDecoder::Flag::ConvertInitialBom);
+        utf8.appendToBuffer(buffer.data(), bytes.sliced(at, end - at));
+        if (utf8.hasError())
+            return false;
+        at = end;
     }
-    if (!lines.isEmpty() && lines.back().isEmpty() && text.endsWith(u'\n'))
-        lines.removeLast();
-    // A byte order mark, which some editors write, is no part of the text.
-    if (!lines.isEmpty() && lines.front().startsWith(QChar(0xFEFF)))
-        lines.front() = lines.front().mid(1);
+    return true;
+}
+
+LotParse parseLot(QByteArrayView bytes)
+{
+    const FileLines lines(bytes);
 
     // The first line names the format and its version.
-    const QStringList first = headFields(lines.value(0));
+    const QStringList first = headFields(lines[0]);
     if (first.value(0) != Signature || !first.value(1).startsWith(QStringLiteral("версия ")))
         return failure(1, QStringLiteral("это не файл партии Дербаля"));
     const std::optional<int> version = plainWholeNumber(QStringView(first[1]).mid(7), 1 << 30);
@@ -226,7 +254,7 @@ LotParse parseLot(const QString &text)
                               .arg(Version));
 
     LotParse parse;
-    const QStringList material = headFields(lines.value(1));
+    const QStringList material = headFields(lines[1]);
     if (lines.size() < 2 || material.value(0) != QStringLiteral("Материал"))
         return failure(2, QStringLiteral("нет строки «Материал»"));
     const std::optional<Material> known = MaterialNamed(material.value(1));
@@ -240,7 +268,7 @@ LotParse parseLot(const QString &text)
         const int line = 3 + f;
         const QString name = DetailFieldNamesOf(DetailField(f)).name;
         QList<QString> unquoted;
-        const QList<QStringView> fields = fieldsOf(lines.value(line - 1), unquoted);
+        const QList<QStringView> fields = fieldsOf(lines[line - 1], unquoted);
         if (fields.value(0) != name)
             return failure(line, QStringLiteral("нет строки «%1»").arg(name));
         // A spreadsheet may add empty fields after the value.
@@ -259,12 +287,12 @@ LotParse parseLot(const QString &text)
     const int countLine = 3 + detailLines;
     parse.linesBeforeRows = countLine + 1;
 
-    const QStringList count = headFields(lines.value(countLine - 1));
+    const QStringList count = headFields(lines[countLine - 1]);
     const std::optional<int> rows =
         plainWholeNumber(count.value(1), std::numeric_limits<int>::max());
     if (count.value(0) != QStringLiteral("Строк") || count.size() != 2 || !rows)
         return failure(countLine, QStringLiteral("нет строки «Строк» с числом строк партии"));
-    if (headFields(lines.value(countLine)) !=
+    if (headFields(lines[countLine]) !=
         QStringList(ItemColumnHeadings) + QStringList{CategoryHeading})
         return failure(countLine + 1, QStringLiteral("не та строка заголовков таблицы"));
 
@@ -280,26 +308,24 @@ LotParse parseLot(const QString &text)
                        QStringLiteral("после последней строки партии ещё есть текст"));
 
     parse.lot.rows.reserve(*rows);
-    parse.lot.categories.reserve(*rows);
     QList<QString> unquoted;
-    SharedTexts shared;
+    std::array<QString, ItemColumnCount> cells;
     for (int n = parse.linesBeforeRows; n < static_cast<int>(whole); ++n) {
         const int line = n + 1;
         unquoted.clear();
-        const QList<QStringView> fields = fieldsOf(lines[n], unquoted);
+        const QString text = lines[n];
+        const QList<QStringView> fields = fieldsOf(text, unquoted);
         if (fields.size() != Fields)
             return failure(line,
                            QStringLiteral("полей %1, а нужно %2").arg(fields.size()).arg(Fields));
-        QStringList cells;
-        cells.reserve(ItemColumnCount);
         for (int c = 0; c < ItemColumnCount; ++c) {
-            const std::optional<QString> cell = unescaped(fields[c]);
+            std::optional<QString> cell = unescaped(fields[c]);
             if (!cell)
                 return failure(line,
                                QStringLiteral("обратная косая черта не перед \\\\, t, n или r "
                                               "в поле %1")
                                    .arg(c + 1));
-            cells.append(shared.text(*cell));
+            cells[c] = *std::move(cell);
         }
         const QString &length = cells[LengthCol];
         if (length != QStringLiteral("нет") && !plainDecimal(length))
@@ -312,8 +338,6 @@ LotParse parseLot(const QString &text)
             return failure(line, QStringLiteral("количество «%1» не целое число от 1 до %2")
                                      .arg(cells[CountCol])
                                      .arg(MaxLotCount));
-        // A count written without the grid's blanks is read as the grid writes it.
-        cells[CountCol] = shared.text(FormatInteger(*pieces, 6));
         int categoryNumber = 0;
         if (!fields[ItemColumnCount].isEmpty()) {
             const std::optional<int> category = plainWholeNumber(fields[ItemColumnCount], 255);
@@ -322,8 +346,15 @@ LotParse parseLot(const QString &text)
                                          .arg(fields[ItemColumnCount]));
             categoryNumber = *category;
         }
-        parse.lot.rows.append(cells);
-        parse.lot.categories.append(categoryNumber);
+        ItemRow row;
+        row.species = RowText(cells[SpeciesCol]);
+        row.length = RowText(length);
+        row.diameter = RowText(cells[DiameterCol]);
+        row.count = *pieces; // written as the grid writes it, whatever its blanks in the file
+        row.unitVolume = RowText(cells[UnitVolumeCol]);
+        row.category = static_cast<quint8>(categoryNumber);
+        SetItemRowText(row, RowVolumeCol, cells[RowVolumeCol]);
+        parse.lot.rows.append(row);
     }
     return parse;
 }
@@ -334,13 +365,11 @@ LotParse ParseLotFile(const QByteArray &bytes)
 {
     if (bytes.contains('\0'))
         return failure(0, QStringLiteral("это двоичный файл, а не файл партии"));
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    const QString text = utf8.decode(bytes);
-    if (utf8.hasError())
+    if (!isUtf8(bytes))
         return failure(0, QStringLiteral("текст не в кодировке UTF-8: это не файл партии"));
     // Whatever the file holds, reading it ends in a lot or in a message: never in a fault.
     try {
-        return parseLot(text);
+        return parseLot(bytes);
     } catch (const std::exception &e) {
         return failure(0, QStringLiteral("файл не читается: ") + QString::fromUtf8(e.what()));
     }

@@ -27,15 +27,15 @@
 #include <QStringList>
 
 #include "common/atomicfile.h"
+#include "common/itemrow.h"
 #include "common/material.h"
 #include "lotdetails.h"
 
-/// A lot as the item grid holds it. The lists are Qt's shared ones: a copy of the grid's rows
+/// A lot as the work table holds it. The list is Qt's shared one: a copy of the table's rows
 /// costs nothing until either side changes.
 struct Lot {
     Material material = Material::Roundwood;
-    QList<QStringList> rows; ///< the six texts of each data row of the item grid
-    QList<int> categories;   ///< per row: the category chosen (whips with a category table), or 0
+    QList<ItemRow> rows;
     LotDetails details;
     bool operator==(const Lot &) const = default;
 };

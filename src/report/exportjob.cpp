@@ -15,8 +15,22 @@ constexpr qint64 CancelGraceMs = 2000;
 
 } // namespace
 
+ExportJob::ExportJob(QList<ItemRow> rows, ApplicationFactory createApplication,
+                     QString templatePath, int boundMs, ReportSettings settings)
+    : ExportJob(std::make_unique<ItemRowsGrid>(std::move(rows)), std::move(createApplication),
+                std::move(templatePath), boundMs, std::move(settings))
+{
+}
+
 ExportJob::ExportJob(MemoryGrid grid, ApplicationFactory createApplication, QString templatePath,
                      int boundMs, ReportSettings settings)
+    : ExportJob(std::make_unique<MemoryGrid>(std::move(grid)), std::move(createApplication),
+                std::move(templatePath), boundMs, std::move(settings))
+{
+}
+
+ExportJob::ExportJob(std::unique_ptr<const TextGrid> grid, ApplicationFactory createApplication,
+                     QString templatePath, int boundMs, ReportSettings settings)
     : grid_(std::move(grid)), createApplication_(std::move(createApplication)),
       templatePath_(std::move(templatePath)), boundMs_(boundMs), settings_(std::move(settings))
 {
@@ -48,7 +62,7 @@ void ExportJob::run()
     // Every office call of this thread goes through the job's connection.
     OfficeLink::Use use(link_);
     ExportOutcome outcome = RunExport(
-        grid_, createApplication_, templatePath_,
+        *grid_, createApplication_, templatePath_,
         [this](const QString &stage) {
             std::lock_guard lock(mutex_);
             stage_ = stage;

@@ -24,6 +24,9 @@ class ExportJob {
     /// How long an office call may keep the export waiting.
     static constexpr int DefaultBoundMs = 30000;
 
+    /// Exports the rows of a lot (as the work table holds them), or any grid of texts.
+    ExportJob(QList<ItemRow> rows, ApplicationFactory createApplication, QString templatePath,
+              int boundMs = DefaultBoundMs, ReportSettings settings = {});
     ExportJob(MemoryGrid grid, ApplicationFactory createApplication, QString templatePath,
               int boundMs = DefaultBoundMs, ReportSettings settings = {});
     /// Ends a job still running (as cancel does) and waits for its threads.
@@ -49,7 +52,10 @@ class ExportJob {
     void run();
     void watch();
 
-    MemoryGrid grid_;
+    ExportJob(std::unique_ptr<const TextGrid> grid, ApplicationFactory createApplication,
+              QString templatePath, int boundMs, ReportSettings settings);
+
+    std::unique_ptr<const TextGrid> grid_;
     ApplicationFactory createApplication_;
     QString templatePath_;
     int boundMs_;

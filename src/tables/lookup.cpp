@@ -70,6 +70,40 @@ void LookupRowVolume(const QString &path, QStringList &row, std::optional<int> c
     WriteRowVolume(row, FindUnitVolume(path, LengthKey(row, category), DiameterKey(row)));
 }
 
+QString LengthKey(const ItemRow &row, std::optional<int> category)
+{
+    return category ? FormatInteger(*category, 0) : row.length.text().left(CellLength);
+}
+
+QString DiameterKey(const ItemRow &row)
+{
+    return row.diameter.text().left(CellLength);
+}
+
+void WriteRowVolume(ItemRow &row, const QString &outcome)
+{
+    ItemRow looked = row;
+    looked.unitVolume = RowText(outcome);
+    looked.givenVolume = RowText();
+    looked.volumeGiven = false;
+    try {
+        if (!MadeRowVolume(looked))
+            ParseFloat(outcome); // raises: the cell is not a number
+    } catch (...) {
+        // The unit volume shows the cell; the row's volume stays as it read.
+        looked.givenVolume = RowText(ItemRowText(row, RowVolumeCol));
+        looked.volumeGiven = true;
+        row = looked;
+        throw;
+    }
+    row = looked;
+}
+
+void LookupRowVolume(const QString &path, ItemRow &row, std::optional<int> category)
+{
+    WriteRowVolume(row, FindUnitVolume(path, LengthKey(row, category), DiameterKey(row)));
+}
+
 LoadedVolumeTable::LoadedVolumeTable(const QString &path)
 {
     const TextFileLines file = ReadTextFileLines(path, TextFileKind::Table);

@@ -9,6 +9,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "common/itemrow.h"
+
 /// The volume of one piece for the keys, or "нет" when the table has none: no such column, no
 /// such row, a short row, an empty cell, or a data line with an empty key before the row.
 /// Keys are compared on their first 10 characters. Raises an Error when the table cannot be read.
@@ -29,6 +31,13 @@ void WriteRowVolume(QStringList &row, const QString &outcome);
 /// Looks the row up in the table at the path and writes its volumes; raises an Error when the
 /// table cannot be read or its cell is not a number.
 void LookupRowVolume(const QString &path, QStringList &row, std::optional<int> category);
+
+/// The same three for a row of values: the row's volume is then made from its unit volume and
+/// count. A cell that is not a number leaves the row's volume as it read before, as the texts do.
+QString LengthKey(const ItemRow &row, std::optional<int> category);
+QString DiameterKey(const ItemRow &row);
+void WriteRowVolume(ItemRow &row, const QString &outcome);
+void LookupRowVolume(const QString &path, ItemRow &row, std::optional<int> category);
 
 /// A volume table read once, for looking up many rows at a time (a lot being opened): the same
 /// outcomes as FindUnitVolume, without reading the file again for every row.

@@ -78,9 +78,11 @@ int piecesOf(const QStringList &row)
     return ok && count > 0 ? count : 0;
 }
 
+const QString NoVolume = QStringLiteral("нет");
+
 bool withoutVolume(const QStringList &row)
 {
-    return row.value(RowVolumeCol) == QStringLiteral("нет");
+    return row.value(RowVolumeCol) == NoVolume;
 }
 
 // A Russian noun after a number: "1 строка", "2 строки", "5 строк".
@@ -96,6 +98,16 @@ QString counted(qint64 n, const char *one, const char *few, const char *many)
 }
 
 } // namespace
+
+LotTotals SumTotals(const QList<ItemRow> &rows, const QStringList &species)
+{
+    // The rule works on the texts; it is taken only for lots whose volumes are not all plain.
+    QList<QStringList> texts;
+    texts.reserve(rows.size());
+    for (const ItemRow &row : rows)
+        texts.append(ItemRowTexts(row));
+    return SumTotals(texts, species);
+}
 
 LotTotals SumTotals(const QList<QStringList> &rows, const QStringList &species)
 {
@@ -137,23 +149,33 @@ void SpeciesTotals::reset(const QStringList &species)
 
 void SpeciesTotals::add(const QStringList &row)
 {
-    change(row, 1);
+    change(row.value(SpeciesCol), row.value(RowVolumeCol), piecesOf(row), 1);
 }
 
 void SpeciesTotals::remove(const QStringList &row)
 {
-    change(row, -1);
+    change(row.value(SpeciesCol), row.value(RowVolumeCol), piecesOf(row), -1);
 }
 
-void SpeciesTotals::change(const QStringList &row, int sign)
+void SpeciesTotals::add(const ItemRow &row)
 {
-    if (withoutVolume(row)) {
+    change(row.species.text(), ItemRowText(row, RowVolumeCol), std::max(row.count, 0), 1);
+}
+
+void SpeciesTotals::remove(const ItemRow &row)
+{
+    change(row.species.text(), ItemRowText(row, RowVolumeCol), std::max(row.count, 0), -1);
+}
+
+void SpeciesTotals::change(const QString &species, const QString &volume, int count, int sign)
+{
+    if (volume == NoVolume) {
         rowsWithoutVolume_ += sign;
-        piecesWithoutVolume_ += sign * piecesOf(row);
+        piecesWithoutVolume_ += sign * count;
     }
-    Sums &sums = sums_[row.value(SpeciesCol)];
+    Sums &sums = sums_[species];
     sums.rows += sign;
-    const qint64 units = regularUnits(row.value(RowVolumeCol));
+    const qint64 units = regularUnits(volume);
     if (units < 0)
         sums.irregular += sign;
     else
@@ -161,6 +183,20 @@ void SpeciesTotals::change(const QStringList &row, int sign)
 }
 
 LotTotals SpeciesTotals::totals(const QList<QStringList> &rows) const
+{
+    if (std::optional<LotTotals> kept = keptTotals())
+        return *std::move(kept);
+    return SumTotals(rows, species_);
+}
+
+LotTotals SpeciesTotals::totals(const QList<ItemRow> &rows) const
+{
+    if (std::optional<LotTotals> kept = keptTotals())
+        return *std::move(kept);
+    return SumTotals(rows, species_);
+}
+
+std::optional<LotTotals> SpeciesTotals::keptTotals() const
 {
     LotTotals totals;
     totals.rowsWithoutVolume = rowsWithoutVolume_;
@@ -173,7 +209,7 @@ LotTotals SpeciesTotals::totals(const QList<QStringList> &rows) const
         if (found == sums_.cend() || found->rows == 0)
             continue;
         if (found->irregular > 0)
-            return SumTotals(rows, species_);
+            return std::nullopt;
         // A name the list holds twice in a row adds to the same line again, as the rule does.
         if (totals.lines.isEmpty() || totals.lines.back().species != name) {
             totals.lines.append({name, QString()});
@@ -181,13 +217,13 @@ LotTotals SpeciesTotals::totals(const QList<QStringList> &rows) const
         }
         lineUnits += found->units;
         if (lineUnits > MaxExactLineUnits)
-            return SumTotals(rows, species_);
+            return std::nullopt;
         totals.lines.back().volume = lineText(lineUnits);
         grandUnits += found->units;
         additions += found->rows;
     }
     if (!grandTotalExact(additions, grandUnits))
-        return SumTotals(rows, species_);
+        return std::nullopt;
     totals.grandTotal = static_cast<double>(grandUnits) / 10000.0;
     return totals;
 }

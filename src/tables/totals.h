@@ -11,10 +11,14 @@
 // rounding of the rule can reach the fourth decimal; outside those bounds (a negative or huge
 // volume, a text that is not a volume) it falls back on the rule itself.
 
+#include <optional>
+
 #include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
+
+#include "common/itemrow.h"
 
 /// The two headings of the totals grid.
 inline const QStringList TotalsHeadings{QStringLiteral("Порода:"),
@@ -37,6 +41,7 @@ struct LotTotals {
 /// The totals of the rows (the six texts of each item row) by the rule above, from scratch.
 /// Rows whose species is not in the list count nowhere. Raises an Error on a floating-point fault.
 LotTotals SumTotals(const QList<QStringList> &rows, const QStringList &species);
+LotTotals SumTotals(const QList<ItemRow> &rows, const QStringList &species);
 
 /// "Итого по всем породам: <grand total in 10 characters, 4 decimals> м.куб."
 QString GrandTotalLine(double grandTotal);
@@ -51,9 +56,12 @@ class SpeciesTotals {
     void reset(const QStringList &species);
     void add(const QStringList &row);
     void remove(const QStringList &row);
+    void add(const ItemRow &row);
+    void remove(const ItemRow &row);
     /// The totals of the rows added and not removed, which are `rows`: from the kept sums, or
     /// from `rows` by SumTotals when the sums cannot give the rule's texts.
     LotTotals totals(const QList<QStringList> &rows) const;
+    LotTotals totals(const QList<ItemRow> &rows) const;
 
   private:
     struct Sums {
@@ -61,7 +69,9 @@ class SpeciesTotals {
         qint64 units = 0;     // the regular rows' volumes in ten-thousandths
         qint64 irregular = 0; // rows whose volume is not a plain 4-decimal text of a sane size
     };
-    void change(const QStringList &row, int sign);
+    void change(const QString &species, const QString &volume, int count, int sign);
+    // The totals from the sums, or nothing when they cannot give the rule's texts.
+    std::optional<LotTotals> keptTotals() const;
 
     QStringList species_;
     QHash<QString, Sums> sums_;

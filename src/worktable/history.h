@@ -1,25 +1,23 @@
 #pragma once
 // What the undo history of the work table holds: a step for every command that changed the lot,
 // made of the changes it made, each of which can be taken back and made again. A pick is a row
-// whose texts changed (and maybe its category); a row added or deleted is that row; the details
-// of the lot edited are the details before and after; a new table
-// or a lot opened is the whole lot before and after, which costs nothing to keep, the lists being
-// shared.
+// whose values changed; a row added or deleted is that row; the details of the lot edited are the
+// details before and after; a new table or a lot opened is the whole lot before and after, which
+// costs nothing to keep, the lists being shared.
 
 #include <optional>
 #include <variant>
 #include <vector>
 
 #include <QList>
-#include <QStringList>
 
+#include "common/itemrow.h"
 #include "common/material.h"
 #include "lots/lotdetails.h"
 
 /// The whole lot on the table.
 struct TableState {
-    QList<QStringList> rows;
-    QList<int> categories;
+    QList<ItemRow> rows;
     std::optional<Material> material;
     bool tableExists = false;
     LotDetails details;
@@ -27,30 +25,15 @@ struct TableState {
 
 struct RowEdit {
     int row; ///< 1-based
-    QStringList before, after;
-};
-struct CategoryEdit {
-    int index; ///< 0-based
-    int before, after;
+    ItemRow before, after;
 };
 struct RowsInserted {
     int at; ///< 0-based: the first row inserted
-    QList<QStringList> rows;
+    QList<ItemRow> rows;
 };
 struct RowsRemoved {
     int at; ///< 0-based: the first row removed
-    QList<QStringList> rows;
-};
-struct CategoriesReplaced {
-    QList<int> before, after;
-};
-struct CategoriesInserted {
-    int at; ///< 0-based
-    QList<int> categories;
-};
-struct CategoriesRemoved {
-    int at; ///< 0-based
-    QList<int> categories;
+    QList<ItemRow> rows;
 };
 struct DetailsChanged {
     LotDetails before, after;
@@ -59,9 +42,7 @@ struct TableReplaced {
     TableState before, after;
 };
 
-using TableChange =
-    std::variant<RowEdit, CategoryEdit, RowsInserted, RowsRemoved, CategoriesReplaced,
-                 CategoriesInserted, CategoriesRemoved, DetailsChanged, TableReplaced>;
+using TableChange = std::variant<RowEdit, RowsInserted, RowsRemoved, DetailsChanged, TableReplaced>;
 
 struct HistoryStep {
     /// Steps are numbered in the order they were made, and keep their number when taken back

@@ -43,7 +43,7 @@ void TextTableModel::rowsChanged(int first, int last)
         emit dataChanged(index(first, 0), index(last, columnCount() - 1), {Qt::DisplayRole});
 }
 
-ItemRowsModel::ItemRowsModel(const QList<QStringList> &rows, QObject *parent)
+ItemRowsModel::ItemRowsModel(const QList<ItemRow> &rows, QObject *parent)
     : TextTableModel(ItemColumnHeadings, parent), rows_(rows)
 {
 }

@@ -7,6 +7,7 @@
 #include <QList>
 #include <QStringList>
 
+#include "common/itemrow.h"
 #include "tables/totals.h"
 
 /// Texts under headings, read-only, that a view may select.
@@ -39,14 +40,14 @@ class TextTableModel : public QAbstractTableModel {
 
 class ItemRowsModel final : public TextTableModel {
   public:
-    ItemRowsModel(const QList<QStringList> &rows, QObject *parent);
+    ItemRowsModel(const QList<ItemRow> &rows, QObject *parent);
     int rowCount(const QModelIndex &parent = {}) const override;
 
   protected:
-    QString text(int row, int col) const override { return rows_.value(row).value(col); }
+    QString text(int row, int col) const override { return ItemRowText(rows_.at(row), col); }
 
   private:
-    const QList<QStringList> &rows_;
+    const QList<ItemRow> &rows_;
 };
 
 class TotalLinesModel final : public TextTableModel {

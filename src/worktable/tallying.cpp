@@ -13,20 +13,6 @@
 
 namespace {
 
-QString keyOf(const QStringList &row, int category)
-{
-    return row.value(SpeciesCol) + QLatin1Char('\t') + row.value(LengthCol) + QLatin1Char('\t') +
-           row.value(DiameterCol) + QLatin1Char('\t') + QString::number(category);
-}
-
-// The count of a row; 0 for a text that is no count.
-int countOf(const QStringList &row)
-{
-    bool ok = false;
-    const int count = row.value(CountCol).trimmed().toInt(&ok);
-    return ok ? count : 0;
-}
-
 // "10.8", "130": the diameter as typed, without trailing zeros.
 QString measuredText(int hundredths)
 {
@@ -34,24 +20,6 @@ QString measuredText(int hundredths)
 }
 
 } // namespace
-
-QString WorkTable::tallyKey(int row) const
-{
-    return keyOf(rows_.value(row - 1), categories_.value(row - 1));
-}
-
-int WorkTable::tallyRow(const QString &key)
-{
-    if (tallyIndexGeneration_ != generation_) {
-        tallyIndex_.clear();
-        tallyIndex_.reserve(rows_.size());
-        // From the last row up, so that the first row of a key is the one kept.
-        for (int r = rowCount(); r >= 1; --r)
-            tallyIndex_.insert(tallyKey(r), r);
-        tallyIndexGeneration_ = generation_;
-    }
-    return tallyIndex_.value(key, 0);
-}
 
 QStringList WorkTable::tallyLengths(int speciesIndex)
 {
@@ -140,16 +108,16 @@ WorkTable::TallyOutcome WorkTable::tally(int speciesIndex, int lengthIndex, cons
             return refuse(QStringLiteral("Выберите длину"));
     }
 
-    QStringList texts(ItemColumnCount);
-    texts[SpeciesCol] = species;
-    texts[LengthCol] = length;
-    texts[DiameterCol] = diameter;
-    const QString key = keyOf(texts, category);
+    ItemRow values;
+    values.species = RowText(species);
+    values.length = RowText(length);
+    values.diameter = RowText(diameter);
+    values.category = static_cast<quint8>(category);
     const QString said = QStringLiteral("%1 %2 × %3").arg(species, length, diameter.trimmed());
     // The row a new table starts with is no log: the first log counted takes its place.
     const bool replacesStartingRow = entry->pieces > 0 && holdsOnlyTheStartingRow();
-    int row = replacesStartingRow ? 1 : tallyRow(key);
-    const int before = row > 0 && !replacesStartingRow ? countOf(rows_[row - 1]) : 0;
+    int row = replacesStartingRow ? 1 : rows_.find(KeyOf(values)) + 1;
+    const int before = row > 0 && !replacesStartingRow ? rows_.at(row - 1).count : 0;
     const long long after = static_cast<long long>(before) + entry->pieces;
     if (row == 0 && entry->pieces < 0)
         return refuse(QStringLiteral("Строки %1 нет: убавлять нечего").arg(said));
@@ -159,37 +127,22 @@ WorkTable::TallyOutcome WorkTable::tally(int speciesIndex, int lengthIndex, cons
         return refuse(QStringLiteral("Единственную строку партии не убрать"));
 
     Command command(*this);
-    bool indexKept = true;
+    values.count = static_cast<int>(after);
     if (row == 0) {
         const int at = rowCount();
-        texts[CountCol] = FormatInteger(after, 6);
-        insertRowsAt(at, {texts});
+        insertRowsAt(at, {values});
         touch();
-        record(RowsInserted{at, {texts}});
-        insertCategoriesAt(at, {category});
-        record(CategoriesInserted{at, {category}});
+        record(RowsInserted{at, {values}});
         row = at + 1;
-        tallyIndex_.insert(key, row);
     } else if (replacesStartingRow) {
-        texts[CountCol] = FormatInteger(after, 6);
-        editRow(row, [&](QStringList &cells) { cells = texts; });
-        if (categories_.isEmpty())
-            categories_.append(0);
-        record(CategoryEdit{0, categories_[0], category});
-        categories_[0] = category;
-        indexKept = false;
+        editRow(row, [&](ItemRow &cells) { cells = values; });
     } else if (after > 0) {
-        editRow(row, [&](QStringList &cells) { cells[CountCol] = FormatInteger(after, 6); });
+        editRow(row, [&](ItemRow &cells) { cells.count = values.count; });
     } else {
-        const QList<QStringList> removed{rows_[row - 1]};
+        const QList<ItemRow> removed{rows_.at(row - 1)};
         removeRowsAt(row - 1, 1);
         touch();
         record(RowsRemoved{row - 1, removed});
-        if (row - 1 < categories_.size()) {
-            record(CategoriesRemoved{row - 1, {categories_[row - 1]}});
-            categories_.removeAt(row - 1);
-        }
-        indexKept = false; // the rows below moved up
         refreshTotals();
         moveCurrent(currentCol_, std::min(row, rowCount()));
         outcome.taken = true;
@@ -199,8 +152,6 @@ WorkTable::TallyOutcome WorkTable::tally(int speciesIndex, int lengthIndex, cons
     moveCurrent(currentCol_, row);
     lookUpRow(row);
     refreshTotals();
-    if (indexKept)
-        tallyIndexGeneration_ = generation_;
     outcome.taken = true;
     outcome.row = row;
     outcome.message = QStringLiteral("%1 → %2 шт.").arg(said).arg(after);
@@ -211,32 +162,31 @@ int WorkTable::mergeEqualRows()
 {
     if (!tableExists_)
         return 0;
-    QList<QStringList> rows;
-    QList<int> categories;
-    QHash<QString, int> first; // key → position in the merged rows
-    rows.reserve(rows_.size());
-    categories.reserve(rows_.size());
-    for (int r = 1; r <= rowCount(); ++r) {
-        const QStringList &row = rows_[r - 1];
-        const int category = categories_.value(r - 1);
-        const QString key = keyOf(row, category);
+    QList<ItemRow> rows;
+    QHash<RowKey, int> first; // key → position in the merged rows
+    rows.reserve(rowCount());
+    for (const ItemRow &row : this->rows()) {
+        const RowKey key = KeyOf(row);
         const auto found = first.constFind(key);
         if (found != first.cend()) {
-            QStringList &into = rows[*found];
-            const long long sum = static_cast<long long>(countOf(into)) + countOf(row);
-            if (countOf(row) > 0 && countOf(into) > 0 && sum <= MaxLotCount) {
-                into[CountCol] = FormatInteger(sum, 6);
+            ItemRow &into = rows[*found];
+            const long long sum = static_cast<long long>(into.count) + row.count;
+            if (row.count > 0 && into.count > 0 && sum <= MaxLotCount) {
+                // The sum's volume is made from the unit volume, unless the row's volume was
+                // given and its unit volume is no number: that stays as it is, as the look-up
+                // leaves it.
+                ItemRow merged = into;
+                merged.count = static_cast<int>(sum);
                 try {
-                    WriteRowVolume(into, into[UnitVolumeCol]);
+                    WriteRowVolume(merged, into.unitVolume.text());
                 } catch (const Error &) {
-                    // A unit volume that is no number stays as it is, as the look-up leaves it.
                 }
+                into = merged;
                 continue;
             }
         }
         first.insert(key, static_cast<int>(rows.size()));
         rows.append(row);
-        categories.append(category);
     }
     const int merged = rowCount() - static_cast<int>(rows.size());
     if (merged == 0)
@@ -250,13 +200,7 @@ int WorkTable::mergeEqualRows()
         emit currentCellMoved(currentCol_, 0);
         currentRow_ = 0;
     }
-    itemModel_->beginResetModel();
-    rows_ = std::move(rows);
-    sums_.reset(species_.items);
-    for (const QStringList &row : std::as_const(rows_))
-        sums_.add(row);
-    itemModel_->endResetModel();
-    categories_ = std::move(categories);
+    rows_.reset(std::move(rows), species_.items);
     touch();
     refreshTotals();
     moveCurrent(col, std::clamp(current, 1, rowCount()));

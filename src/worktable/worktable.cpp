@@ -32,8 +32,10 @@ bool sameVolume(const QString &a, const QString &b)
 
 WorkTable::WorkTable(TableFolder folder, MessageBoxes &boxes, QObject *parent)
     : QObject(parent), folder_(std::move(folder)), boxes_(boxes), notices_(boxes),
-      itemModel_(new ItemRowsModel(rows_, this)), totalsModel_(new TotalLinesModel(totals_, this))
+      itemModel_(new ItemRowsModel(rows_.rows(), this)),
+      totalsModel_(new TotalLinesModel(totals_, this))
 {
+    rows_.attach(itemModel_);
 }
 
 WorkTable::~WorkTable() = default;
@@ -52,7 +54,7 @@ void WorkTable::loadSpecies()
 {
     counts_.clear();
     LoadSpeciesList(folder_.speciesListPath(), species_);
-    sums_.reset(species_.items);
+    rows_.setSpecies(species_.items);
     for (int n = 1; n <= 100; ++n)
         counts_.append(FormatInteger(n, 6));
 }
@@ -77,10 +79,16 @@ Lot WorkTable::lot() const
 {
     Lot lot;
     lot.material = material_.value_or(Material::Roundwood);
-    lot.rows = rows_;
-    lot.categories = categories_;
+    lot.rows = rows_.rows();
     lot.details = details_;
     return lot;
+}
+
+QString WorkTable::cell(int col, int row) const
+{
+    if (row < 1 || row > rowCount())
+        return QString();
+    return ItemRowText(rows_.at(row - 1), col);
 }
 
 int WorkTable::speciesIndexOf(const QString &name) const
@@ -104,26 +112,20 @@ void WorkTable::record(TableChange change)
 
 TableState WorkTable::state() const
 {
-    return {rows_, categories_, material_, tableExists_, details_};
+    return {rows_.rows(), material_, tableExists_, details_};
 }
 
-void WorkTable::insertRowsAt(int at, const QList<QStringList> &rows)
+void WorkTable::tellCanDeleteRow()
 {
-    itemModel_->beginInsertRows({}, at, at + static_cast<int>(rows.size()) - 1);
-    for (qsizetype i = 0; i < rows.size(); ++i) {
-        rows_.insert(at + i, rows[i]);
-        sums_.add(rows[i]);
+    if (canDeleteRow() != canDeleteRowTold_) {
+        canDeleteRowTold_ = canDeleteRow();
+        emit canDeleteRowChanged(canDeleteRowTold_);
     }
-    itemModel_->endInsertRows();
 }
 
-void WorkTable::insertCategoriesAt(int at, const QList<int> &categories)
+void WorkTable::insertRowsAt(int at, const QList<ItemRow> &rows)
 {
-    // Categories may be fewer than the rows; the missing ones are 0.
-    if (categories_.size() < at)
-        categories_.resize(at);
-    for (qsizetype i = 0; i < categories.size(); ++i)
-        categories_.insert(at + i, categories[i]);
+    rows_.insert(at, rows);
 }
 
 void WorkTable::removeRowsAt(int at, int count)
@@ -134,17 +136,13 @@ void WorkTable::removeRowsAt(int at, int count)
         emit currentCellMoved(currentCol_, place);
         currentRow_ = place;
     }
-    itemModel_->beginRemoveRows({}, at, at + count - 1);
-    for (int r = at; r < at + count; ++r)
-        sums_.remove(rows_[r]);
     rows_.remove(at, count);
-    itemModel_->endRemoveRows();
 }
 
 void WorkTable::setCellText(int col, int row, const QString &text)
 {
     Command command(*this);
-    editRow(row, [&](QStringList &texts) { texts[col] = text; });
+    editRow(row, [&](ItemRow &values) { SetItemRowText(values, col, text); });
 }
 
 void WorkTable::setDetails(const LotDetails &details)
@@ -161,12 +159,11 @@ void WorkTable::resizeRows(int count)
 {
     const int old = rowCount();
     if (count > old) {
-        insertRowsAt(old,
-                     QList<QStringList>(count - old, QStringList(QList<QString>(ItemColumnCount))));
+        insertRowsAt(old, QList<ItemRow>(count - old));
         touch();
-        record(RowsInserted{old, rows_.mid(old)});
+        record(RowsInserted{old, rows_.rows().mid(old)});
     } else if (count < old) {
-        const QList<QStringList> removed = rows_.mid(count);
+        const QList<ItemRow> removed = rows_.rows().mid(count);
         removeRowsAt(count, old - count);
         touch();
         record(RowsRemoved{count, removed});
@@ -175,11 +172,11 @@ void WorkTable::resizeRows(int count)
 
 void WorkTable::fillRowFromFirstItems(int row)
 {
-    editRow(row, [&](QStringList &texts) {
-        texts[SpeciesCol] = species_.at(0);
-        texts[LengthCol] = lengths_.at(0);
-        texts[DiameterCol] = diameters_.at(0);
-        texts[CountCol] = counts_.at(0);
+    editRow(row, [&](ItemRow &values) {
+        SetItemRowText(values, SpeciesCol, species_.at(0));
+        SetItemRowText(values, LengthCol, lengths_.at(0));
+        SetItemRowText(values, DiameterCol, diameters_.at(0));
+        SetItemRowText(values, CountCol, counts_.at(0));
     });
 }
 
@@ -192,12 +189,12 @@ std::optional<int> WorkTable::lookupCategory() const
 
 void WorkTable::lookUpRow(int row)
 {
-    editRow(row, [&](QStringList &texts) { LookupRowVolume(tablePath_, texts, lookupCategory()); });
+    editRow(row, [&](ItemRow &values) { LookupRowVolume(tablePath_, values, lookupCategory()); });
 }
 
 void WorkTable::refreshTotals()
 {
-    LotTotals fresh = sums_.totals(rows_);
+    LotTotals fresh = rows_.totals();
     const bool sameLines = fresh.lines.size() == totals_.lines.size();
     if (!sameLines)
         totalsModel_->beginResetModel();
@@ -254,7 +251,6 @@ void WorkTable::startMaterial(Material material)
 void WorkTable::startTable()
 {
     tableExists_ = true;
-    categories_ = {0};
     warnAboutTableFaults();
 
     // One row is kept; the current cell goes to its first column, each move selecting its cell
@@ -268,6 +264,7 @@ void WorkTable::startTable()
         moveCurrent(currentCol_, 1);
     if (currentCol_ != SpeciesCol)
         moveCurrent(SpeciesCol, 1);
+    editRow(1, [](ItemRow &values) { values.category = 0; });
     if (whips_)
         return;
 
@@ -288,7 +285,7 @@ void WorkTable::initWhipsTable()
     fillRowFromFirstItems(1);
     hasCategoryTable_ = true;
     categoryNumber_ = 1;
-    categories_ = {1};
+    editRow(1, [](ItemRow &values) { values.category = 1; });
     lookUpRow(1);
     refreshTotals();
 }
@@ -333,7 +330,7 @@ void WorkTable::selectCell(int col, int row)
         // diameter's categories. Two categories may share a length, so the one already chosen
         // stays while its length is the row's.
         const QString length = cell(LengthCol, row);
-        const int chosen = categories_.value(row - 1);
+        const int chosen = category(row);
         if (chosen > 0 && lengths_.at(chosen - 1) == length) {
             categoryNumber_ = static_cast<uint8_t>(chosen);
         } else if (lengths_.at(categoryNumber_ - 1) != length) {
@@ -381,7 +378,7 @@ void WorkTable::pick(int index)
             LoadCategoryRow(
                 folder_.categoryTablePath(speciesIndexOf(cell(SpeciesCol, r)) + 1, boxes_), t,
                 lengths_, notices_);
-            editRow(r, [&](QStringList &texts) { texts[LengthCol] = lengths_.at(0); });
+            editRow(r, [&](ItemRow &values) { SetItemRowText(values, LengthCol, lengths_.at(0)); });
         }
         if (c == LengthCol && hasCategoryTable_)
             categoryNumber_ = static_cast<uint8_t>(index + 1);
@@ -392,15 +389,11 @@ void WorkTable::pick(int index)
             categoryNumber_ = 1;
         }
     }
-    editRow(r, [&](QStringList &texts) { texts[c] = t; });
-    if (whips_ && r - 1 < categories_.size()) {
-        const int category = hasCategoryTable_ ? categoryNumber_ : 0;
-        if (categories_[r - 1] != category) {
-            record(CategoryEdit{r - 1, categories_[r - 1], category});
-            categories_[r - 1] = category;
-            touch();
-        }
-    }
+    editRow(r, [&](ItemRow &values) {
+        SetItemRowText(values, c, t);
+        if (whips_)
+            values.category = hasCategoryTable_ ? categoryNumber_ : 0;
+    });
     lookUpRow(r);
     refreshTotals();
 }
@@ -412,7 +405,7 @@ void WorkTable::setCount(int count)
         return;
     Command command(*this);
     startedGeneration_ = ~quint64(0);
-    editRow(r, [&](QStringList &texts) { texts[CountCol] = FormatInteger(count, 6); });
+    editRow(r, [&](ItemRow &values) { values.count = count; });
     lookUpRow(r);
     refreshTotals();
 }
@@ -426,19 +419,10 @@ void WorkTable::insertRow()
         return;
     Command command(*this);
     const int last = rowCount();
-    const QList<QStringList> copy{rows_.value(last - 1)};
+    const QList<ItemRow> copy{rows_.value(last - 1)};
     insertRowsAt(last, copy);
     touch();
     record(RowsInserted{last, copy});
-    // The categories may be fewer than the rows (a lot from before categories were kept).
-    if (categories_.size() > last) {
-        const QList<int> dropped = categories_.mid(last);
-        categories_.resize(last);
-        record(CategoriesRemoved{last, dropped});
-    }
-    const QList<int> added{categories_.value(last - 1)};
-    insertCategoriesAt(last, added);
-    record(CategoriesInserted{last, added});
     refreshTotals();
 }
 
@@ -469,18 +453,10 @@ void WorkTable::deleteRow()
         }
     }
     // The rows below move up one place; to the views the last row goes.
-    const QStringList removed = rows_[current - 1];
-    itemModel_->beginRemoveRows({}, count - 1, count - 1);
-    sums_.remove(removed);
-    rows_.removeAt(current - 1);
-    itemModel_->endRemoveRows();
-    itemModel_->rowsChanged(current - 1, count - 2);
+    const ItemRow removed = rows_.at(current - 1);
+    rows_.removeMovingUp(current - 1);
     touch();
     record(RowsRemoved{current - 1, {removed}});
-    if (current - 1 < categories_.size()) {
-        record(CategoriesRemoved{current - 1, {categories_[current - 1]}});
-        categories_.removeAt(current - 1);
-    }
 
     refreshTotals();
     if (selectionError)
@@ -515,12 +491,18 @@ LotRecount WorkTable::setLot(Lot lot)
         recount.refusal = why;
         return recount;
     };
-    // What the tables must know before anything on screen changes.
-    for (qsizetype r = 0; r < lot.rows.size(); ++r)
-        if (!species_.items.contains(lot.rows[r].value(SpeciesCol)))
+    // What the tables must know before anything on screen changes. Each species is asked once.
+    QHash<quint32, int> speciesNumbers; // the species' text → its position in the list
+    for (qsizetype r = 0; r < lot.rows.size(); ++r) {
+        const RowText species = lot.rows[r].species;
+        if (speciesNumbers.contains(species.id()))
+            continue;
+        if (!species_.items.contains(species.text()))
             return refuse(static_cast<int>(r) + 1,
                           QStringLiteral("породы «%1» нет в списке пород %2")
-                              .arg(lot.rows[r].value(SpeciesCol), folder_.speciesListPath()));
+                              .arg(species.text(), folder_.speciesListPath()));
+        speciesNumbers.insert(species.id(), speciesIndexOf(species.text()) + 1);
+    }
     const bool whips = lot.material == Material::Whips;
     const QString materialTable = folder_.materialTablePath(lot.material);
     if (!whips && !RegularFileExists(materialTable))
@@ -529,23 +511,20 @@ LotRecount WorkTable::setLot(Lot lot)
     Command command(*this);
     Replacement replacement(*this);
     // The volumes are recomputed from the tables now beside the program, each table read once.
-    QList<QStringList> &rows = lot.rows;
+    QList<ItemRow> &rows = lot.rows;
     QHash<QString, std::shared_ptr<LoadedVolumeTable>> tables;
     QHash<QString, QString> unreadable; // table → why it could not be read
     for (qsizetype r = 0; r < rows.size(); ++r) {
-        QStringList &row = rows[r];
-        if (row.size() != ItemColumnCount)
-            row.resize(ItemColumnCount);
+        ItemRow &row = rows[r];
         QString table = materialTable;
         std::optional<int> category;
         if (whips) {
-            const int n = speciesIndexOf(row.value(SpeciesCol)) + 1;
+            const int n = speciesNumbers.value(row.species.id());
             if (HasCategoryTable(n))
-                category = static_cast<uint8_t>(lot.categories.value(r));
+                category = row.category;
             table = folder_.filePath(VolumeTableName(n));
         }
-        const QString savedUnit = row[UnitVolumeCol];
-        const QString savedTotal = row[RowVolumeCol];
+        const ItemRow saved = row;
         try {
             // A table that could not be read is not tried again for every row.
             if (const auto failed = unreadable.constFind(table); failed != unreadable.cend())
@@ -563,14 +542,15 @@ LotRecount WorkTable::setLot(Lot lot)
             // A number written otherwise than the table writes it ("4" for "4.0", as a
             // spreadsheet saves it) stands for the table's own text.
             if (!category)
-                row[LengthCol] = loaded->lengthAsWritten(row[LengthCol]);
-            row[DiameterCol] = loaded->diameterAsWritten(row[DiameterCol]);
+                row.length = RowText(loaded->lengthAsWritten(row.length.text()));
+            row.diameter = RowText(loaded->diameterAsWritten(row.diameter.text()));
             WriteRowVolume(row, loaded->unitVolume(LengthKey(row, category), DiameterKey(row)));
         } catch (const Error &e) {
             // Without its table the row keeps the file's volumes: those must be volumes, or
             // every total of the lot would be a nonsense.
-            const double rowMost =
-                double(MaxPieceVolume) * std::max(row[CountCol].trimmed().toInt(), 1);
+            const QString savedUnit = saved.unitVolume.text();
+            const QString savedTotal = ItemRowText(saved, RowVolumeCol);
+            const double rowMost = double(MaxPieceVolume) * std::max(saved.count, 1);
             const auto notAVolume = [&](const QString &what, const QString &text, double most) {
                 return refuse(static_cast<int>(r) + 1,
                               QStringLiteral("%1 «%2» не число от 0 до %3 м³, а таблицы для "
@@ -584,14 +564,20 @@ LotRecount WorkTable::setLot(Lot lot)
                 return notAVolume(QStringLiteral("объём строки"), savedTotal, rowMost);
             if (recount.firstFailure.isEmpty())
                 recount.firstFailure = e.text();
-            row[UnitVolumeCol] = savedUnit;
-            row[RowVolumeCol] = savedTotal;
+            row.unitVolume = saved.unitVolume;
+            row.givenVolume = saved.givenVolume;
+            row.volumeGiven = saved.volumeGiven;
         }
         // A row written without its volumes (by hand, or by a script) is only looked up: there
         // is nothing in the file that the tables could contradict.
+        if (row.unitVolume == saved.unitVolume && row.volumeGiven == saved.volumeGiven &&
+            row.givenVolume == saved.givenVolume && row.count == saved.count)
+            continue;
+        const QString savedUnit = saved.unitVolume.text();
+        const QString savedTotal = ItemRowText(saved, RowVolumeCol);
         const bool volumesWritten = !savedUnit.isEmpty() || !savedTotal.isEmpty();
-        if (volumesWritten && (!sameVolume(row[UnitVolumeCol], savedUnit) ||
-                               !sameVolume(row[RowVolumeCol], savedTotal)))
+        if (volumesWritten && (!sameVolume(row.unitVolume.text(), savedUnit) ||
+                               !sameVolume(ItemRowText(row, RowVolumeCol), savedTotal)))
             ++recount.changedRows;
     }
 
@@ -605,15 +591,8 @@ LotRecount WorkTable::setLot(Lot lot)
         warnAboutTableFaults();
         loadMaterialLists(lot.material);
     });
-    itemModel_->beginResetModel();
-    rows_ = rows;
-    sums_.reset(species_.items);
-    for (const QStringList &row : std::as_const(rows_))
-        sums_.add(row);
-    itemModel_->endResetModel();
+    rows_.reset(std::move(rows), species_.items);
     touch();
-    categories_ = lot.categories;
-    categories_.resize(rows_.size());
     details_ = lot.details;
     // The first cell becomes current as a click on it would make it, lists and all.
     currentRow_ = 0;
@@ -635,27 +614,13 @@ void WorkTable::loadMaterialLists(Material material)
 
 // ---- Undo ----
 
-void WorkTable::setRowTexts(int row, const QStringList &texts)
-{
-    sums_.remove(rows_[row - 1]);
-    rows_[row - 1] = texts;
-    sums_.add(texts);
-    itemModel_->rowsChanged(row - 1, row - 1);
-}
-
 void WorkTable::applyState(const TableState &state)
 {
     if (currentRow_ > 0) {
         emit currentCellMoved(currentCol_, 0);
         currentRow_ = 0;
     }
-    itemModel_->beginResetModel();
-    rows_ = state.rows;
-    sums_.reset(species_.items);
-    for (const QStringList &row : std::as_const(rows_))
-        sums_.add(row);
-    itemModel_->endResetModel();
-    categories_ = state.categories;
+    rows_.reset(state.rows, species_.items);
     details_ = state.details;
     tableExists_ = state.tableExists;
     if (material_ != state.material) {
@@ -672,11 +637,8 @@ int WorkTable::apply(const TableChange &change, bool forward)
         [&](const auto &c) -> int {
             using C = std::decay_t<decltype(c)>;
             if constexpr (std::is_same_v<C, RowEdit>) {
-                setRowTexts(c.row, forward ? c.after : c.before);
+                rows_.replace(c.row - 1, forward ? c.after : c.before);
                 return c.row;
-            } else if constexpr (std::is_same_v<C, CategoryEdit>) {
-                categories_[c.index] = forward ? c.after : c.before;
-                return c.index + 1;
             } else if constexpr (std::is_same_v<C, RowsInserted>) {
                 if (forward)
                     insertRowsAt(c.at, c.rows);
@@ -689,23 +651,8 @@ int WorkTable::apply(const TableChange &change, bool forward)
                 else
                     insertRowsAt(c.at, c.rows);
                 return forward ? c.at : c.at + 1;
-            } else if constexpr (std::is_same_v<C, CategoriesReplaced>) {
-                categories_ = forward ? c.after : c.before;
-                return 0;
-            } else if constexpr (std::is_same_v<C, CategoriesInserted>) {
-                if (forward)
-                    insertCategoriesAt(c.at, c.categories);
-                else
-                    categories_.remove(c.at, c.categories.size());
-                return 0;
             } else if constexpr (std::is_same_v<C, DetailsChanged>) {
                 details_ = forward ? c.after : c.before;
-                return 0;
-            } else if constexpr (std::is_same_v<C, CategoriesRemoved>) {
-                if (forward)
-                    categories_.remove(c.at, c.categories.size());
-                else
-                    insertCategoriesAt(c.at, c.categories);
                 return 0;
             } else {
                 applyState(forward ? c.after : c.before);
@@ -727,12 +674,9 @@ void WorkTable::redo()
 
 void WorkTable::stepThroughHistory(bool forward)
 {
-    std::deque<HistoryStep> &from = forward ? redo_ : undo_;
-    std::deque<HistoryStep> &to = forward ? undo_ : redo_;
-    if (from.empty())
+    if (forward ? !canRedo() : !canUndo())
         return;
-    HistoryStep step = std::move(from.back());
-    from.pop_back();
+    HistoryStep step = history_.takeLast(forward);
     // Taken back in the reverse order they were made.
     int row = 0;
     const qsizetype count = static_cast<qsizetype>(step.changes.size());
@@ -742,43 +686,23 @@ void WorkTable::stepThroughHistory(bool forward)
             row = changed;
     generation_ = forward ? step.generationAfter : step.generationBefore;
     const int col = step.col;
-    to.push_back(std::move(step));
+    history_.moved(std::move(step), forward);
     finishHistoryMove(col, row);
-}
-
-std::size_t WorkTable::firstStepSince(quint64 mark) const
-{
-    // The steps are in the order of their numbers.
-    return static_cast<std::size_t>(
-        std::lower_bound(undo_.begin(), undo_.end(), mark,
-                         [](const HistoryStep &step, quint64 id) { return step.id < id; }) -
-        undo_.begin());
 }
 
 void WorkTable::undoTo(quint64 mark)
 {
-    if (firstStepSince(mark) >= undo_.size())
+    if (!history_.hasStepsSince(mark))
         return;
-    joinStepsSince(mark);
+    history_.joinStepsSince(mark);
     undo();
-    redo_.pop_back();
+    history_.dropLastRedo();
     emit historyChanged();
 }
 
 void WorkTable::joinStepsSince(quint64 mark)
 {
-    const std::size_t first = firstStepSince(mark);
-    if (first + 1 >= undo_.size())
-        return;
-    const auto from = undo_.begin() + static_cast<std::ptrdiff_t>(first);
-    HistoryStep joined = std::move(*from);
-    for (auto step = from + 1; step != undo_.end(); ++step) {
-        for (TableChange &change : step->changes)
-            joined.changes.push_back(std::move(change));
-        joined.generationAfter = step->generationAfter;
-    }
-    undo_.erase(from, undo_.end());
-    undo_.push_back(std::move(joined));
+    history_.joinStepsSince(mark);
 }
 
 void WorkTable::finishHistoryMove(int col, int row)
@@ -791,6 +715,7 @@ void WorkTable::finishHistoryMove(int col, int row)
     row = std::clamp(row, 1, std::max(rowCount(), 1));
     if (rowCount() > 0)
         RunAction(boxes_, [&] { moveCurrent(col, row); });
+    tellCanDeleteRow();
     emit changed();
     emit historyChanged();
 }

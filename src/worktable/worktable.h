@@ -12,7 +12,6 @@
 // Rows are numbered from 1, as the grid shows them; columns are those of itemcolumns.h.
 
 #include <cstdint>
-#include <deque>
 #include <optional>
 
 #include <QHash>
@@ -21,11 +20,13 @@
 
 #include "common/material.h"
 #include "history.h"
+#include "lotrows.h"
 #include "lots/lotfile.h"
 #include "tables/loaders.h"
 #include "tables/tablefolder.h"
 #include "tables/textlist.h"
 #include "tables/totals.h"
+#include "undohistory.h"
 
 class QAbstractItemModel;
 class ItemRowsModel;
@@ -75,14 +76,16 @@ class WorkTable : public QObject {
     bool hasTable() const { return tableExists_; }
     /// The material of the lot, once one is chosen.
     std::optional<Material> material() const { return material_; }
-    int rowCount() const { return static_cast<int>(rows_.size()); }
-    /// The six texts of every row. The list is shared: keeping a copy costs nothing until the
-    /// table changes.
-    const QList<QStringList> &rows() const { return rows_; }
-    QString cell(int col, int row) const { return rows_.value(row - 1).value(col); }
-    /// Per row: the category chosen (whips of a species with a category table), or 0. Two
+    int rowCount() const { return rows_.count(); }
+    /// Every row. The list is shared: keeping a copy costs nothing until the table changes.
+    const QList<ItemRow> &rows() const { return rows_.rows(); }
+    /// The text of a cell as the grid shows it; empty outside the rows.
+    QString cell(int col, int row) const;
+    /// The category chosen in the row (whips of a species with a category table), or 0. Two
     /// categories of a diameter may share a length, so the row's length alone does not tell.
-    const QList<int> &categories() const { return categories_; }
+    int category(int row) const { return rows_.value(row - 1).category; }
+    /// A row may be deleted: there is a table and more than one row in it.
+    bool canDeleteRow() const { return tableExists_ && rowCount() > 1; }
     /// The lot as a lot file holds it (shares the rows).
     Lot lot() const;
     /// The details of the lot that head its report; a new table starts without any.
@@ -176,18 +179,18 @@ class WorkTable : public QObject {
     // ---- Undo ----
     /// Every command that changed the lot is a step of the history, a new table and an opened
     /// lot included (the first table of the session is where the history begins).
-    bool canUndo() const { return !undo_.empty(); }
-    bool canRedo() const { return !redo_.empty(); }
+    bool canUndo() const { return history_.canUndo(); }
+    bool canRedo() const { return history_.canRedo(); }
     /// Takes the last step back: the rows, their volumes and categories, the totals and the
     /// count of changes are as they were before it; the current cell goes to the row it changed.
     void undo();
     /// Makes the step taken back again.
     void redo();
     /// How many steps can be undone.
-    int undoCount() const { return static_cast<int>(undo_.size()); }
+    int undoCount() const { return history_.undoCount(); }
     /// A mark to come back to: the steps done from now on are those after it, however many
     /// old steps the history drops meanwhile.
-    quint64 historyMark() const { return nextStepId_; }
+    quint64 historyMark() const { return history_.mark(); }
     /// Takes back every step done since the mark; nothing is left to redo of them.
     void undoTo(quint64 mark);
     /// Makes the steps done since the mark one step (the picks of one typing in the list).
@@ -204,6 +207,8 @@ class WorkTable : public QObject {
     void newLotStarted();
     /// What can be undone or redone changed.
     void historyChanged();
+    /// Whether a row may be deleted changed.
+    void canDeleteRowChanged(bool can);
     /// The undo history put another whole lot on the table (before or after a new table or an
     /// opened lot); its material may have changed.
     void lotReplacedByHistory();
@@ -211,9 +216,6 @@ class WorkTable : public QObject {
   private:
     class Command;
     class Replacement;
-
-    /// Steps kept in the history at the most.
-    static constexpr std::size_t HistoryLength = 10000;
 
     // Whips: loads the lists of species number n and makes its volume table current.
     bool loadWhipsSpecies(int n, const std::optional<QString> &diameter);
@@ -230,6 +232,8 @@ class WorkTable : public QObject {
     // edit raises half-way.
     template <class Edit> void editRow(int row, Edit &&edit);
     void resizeRows(int count);
+    void insertRowsAt(int at, const QList<ItemRow> &rows);
+    void removeRowsAt(int at, int count);
     // Makes a change to the lot: a new count of changes, and the change in the step being
     // recorded.
     void touch();
@@ -239,28 +243,19 @@ class WorkTable : public QObject {
     void loadMaterialLists(Material material);
     // The undo history's changes, made forward or taken back; each returns the row to show, or 0.
     int apply(const TableChange &change, bool forward);
-    void setRowTexts(int row, const QStringList &texts);
-    void insertRowsAt(int at, const QList<QStringList> &rows);
-    void removeRowsAt(int at, int count);
-    void insertCategoriesAt(int at, const QList<int> &categories);
     void applyState(const TableState &state);
     // Undoes (or redoes) the last step.
     void stepThroughHistory(bool forward);
     void finishHistoryMove(int col, int row);
-    // The position in the undo list of the first step done since the mark; its size if none.
-    std::size_t firstStepSince(quint64 mark) const;
-    // The row (1-based) with the tally's key, or 0; the index of the keys is built anew after
-    // any change that was not the tally's own.
-    int tallyRow(const QString &key);
-    QString tallyKey(int row) const;
+    // Tells the listeners when whether a row may be deleted has changed.
+    void tellCanDeleteRow();
 
     TableFolder folder_;
     MessageBoxes &boxes_;
     TableNotices notices_;
     TextList species_, lengths_, diameters_, counts_;
 
-    QList<QStringList> rows_;
-    QList<int> categories_;
+    LotRows rows_;
     LotDetails details_;
     bool tableExists_ = false;
     std::optional<Material> material_;
@@ -268,10 +263,9 @@ class WorkTable : public QObject {
     quint64 lastGeneration_ = 0; // the highest count given out: a new change never reuses one
     quint64 startedGeneration_ = ~quint64(0); // the count of changes when the table was started
 
-    std::deque<HistoryStep> undo_;
-    std::deque<HistoryStep> redo_;
+    UndoHistory history_;
     std::optional<HistoryStep> recording_; // the step of the command running now
-    quint64 nextStepId_ = 1;
+    bool canDeleteRowTold_ = false;
     bool replacing_ = false; // a whole-lot change records itself as one
 
     int currentRow_ = 0; // 0: no current cell yet
@@ -281,10 +275,6 @@ class WorkTable : public QObject {
     bool hasCategoryTable_ = false;
     uint8_t categoryNumber_ = 0;
 
-    QHash<QString, int> tallyIndex_; // the tally's key → its first row
-    quint64 tallyIndexGeneration_ = ~quint64(0);
-
-    SpeciesTotals sums_;
     LotTotals totals_;
 
     ItemRowsModel *itemModel_;

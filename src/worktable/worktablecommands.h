@@ -28,14 +28,12 @@ class WorkTable::Command {
         const bool stepped = !step.changes.empty();
         if (stepped) {
             step.generationAfter = table_.generation_;
-            step.id = table_.nextStepId_++;
-            table_.undo_.push_back(std::move(step));
-            if (table_.undo_.size() > HistoryLength)
-                table_.undo_.pop_front();
-            table_.redo_.clear();
+            table_.history_.add(std::move(step));
         }
-        if (table_.generation_ != before_)
+        if (table_.generation_ != before_) {
+            table_.tellCanDeleteRow();
             emit table_.changed();
+        }
         if (stepped)
             emit table_.historyChanged();
     }
@@ -75,19 +73,17 @@ class WorkTable::Replacement {
 
 template <class Edit> void WorkTable::editRow(int row, Edit &&edit)
 {
-    QStringList &texts = rows_[row - 1];
-    const QStringList before = texts;
+    const ItemRow before = rows_.at(row - 1);
+    ItemRow values = before;
     const auto account = [&] {
-        if (texts == before)
+        if (values == before)
             return;
-        sums_.remove(before);
-        sums_.add(texts);
+        rows_.replace(row - 1, values);
         touch();
-        record(RowEdit{row, before, texts});
-        itemModel_->rowsChanged(row - 1, row - 1);
+        record(RowEdit{row, before, values});
     };
     try {
-        edit(texts);
+        edit(values);
     } catch (...) {
         account();
         throw;
