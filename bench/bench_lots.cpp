@@ -1,12 +1,23 @@
-// Benchmark: saving and opening a lot of 1,000 and 10,000 rows in the real main window, and the
-// time from the export click to a painted progress dialog (against an office that keeps silent,
-// so that the export lasts). On the shipped tables.
+// Benchmark: saving and opening a lot of 1,000 and 10,000 rows in the real main window; opening
+// a lot of 100,000 and 1,000,000 rows as `derbal --report` does (read, every volume looked up
+// anew), each in a process of its own, with the time and the peak memory it took beside the
+// file's size; and the time from the export click to a painted progress dialog (against an
+// office that keeps silent, so that the export lasts). On the shipped tables.
 // Run: QT_QPA_PLATFORM=offscreen build/bin/bench_lots
+// One lot file only: build/bin/bench_lots --open FILE (prints ms, the memory before and the
+// peak, in KB).
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QToolButton>
 
@@ -16,6 +27,7 @@
 #include "biglot.h"
 #include "median.h"
 #include "muteoffice.h"
+#include "recordingboxes.h"
 #include "report/bufferedsheet.h"
 #include "report/office.h"
 
@@ -34,10 +46,75 @@ class PaintWatch : public QObject {
     }
 };
 
+// A figure of the process's memory from /proc, in KB: "VmRSS" now, "VmHWM" at its peak.
+long memoryKb(const char *field)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith(field))
+            return line.mid(static_cast<qsizetype>(std::strlen(field)) + 1)
+                .trimmed()
+                .split(' ')[0]
+                .toLong();
+    return -1;
+}
+
+// Opens the lot as the report command does and prints the time, the memory before and the peak.
+int openOnly(int argc, char *argv[], const QString &path)
+{
+    QCoreApplication app(argc, argv);
+    RecordingBoxes boxes;
+    WorkTable table(TableFolder::besideProgram(QCoreApplication::applicationDirPath()), boxes);
+    table.loadSpecies();
+    const long before = memoryKb("VmRSS:");
+    QElapsedTimer clock;
+    clock.start();
+    LotParse parse = ReadLotFile(path);
+    if (!parse.ok() || !table.setLot(std::move(parse.lot)).taken() || !boxes.boxes.isEmpty())
+        return 1;
+    std::printf("%lld %ld %ld\n", static_cast<long long>(clock.elapsed()), before,
+                memoryKb("VmHWM:"));
+    return 0;
+}
+
+// A lot of `rows` rows of the first four species, lengths, diameters and counts at random,
+// saved as the window saves it.
+void writeBigLot(const QString &path, int rows)
+{
+    QApplication::processEvents();
+    RecordingBoxes boxes;
+    WorkTable table(TableFolder::besideProgram(QCoreApplication::applicationDirPath()), boxes);
+    table.loadSpecies();
+    table.startMaterial(Material::Roundwood);
+    Lot lot = table.lot();
+    const ItemRow first = lot.rows.value(0);
+    lot.rows.clear();
+    QRandomGenerator random(rows);
+    for (int r = 0; r < rows; ++r) {
+        ItemRow row = first;
+        row.species = RowText(table.species().at(random.bounded(4)));
+        row.length = RowText(table.lengths().at(random.bounded(table.lengths().count())));
+        row.diameter = RowText(table.diameters().at(random.bounded(table.diameters().count())));
+        row.count = 1 + random.bounded(100);
+        lot.rows.append(row);
+    }
+    table.setLot(lot);
+    SaveLotFile(path, table.lot());
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
 {
+    if (argc == 3 && std::strcmp(argv[1], "--open") == 0)
+        return openOnly(argc, argv, QString::fromLocal8Bit(argv[2]));
+    if (argc == 4 && std::strcmp(argv[1], "--write") == 0) {
+        QApplication app(argc, argv);
+        writeBigLot(QString::fromLocal8Bit(argv[3]), std::atoi(argv[2]));
+        return 0;
+    }
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QTemporaryDir data;
     qputenv("XDG_DATA_HOME", data.path().toUtf8());
@@ -53,6 +130,35 @@ int main(int argc, char *argv[])
         MainWindow other;
         const double open = MedianMs([&] { other.document().open(path); }, 9);
         std::printf("%8d %10.1f %10.1f\n", rows, save, open);
+    }
+
+    std::printf("\nopening as the report command does, each in a process of its own:\n");
+    std::printf("%8s %10s %12s %12s %14s %10s\n", "rows", "file, MB", "open, ms", "least, ms",
+                "peak rise, MB", "× file");
+    for (const int rows : {100000, 1000000}) {
+        const QString path = dir.filePath(QStringLiteral("big.tsv"));
+        writeBigLot(path, rows);
+        // Five processes: the machine's load varies, so the least time is told beside the median.
+        QList<double> times;
+        double riseMb = 0;
+        for (int run = 0; run < 5; ++run) {
+            QProcess child;
+            child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--open"), path});
+            child.waitForFinished(-1);
+            const QList<QByteArray> figures = child.readAllStandardOutput().trimmed().split(' ');
+            if (child.exitCode() != 0 || figures.size() != 3)
+                break;
+            times.append(figures[0].toDouble());
+            riseMb = std::max(riseMb, (figures[2].toLong() - figures[1].toLong()) / 1024.0);
+        }
+        if (times.size() < 5) {
+            std::printf("%8d the lot did not open\n", rows);
+            continue;
+        }
+        std::sort(times.begin(), times.end());
+        const double fileMb = QFileInfo(path).size() / 1e6;
+        std::printf("%8d %10.1f %12.0f %12.0f %14.1f %10.2f\n", rows, fileMb, times[2], times[0],
+                    riseMb, riseMb / fileMb);
     }
 
     MuteOffice mute;

@@ -1,10 +1,16 @@
 // The look-up of a row's volume and the species totals, on a grid held in memory and small
 // table fixtures.
 
+#include <thread>
+#include <vector>
+
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QtTest>
 
 #include "common/errors.h"
+#include "common/itemcolumns.h"
+#include "common/numtext.h"
 #include "tablefixture.h"
 #include "tables/lookup.h"
 #include "tables/tablerow.h"
@@ -46,6 +52,11 @@ class TestLookup : public QObject {
     void totals_data();
     void totals();
     void grandTotalLongerThanItsField();
+    void grandTotalOfManyRowsAddedAsTheRuleAdds();
+
+    void rowValuesGiveBackTheirTexts_data();
+    void rowValuesGiveBackTheirTexts();
+    void textsKeptOnceFromManyThreads();
 
   private:
     QString table(const QString &content)
@@ -158,6 +169,12 @@ void TestLookup::lookup()
     QCOMPARE(row[4], unit);
     QCOMPARE(row[5], total);
     QCOMPARE(row[1], length); // nothing else changes
+
+    // A row of values is looked up to the same texts.
+    ItemRow values = ItemRowOf(itemRow(length, diameter, count));
+    LookupRowVolume(table(content), values, std::nullopt);
+    QCOMPARE(ItemRowTexts(values).mid(4), row.mid(4));
+    QCOMPARE(ItemRowText(values, LengthCol), length);
 }
 
 void TestLookup::categoryNumberReplacesTheLength()
@@ -185,6 +202,12 @@ void TestLookup::cellThatIsNotANumber()
     }
     QCOMPARE(row[4], QStringLiteral("0,12"));
     QCOMPARE(row[5], QStringLiteral("old total"));
+
+    ItemRow values = ItemRowOf(row);
+    SetItemRowText(values, RowVolumeCol, QStringLiteral("      0.1200"));
+    QVERIFY_THROWS_EXCEPTION(
+        Error, LookupRowVolume(table(QStringLiteral("Д\t4.0\r\n24\t0,12\r\n")), values, {}));
+    QCOMPARE(ItemRowTexts(values).mid(4), (QStringList{"0,12", "      0.1200"}));
 }
 
 void TestLookup::tableThatCannotBeRead()
@@ -328,6 +351,102 @@ void TestLookup::totals()
     const LotTotals fromSums = kept.totals(items);
     QCOMPARE(linesOf(fromSums), lines);
     QCOMPARE(GrandTotalLine(fromSums.grandTotal), status);
+
+    // Rows of values give the same totals, from scratch and kept.
+    QList<ItemRow> values;
+    for (const QStringList &row : items)
+        values.append(ItemRowOf(row));
+    QCOMPARE(linesOf(SumTotals(values, species)), lines);
+    QCOMPARE(GrandTotalLine(SumTotals(values, species).grandTotal), status);
+    SpeciesTotals keptValues;
+    keptValues.reset(species);
+    for (const ItemRow &row : values)
+        keptValues.add(row);
+    QCOMPARE(linesOf(keptValues.totals(values)), lines);
+    QCOMPARE(GrandTotalLine(keptValues.totals(values).grandTotal), status);
+}
+
+void TestLookup::grandTotalOfManyRowsAddedAsTheRuleAdds()
+{
+    // So many rows that the kept sums cannot vouch for the grand total: it is added up row by
+    // row, and still reads as the rule's.
+    const QStringList species{QStringLiteral("Сосна"), QStringLiteral("Ель")};
+    QList<ItemRow> values;
+    QList<QStringList> texts;
+    QRandomGenerator random(7);
+    SpeciesTotals kept;
+    kept.reset(species);
+    for (int r = 0; r < 300000; ++r) {
+        const QStringList row{species[random.bounded(2)],
+                              "4.0",
+                              "24",
+                              QString::number(1 + random.bounded(999)),
+                              QString::number(random.bounded(1, 99999) / 1000.0, 'f', 3),
+                              ""};
+        ItemRow value = ItemRowOf(row);
+        WriteRowVolume(value, row[UnitVolumeCol]);
+        values.append(value);
+        texts.append(ItemRowTexts(value));
+        kept.add(value);
+    }
+    const LotTotals rule = SumTotals(texts, species);
+    QCOMPARE(kept.totals(values), rule);
+    QCOMPARE(SumTotals(values, species), rule);
+}
+
+void TestLookup::rowValuesGiveBackTheirTexts_data()
+{
+    QTest::addColumn<QStringList>("texts");
+    QTest::addColumn<bool>("volumeGiven");
+    QTest::newRow("looked up") << QStringList{"Сосна",  "4.0",  "24",
+                                              "     5", "0.23", "      1.1500"}
+                               << false;
+    QTest::newRow("no volume") << QStringList{"Ель", "6.5", "30", "   100", "нет", "нет"} << false;
+    QTest::newRow("a file's own total")
+        << QStringList{"Сосна", "4", "24", "     5", "0.23", "1.15"} << true;
+    QTest::newRow("a cell that is no number")
+        << QStringList{"Сосна", "4.0", "24", "     1", "0,12", "old total"} << true;
+    QTest::newRow("nothing looked up")
+        << QStringList{"Сосна", "4.0", "24", "     1", "", ""} << false;
+    QTest::newRow("a unit volume without its total")
+        << QStringList{"Сосна", "4.0", "24", "     2", "0.23", ""} << true;
+    QTest::newRow("huge") << QStringList{"Сосна",  "4.0",   "24",
+                                         "999999", "1e300", FormatFixed(1e300 * 999999, 12, 4)}
+                          << false;
+}
+
+void TestLookup::rowValuesGiveBackTheirTexts()
+{
+    QFETCH(QStringList, texts);
+    QFETCH(bool, volumeGiven);
+    const ItemRow row = ItemRowOf(texts, 3);
+    QCOMPARE(ItemRowTexts(row), texts);
+    QCOMPARE(row.volumeGiven, volumeGiven);
+    QCOMPARE(row.category, quint8(3));
+    // A text is kept once: equal texts are one.
+    QCOMPARE(row.species, RowText(QString(texts[SpeciesCol])));
+    QCOMPARE(row.species.text(), texts[SpeciesCol]);
+}
+
+void TestLookup::textsKeptOnceFromManyThreads()
+{
+    // Threads keep the same new texts at once: each text gets one number, which reads it back.
+    constexpr int Texts = 20000;
+    QList<QList<RowText>> kept(4);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t)
+        threads.emplace_back([&kept, t] {
+            for (int i = 0; i < Texts; ++i)
+                kept[t].append(RowText(QStringLiteral("поток %1").arg((i * (t + 1)) % Texts)));
+        });
+    for (std::thread &thread : threads)
+        thread.join();
+    for (int t = 0; t < 4; ++t)
+        for (int i = 0; i < Texts; i += 97) {
+            const QString text = QStringLiteral("поток %1").arg((i * (t + 1)) % Texts);
+            QCOMPARE(kept[t][i].text(), text);
+            QCOMPARE(kept[t][i], RowText(text));
+        }
 }
 
 void TestLookup::grandTotalLongerThanItsField()

@@ -16,8 +16,11 @@
 #include "recordingboxes.h"
 #include "tablefixture.h"
 #include "tables/lookup.h"
+#include "worktable/itemmodels.h"
+#include "worktable/lotrows.h"
 #include "worktable/tallyentry.h"
 #include "worktable/typedchoice.h"
+#include "worktable/undohistory.h"
 #include "worktable/worktable.h"
 
 namespace {
@@ -95,6 +98,8 @@ class TestWorkTable : public QObject {
     void typedTextChoosesAnItem_data();
     void typedTextChoosesAnItem();
     void marksSurviveTheHistorysLimit();
+    void historyJoinsAndDropsItsSteps();
+    void rowIndexAndSumsFollowTheRows();
 
   private:
     // What the lot on the table is, as the user sees it.
@@ -928,6 +933,94 @@ void TestWorkTable::typedTextChoosesAnItem()
     QFETCH(int, current);
     QFETCH(int, chosen);
     QCOMPARE(ItemChosenByTyping(items, typed, current), chosen);
+}
+
+void TestWorkTable::historyJoinsAndDropsItsSteps()
+{
+    const auto step = [](int n) {
+        HistoryStep made;
+        made.changes.push_back(DetailsChanged{{}, {}});
+        made.generationBefore = quint64(n);
+        made.generationAfter = quint64(n + 1);
+        return made;
+    };
+    UndoHistory history;
+    for (int n = 0; n < 5; ++n)
+        history.add(step(n));
+    const quint64 mark = history.mark();
+    QVERIFY(!history.hasStepsSince(mark));
+    for (int n = 5; n < 8; ++n)
+        history.add(step(n));
+    QVERIFY(history.hasStepsSince(mark));
+
+    // The three steps since the mark become one, from the first's start to the last's end.
+    history.joinStepsSince(mark);
+    QCOMPARE(history.undoCount(), 6);
+    HistoryStep joined = history.takeLast(false);
+    QCOMPARE(joined.changes.size(), std::size_t(3));
+    QCOMPARE(joined.generationBefore, quint64(5));
+    QCOMPARE(joined.generationAfter, quint64(8));
+    history.moved(std::move(joined), false);
+    QVERIFY(history.canRedo());
+    QVERIFY(!history.hasStepsSince(mark));
+
+    // A new step leaves nothing to redo; beyond the limit the oldest go, and a mark still
+    // counts only the steps after it.
+    history.add(step(8));
+    QVERIFY(!history.canRedo());
+    const quint64 late = history.mark();
+    for (std::size_t n = 0; n < UndoHistory::Length; ++n)
+        history.add(step(9));
+    QCOMPARE(history.undoCount(), int(UndoHistory::Length));
+    history.joinStepsSince(late);
+    QCOMPARE(history.undoCount(), 1);
+    QCOMPARE(history.takeLast(false).changes.size(), UndoHistory::Length);
+}
+
+void TestWorkTable::rowIndexAndSumsFollowTheRows()
+{
+    // Rows come and go at random: the first row of every key is found, and the totals are the
+    // rule's.
+    LotRows rows;
+    ItemRowsModel model(rows.rows(), nullptr);
+    rows.attach(&model);
+    rows.reset({}, Species);
+    QRandomGenerator random(11);
+    const auto randomRow = [&] {
+        return ItemRowOf({Species[random.bounded(3)], QStringLiteral("4.0"),
+                          QString::number(20 + 2 * random.bounded(3)),
+                          QString::number(1 + random.bounded(5)), QStringLiteral("0.19"),
+                          QString()},
+                         random.bounded(2));
+    };
+    for (int step = 0; step < 400; ++step) {
+        const int count = rows.count();
+        switch (count == 0 ? 0 : random.bounded(5)) {
+        case 0:
+            rows.insert(random.bounded(count + 1), {randomRow()});
+            break;
+        case 1:
+            rows.insert(count, {randomRow(), randomRow()}); // at the end
+            break;
+        case 2:
+            rows.remove(random.bounded(count), 1);
+            break;
+        case 3:
+            rows.removeMovingUp(random.bounded(count));
+            break;
+        default:
+            rows.replace(random.bounded(count), randomRow());
+        }
+        for (int probe = 0; probe < 3; ++probe) {
+            const RowKey key = KeyOf(randomRow());
+            int first = -1;
+            for (int r = 0; r < rows.count() && first < 0; ++r)
+                if (KeyOf(rows.at(r)) == key)
+                    first = r;
+            QCOMPARE(rows.find(key), first);
+        }
+        QCOMPARE(rows.totals(), SumTotals(Texts(rows.rows()), Species));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestWorkTable)

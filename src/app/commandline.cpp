@@ -218,7 +218,7 @@ int RunReportCommand(const CommandLine &line)
     if (!RegularFileExists(templatePath))
         return fail(2, QStringLiteral("Нет шаблона отчёта «%1».").arg(templatePath));
 
-    const LotParse parse = ReadLotFile(line.reportLot);
+    LotParse parse = ReadLotFile(line.reportLot);
     if (!parse.ok())
         return fail(2, LotErrorText(line.reportLot, parse) + u'.');
     // The volumes are those of the tables now, as when the lot is opened in the window; any
@@ -226,7 +226,8 @@ int RunReportCommand(const CommandLine &line)
     PrintedBoxes boxes;
     WorkTable table(folder, boxes);
     RunAction(boxes, [&] { table.loadSpecies(); });
-    const LotRecount recount = table.setLot(parse.lot);
+    const Material material = parse.lot.material;
+    const LotRecount recount = table.setLot(std::move(parse.lot));
     if (!recount.taken())
         return fail(2, LotErrorText(line.reportLot, recount.refusalInFile(parse.linesBeforeRows)) +
                            u'.');
@@ -239,7 +240,7 @@ int RunReportCommand(const CommandLine &line)
                            .arg(folder.path()));
 
     ReportSettings settings;
-    settings.basisLine = BasisLine(parse.lot.material, ReadTableBasis(folder));
+    settings.basisLine = BasisLine(material, ReadTableBasis(folder));
     settings.details = table.details();
     settings.outputPath = output;
     // With a display the report is made in the user's office, which goes on. Without one the

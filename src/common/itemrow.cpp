@@ -175,7 +175,7 @@ void SetItemRowText(ItemRow &row, int col, const QString &text)
             made = MadeRowVolume(row);
         } catch (const Error &) {
         }
-        row.volumeGiven = made != text;
+        row.volumeGiven = made.value_or(QString()) != text;
         row.givenVolume = row.volumeGiven ? RowText(text) : RowText();
         break;
     }

@@ -309,7 +309,9 @@ LotParse parseLot(QByteArrayView bytes)
 
     parse.lot.rows.reserve(*rows);
     QList<QString> unquoted;
-    std::array<QString, ItemColumnCount> cells;
+    // The cells view the line, or their unescaped text when they hold a backslash.
+    std::array<QStringView, ItemColumnCount> cells;
+    std::array<QString, ItemColumnCount> unescapedCells;
     for (int n = parse.linesBeforeRows; n < static_cast<int>(whole); ++n) {
         const int line = n + 1;
         unquoted.clear();
@@ -319,16 +321,20 @@ LotParse parseLot(QByteArrayView bytes)
             return failure(line,
                            QStringLiteral("полей %1, а нужно %2").arg(fields.size()).arg(Fields));
         for (int c = 0; c < ItemColumnCount; ++c) {
+            cells[c] = fields[c];
+            if (!fields[c].contains(u'\\'))
+                continue;
             std::optional<QString> cell = unescaped(fields[c]);
             if (!cell)
                 return failure(line,
                                QStringLiteral("обратная косая черта не перед \\\\, t, n или r "
                                               "в поле %1")
                                    .arg(c + 1));
-            cells[c] = *std::move(cell);
+            unescapedCells[c] = *std::move(cell);
+            cells[c] = unescapedCells[c];
         }
-        const QString &length = cells[LengthCol];
-        if (length != QStringLiteral("нет") && !plainDecimal(length))
+        const QStringView length = cells[LengthCol];
+        if (length != u"нет" && !plainDecimal(length))
             return failure(line, QStringLiteral("длина «%1» не число").arg(length));
         if (!plainWholeNumber(cells[DiameterCol], MaxDiameter))
             return failure(line, QStringLiteral("диаметр «%1» не целое положительное число")
@@ -353,7 +359,7 @@ LotParse parseLot(QByteArrayView bytes)
         row.count = *pieces; // written as the grid writes it, whatever its blanks in the file
         row.unitVolume = RowText(cells[UnitVolumeCol]);
         row.category = static_cast<quint8>(categoryNumber);
-        SetItemRowText(row, RowVolumeCol, cells[RowVolumeCol]);
+        SetItemRowText(row, RowVolumeCol, cells[RowVolumeCol].toString());
         parse.lot.rows.append(row);
     }
     return parse;

@@ -1,5 +1,7 @@
 #include "lookup.h"
 
+#include <cmath>
+
 #include "common/errors.h"
 #include "common/floatops.h"
 #include "common/itemcolumns.h"
@@ -82,13 +84,26 @@ QString DiameterKey(const ItemRow &row)
 
 void WriteRowVolume(ItemRow &row, const QString &outcome)
 {
+    WriteRowVolume(row, RowText(outcome));
+}
+
+void WriteRowVolume(ItemRow &row, RowText unit)
+{
+    // A number of any size a table holds makes a volume with any count: nothing to check.
+    const std::optional<double> value = unit.number();
+    if (unit == NoVolumeText() || (value && std::isfinite(*value) && std::fabs(*value) < 1e290)) {
+        row.unitVolume = unit;
+        row.givenVolume = RowText();
+        row.volumeGiven = false;
+        return;
+    }
     ItemRow looked = row;
-    looked.unitVolume = RowText(outcome);
+    looked.unitVolume = unit;
     looked.givenVolume = RowText();
     looked.volumeGiven = false;
     try {
         if (!MadeRowVolume(looked))
-            ParseFloat(outcome); // raises: the cell is not a number
+            ParseFloat(unit.text()); // raises: the cell is not a number
     } catch (...) {
         // The unit volume shows the cell; the row's volume stays as it read.
         looked.givenVolume = RowText(ItemRowText(row, RowVolumeCol));

@@ -37,6 +37,7 @@ void LookupRowVolume(const QString &path, QStringList &row, std::optional<int> c
 QString LengthKey(const ItemRow &row, std::optional<int> category);
 QString DiameterKey(const ItemRow &row);
 void WriteRowVolume(ItemRow &row, const QString &outcome);
+void WriteRowVolume(ItemRow &row, RowText outcome);
 void LookupRowVolume(const QString &path, ItemRow &row, std::optional<int> category);
 
 /// A volume table read once, for looking up many rows at a time (a lot being opened): the same

@@ -1,7 +1,10 @@
 #include "totals.h"
 
+#include <algorithm>
+#include <bit>
 #include <cmath>
 
+#include "common/errors.h"
 #include "common/floatops.h"
 #include "common/itemcolumns.h"
 #include "common/numtext.h"
@@ -56,16 +59,15 @@ bool grandTotalExact(qint64 additions, qint64 units)
     return 1.5 * static_cast<double>(additions) * ulp < 1e-4 / 3;
 }
 
-// Adds one row's volume text to the species' line (started when the last line is another
-// species') and to the grand total, as the rule does.
-void addToSpeciesTotal(LotTotals &totals, const QString &species, const QString &volumeText)
+// Adds one row's volume (as its text reads) to the species' line (started when the last line is
+// another species') and to the grand total, as the rule does.
+void addToSpeciesTotal(LotTotals &totals, const QString &species, double rowVolume)
 {
     if (totals.lines.isEmpty() || totals.lines.back().species != species)
         totals.lines.append({species, QStringLiteral("0")});
     SpeciesTotalLine &line = totals.lines.back();
     const DecimalParse parsed = ParseDecimal(line.volume);
     const double lineValue = parsed.ok() ? parsed.value : 0;
-    const double rowVolume = ParseDecimal(volumeText).value;
     totals.grandTotal = StoreDouble(CheckedAdd(totals.grandTotal, rowVolume));
     line.volume = FormatFixed(StoreDouble(CheckedAdd(lineValue, rowVolume)), 12, 4);
 }
@@ -99,14 +101,90 @@ QString counted(qint64 n, const char *one, const char *few, const char *many)
 
 } // namespace
 
+namespace {
+
+// The first slot to try for a key in a table of `size` slots, a power of two: the high bits of
+// the key times the golden ratio, which all bits of the key stir.
+std::size_t slotOf(quint64 key, std::size_t size)
+{
+    const int bits = std::countr_zero(size);
+    return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ULL) >> (64 - bits));
+}
+
+} // namespace
+
+RowVolume RowVolumes::of(const ItemRow &row)
+{
+    const auto read = [](const QString &text) {
+        RowVolume volume{regularUnits(text), 0, text == NoVolume};
+        try {
+            volume.value = ParseDecimal(text).value;
+        } catch (const Error &) {
+            volume.fault = true; // beyond the range of a double: the rule raises on it
+        }
+        return volume;
+    };
+    if (row.volumeGiven) {
+        auto found = given_.constFind(row.givenVolume.id());
+        if (found == given_.cend())
+            found = given_.insert(row.givenVolume.id(), read(row.givenVolume.text()));
+        return *found;
+    }
+    constexpr std::size_t LargestTable = std::size_t(1) << 20;
+    if (2 * (madeCount_ + 1) > made_.size()) {
+        // Grown to twice its size (filled anew), or emptied at its largest.
+        std::vector<Made> old;
+        old.swap(made_);
+        made_.assign(std::max<std::size_t>(1024, std::min(2 * old.size(), LargestTable)), {});
+        madeCount_ = 0;
+        if (made_.size() > old.size())
+            for (const Made &slot : old)
+                if (slot.key != 0) {
+                    std::size_t i = slotOf(slot.key, made_.size());
+                    while (made_[i].key != 0)
+                        i = (i + 1) & (made_.size() - 1);
+                    made_[i] = slot;
+                    ++madeCount_;
+                }
+    }
+    // Never 0: the unit volume's number is below 2^32.
+    const quint64 key = ((quint64(row.unitVolume.id()) + 1) << 32) | quint32(row.count);
+    std::size_t i = slotOf(key, made_.size());
+    while (made_[i].key != 0) {
+        if (made_[i].key == key)
+            return made_[i].volume;
+        i = (i + 1) & (made_.size() - 1);
+    }
+    made_[i] = {key, read(ItemRowText(row, RowVolumeCol))};
+    ++madeCount_;
+    return made_[i].volume;
+}
+
 LotTotals SumTotals(const QList<ItemRow> &rows, const QStringList &species)
 {
-    // The rule works on the texts; it is taken only for lots whose volumes are not all plain.
-    QList<QStringList> texts;
-    texts.reserve(rows.size());
+    RowVolumes volumes;
+    return SumTotals(rows, species, volumes);
+}
+
+LotTotals SumTotals(const QList<ItemRow> &rows, const QStringList &species, RowVolumes &volumes)
+{
+    LotTotals totals;
+    for (const QString &name : species) {
+        const RowText id(name);
+        for (const ItemRow &row : rows)
+            if (row.species == id) {
+                const RowVolume volume = volumes.of(row);
+                if (volume.fault)
+                    ParseDecimal(ItemRowText(row, RowVolumeCol)); // raises the fault
+                addToSpeciesTotal(totals, name, volume.value);
+            }
+    }
     for (const ItemRow &row : rows)
-        texts.append(ItemRowTexts(row));
-    return SumTotals(texts, species);
+        if (const RowVolume volume = volumes.of(row); volume.none) {
+            ++totals.rowsWithoutVolume;
+            totals.piecesWithoutVolume += std::max(row.count, 0);
+        }
+    return totals;
 }
 
 LotTotals SumTotals(const QList<QStringList> &rows, const QStringList &species)
@@ -115,7 +193,7 @@ LotTotals SumTotals(const QList<QStringList> &rows, const QStringList &species)
     for (const QString &name : species)
         for (const QStringList &row : rows)
             if (row.value(SpeciesCol) == name)
-                addToSpeciesTotal(totals, name, row.value(RowVolumeCol));
+                addToSpeciesTotal(totals, name, ParseDecimal(row.value(RowVolumeCol)).value);
     for (const QStringList &row : rows)
         if (withoutVolume(row)) {
             ++totals.rowsWithoutVolume;
@@ -159,44 +237,49 @@ void SpeciesTotals::remove(const QStringList &row)
 
 void SpeciesTotals::add(const ItemRow &row)
 {
-    change(row.species.text(), ItemRowText(row, RowVolumeCol), std::max(row.count, 0), 1);
+    change(row.species.text(), volumes_.of(row), std::max(row.count, 0), 1);
 }
 
 void SpeciesTotals::remove(const ItemRow &row)
 {
-    change(row.species.text(), ItemRowText(row, RowVolumeCol), std::max(row.count, 0), -1);
+    change(row.species.text(), volumes_.of(row), std::max(row.count, 0), -1);
 }
 
 void SpeciesTotals::change(const QString &species, const QString &volume, int count, int sign)
 {
-    if (volume == NoVolume) {
+    change(species, RowVolume{regularUnits(volume), 0, volume == NoVolume}, count, sign);
+}
+
+void SpeciesTotals::change(const QString &species, const RowVolume &volume, int count, int sign)
+{
+    if (volume.none) {
         rowsWithoutVolume_ += sign;
         piecesWithoutVolume_ += sign * count;
     }
     Sums &sums = sums_[species];
     sums.rows += sign;
-    const qint64 units = regularUnits(volume);
-    if (units < 0)
+    if (volume.units < 0)
         sums.irregular += sign;
     else
-        sums.units += sign * units;
+        sums.units += sign * volume.units;
 }
 
 LotTotals SpeciesTotals::totals(const QList<QStringList> &rows) const
 {
-    if (std::optional<LotTotals> kept = keptTotals())
+    if (std::optional<LotTotals> kept = keptTotals(nullptr))
         return *std::move(kept);
     return SumTotals(rows, species_);
 }
 
 LotTotals SpeciesTotals::totals(const QList<ItemRow> &rows) const
 {
-    if (std::optional<LotTotals> kept = keptTotals())
-        return *std::move(kept);
-    return SumTotals(rows, species_);
+    std::optional<LotTotals> kept = keptTotals(&rows);
+    if (!kept)
+        return SumTotals(rows, species_, volumes_);
+    return *std::move(kept);
 }
 
-std::optional<LotTotals> SpeciesTotals::keptTotals() const
+std::optional<LotTotals> SpeciesTotals::keptTotals(const QList<ItemRow> *rows) const
 {
     LotTotals totals;
     totals.rowsWithoutVolume = rowsWithoutVolume_;
@@ -222,8 +305,20 @@ std::optional<LotTotals> SpeciesTotals::keptTotals() const
         grandUnits += found->units;
         additions += found->rows;
     }
-    if (!grandTotalExact(additions, grandUnits))
+    if (grandTotalExact(additions, grandUnits)) {
+        totals.grandTotal = static_cast<double>(grandUnits) / 10000.0;
+        return totals;
+    }
+    if (!rows)
         return std::nullopt;
-    totals.grandTotal = static_cast<double>(grandUnits) / 10000.0;
+    // The lines are exact; the grand total is added up as the rule adds it, row by row in the
+    // order of the species list, each row's volume as its text reads.
+    for (const QString &name : species_) {
+        const RowText id(name);
+        for (const ItemRow &row : *rows)
+            if (row.species == id)
+                totals.grandTotal =
+                    StoreDouble(CheckedAdd(totals.grandTotal, volumes_.of(row).value));
+    }
     return totals;
 }

@@ -11,7 +11,9 @@
 // rounding of the rule can reach the fourth decimal; outside those bounds (a negative or huge
 // volume, a text that is not a volume) it falls back on the rule itself.
 
+#include <cstddef>
 #include <optional>
+#include <vector>
 
 #include <QHash>
 #include <QList>
@@ -43,6 +45,34 @@ struct LotTotals {
 LotTotals SumTotals(const QList<QStringList> &rows, const QStringList &species);
 LotTotals SumTotals(const QList<ItemRow> &rows, const QStringList &species);
 
+/// A row's volume as the totals read its text: in ten-thousandths when it is a plain 4-decimal
+/// number of a sane size (-1 when not), its value, and whether it is "нет".
+struct RowVolume {
+    qint64 units = 0;
+    double value = 0;
+    bool none = false;
+    bool fault = false; ///< the text is a number beyond the range of a double
+};
+
+/// The volumes of rows, each text read once: rows share a few unit volumes and counts.
+class RowVolumes {
+  public:
+    RowVolume of(const ItemRow &row);
+
+  private:
+    // Unit volume and count → the volume made of them, in a table of open addressing (a row's
+    // look-up is one probe or two); it is emptied when it would grow beyond its largest size.
+    struct Made {
+        quint64 key = 0; // 0: an empty slot
+        RowVolume volume;
+    };
+    std::vector<Made> made_;
+    std::size_t madeCount_ = 0;
+    QHash<quint32, RowVolume> given_; // the text given
+};
+
+LotTotals SumTotals(const QList<ItemRow> &rows, const QStringList &species, RowVolumes &volumes);
+
 /// "Итого по всем породам: <grand total in 10 characters, 4 decimals> м.куб."
 QString GrandTotalLine(double grandTotal);
 
@@ -70,11 +100,14 @@ class SpeciesTotals {
         qint64 irregular = 0; // rows whose volume is not a plain 4-decimal text of a sane size
     };
     void change(const QString &species, const QString &volume, int count, int sign);
-    // The totals from the sums, or nothing when they cannot give the rule's texts.
-    std::optional<LotTotals> keptTotals() const;
+    void change(const QString &species, const RowVolume &volume, int count, int sign);
+    // The totals from the sums, or nothing when they cannot give the rule's texts; the grand
+    // total added up row by row from `rows` when the sums cannot give it.
+    std::optional<LotTotals> keptTotals(const QList<ItemRow> *rows) const;
 
     QStringList species_;
     QHash<QString, Sums> sums_;
     int rowsWithoutVolume_ = 0;
     qint64 piecesWithoutVolume_ = 0;
+    mutable RowVolumes volumes_;
 };

@@ -481,6 +481,24 @@ bool volumeFromAFile(const QString &text, double most)
     return value && std::isfinite(*value) && *value >= 0 && *value <= most;
 }
 
+// A row's keys in one of the tables, and what the table gives for them.
+struct LookupKey {
+    const LoadedVolumeTable *table;
+    int category; // -1: looked up by the length
+    quint32 length, diameter;
+    bool operator==(const LookupKey &) const = default;
+};
+
+size_t qHash(const LookupKey &key, size_t seed = 0)
+{
+    return qHashMulti(seed, key.table, key.category, key.length, key.diameter);
+}
+
+struct LookedUp {
+    RowText length, diameter; // as the table writes them
+    RowText unitVolume;
+};
+
 } // namespace
 
 LotRecount WorkTable::setLot(Lot lot)
@@ -514,6 +532,7 @@ LotRecount WorkTable::setLot(Lot lot)
     QList<ItemRow> &rows = lot.rows;
     QHash<QString, std::shared_ptr<LoadedVolumeTable>> tables;
     QHash<QString, QString> unreadable; // table → why it could not be read
+    QHash<LookupKey, LookedUp> lookedUp;
     for (qsizetype r = 0; r < rows.size(); ++r) {
         ItemRow &row = rows[r];
         QString table = materialTable;
@@ -539,12 +558,24 @@ LotRecount WorkTable::setLot(Lot lot)
                     throw;
                 }
             }
-            // A number written otherwise than the table writes it ("4" for "4.0", as a
-            // spreadsheet saves it) stands for the table's own text.
-            if (!category)
-                row.length = RowText(loaded->lengthAsWritten(row.length.text()));
-            row.diameter = RowText(loaded->diameterAsWritten(row.diameter.text()));
-            WriteRowVolume(row, loaded->unitVolume(LengthKey(row, category), DiameterKey(row)));
+            // Rows share their keys: each is looked up once.
+            const LookupKey key{loaded.get(), category.value_or(-1), row.length.id(),
+                                row.diameter.id()};
+            auto found = lookedUp.constFind(key);
+            if (found == lookedUp.cend()) {
+                // A number written otherwise than the table writes it ("4" for "4.0", as a
+                // spreadsheet saves it) stands for the table's own text.
+                ItemRow keys = row;
+                if (!category)
+                    keys.length = RowText(loaded->lengthAsWritten(row.length.text()));
+                keys.diameter = RowText(loaded->diameterAsWritten(row.diameter.text()));
+                const RowText unit(
+                    loaded->unitVolume(LengthKey(keys, category), DiameterKey(keys)));
+                found = lookedUp.insert(key, {keys.length, keys.diameter, unit});
+            }
+            row.length = found->length;
+            row.diameter = found->diameter;
+            WriteRowVolume(row, found->unitVolume);
         } catch (const Error &e) {
             // Without its table the row keeps the file's volumes: those must be volumes, or
             // every total of the lot would be a nonsense.
