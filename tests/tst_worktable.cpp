@@ -99,6 +99,7 @@ class TestWorkTable : public QObject {
     void typedTextChoosesAnItem();
     void marksSurviveTheHistorysLimit();
     void historyJoinsAndDropsItsSteps();
+    void deleteCommandFollowsTheRows();
     void rowIndexAndSumsFollowTheRows();
 
   private:
@@ -933,6 +934,30 @@ void TestWorkTable::typedTextChoosesAnItem()
     QFETCH(int, current);
     QFETCH(int, chosen);
     QCOMPARE(ItemChosenByTyping(items, typed, current), chosen);
+}
+
+void TestWorkTable::deleteCommandFollowsTheRows()
+{
+    QSignalSpy told(table_.get(), &WorkTable::canDeleteRowChanged);
+    table_->startMaterial(Material::Roundwood);
+    QVERIFY(!table_->canDeleteRow());
+    QCOMPARE(told.count(), 0);
+    table_->insertRow();
+    QVERIFY(table_->canDeleteRow());
+    QCOMPARE(told.takeFirst(), QVariantList{true});
+    table_->insertRow();
+    QCOMPARE(told.count(), 0); // told once
+    // A new table leaves the command as it was, though the one row cannot be deleted.
+    table_->startMaterial(Material::Roundwood);
+    QVERIFY(!table_->canDeleteRow());
+    QCOMPARE(told.count(), 0);
+    table_->undo();
+    QCOMPARE(told.count(), 0); // three rows again: still true
+    table_->selectCell(SpeciesCol, 3);
+    table_->deleteRow();
+    table_->deleteRow();
+    QVERIFY(!table_->canDeleteRow());
+    QCOMPARE(told.takeFirst(), QVariantList{false});
 }
 
 void TestWorkTable::historyJoinsAndDropsItsSteps()

@@ -373,6 +373,7 @@ void MainWindow::connectHandlers()
     connect(table_.get(), &WorkTable::totalsChanged, this, &MainWindow::showTotals);
     connect(table_.get(), &WorkTable::currentCellMoved, this, &MainWindow::showCurrentCell);
     connect(table_.get(), &WorkTable::historyChanged, this, &MainWindow::showHistory);
+    connect(table_.get(), &WorkTable::canDeleteRowChanged, this, &MainWindow::setDeleteEnabled);
     connect(table_.get(), &WorkTable::lotReplacedByHistory, this,
             &MainWindow::lotReplacedByHistory);
     connect(document_.get(), &LotDocument::titleChanged, this, &MainWindow::updateTitle);
@@ -478,13 +479,11 @@ void MainWindow::lotOpened(bool materialShown)
     if (materialShown && table_->material())
         showMaterialName(*table_->material());
     showTable();
-    setDeleteEnabled(table_->rowCount() > 1);
 }
 
 void MainWindow::undo()
 {
     RunAction([this] { table_->undo(); });
-    setDeleteEnabled(table_->rowCount() > 1);
     // A diameter left in the tally's input belongs to the lot before the step.
     if (tallyPanel->isVisible())
         tallyPanel->diameterEdit->clear();
@@ -493,7 +492,6 @@ void MainWindow::undo()
 void MainWindow::redo()
 {
     RunAction([this] { table_->redo(); });
-    setDeleteEnabled(table_->rowCount() > 1);
     if (tallyPanel->isVisible())
         tallyPanel->diameterEdit->clear();
 }
@@ -619,10 +617,7 @@ void MainWindow::gridKeyDown(int key)
 {
     if (key != Qt::Key_Down)
         return;
-    const int before = table_->rowCount();
     table_->arrowDown();
-    if (table_->rowCount() > before)
-        setDeleteEnabled(true);
 }
 
 void MainWindow::insertRow()
@@ -630,15 +625,11 @@ void MainWindow::insertRow()
     if (!table_->hasTable())
         return;
     RunAction([this] { table_->insertRow(); });
-    setDeleteEnabled(true);
 }
 
 void MainWindow::deleteRow()
 {
-    const int before = table_->rowCount();
     RunAction([this] { table_->deleteRow(); });
-    if (table_->rowCount() < before && table_->rowCount() == 1)
-        setDeleteEnabled(false);
 }
 
 // ---- The tally ----
@@ -681,7 +672,6 @@ void MainWindow::enterTally(int species, int length, const QString &text)
     if (!RunAction([&] { outcome = table_->tally(species, length, text); }))
         return;
     tallyPanel->showOutcome(outcome.taken, outcome.message);
-    setDeleteEnabled(table_->rowCount() > 1);
 }
 
 void MainWindow::mergeEqualRows()
@@ -692,7 +682,6 @@ void MainWindow::mergeEqualRows()
     showStatus(merged > 0 ? QStringLiteral("Объединено строк: %1").arg(merged)
                           : QStringLiteral("Одинаковых строк нет"),
                10000);
-    setDeleteEnabled(table_->rowCount() > 1);
 }
 
 // ---- The report and the end ----

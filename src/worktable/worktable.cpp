@@ -6,6 +6,7 @@
 
 #include <QFileInfo>
 #include <QHash>
+#include <QScopedValueRollback>
 
 #include "common/errors.h"
 #include "common/itemcolumns.h"
@@ -117,7 +118,7 @@ TableState WorkTable::state() const
 
 void WorkTable::tellCanDeleteRow()
 {
-    if (canDeleteRow() != canDeleteRowTold_) {
+    if (!materialStarting_ && canDeleteRow() != canDeleteRowTold_) {
         canDeleteRowTold_ = canDeleteRow();
         emit canDeleteRowChanged(canDeleteRowTold_);
     }
@@ -220,6 +221,7 @@ void WorkTable::warnAboutTableFaults()
 
 void WorkTable::startMaterial(Material material)
 {
+    const QScopedValueRollback starting(materialStarting_, true); // outlives the command
     Command command(*this);
     Replacement replacement(*this);
     const quint64 before = generation_;

@@ -207,7 +207,8 @@ class WorkTable : public QObject {
     void newLotStarted();
     /// What can be undone or redone changed.
     void historyChanged();
-    /// Whether a row may be deleted changed.
+    /// Whether a row may be deleted changed. A new table does not tell it: the delete command
+    /// stays as it was, and does nothing on the one row.
     void canDeleteRowChanged(bool can);
     /// The undo history put another whole lot on the table (before or after a new table or an
     /// opened lot); its material may have changed.
@@ -266,7 +267,8 @@ class WorkTable : public QObject {
     UndoHistory history_;
     std::optional<HistoryStep> recording_; // the step of the command running now
     bool canDeleteRowTold_ = false;
-    bool replacing_ = false; // a whole-lot change records itself as one
+    bool materialStarting_ = false; // a new table leaves the delete command as it was
+    bool replacing_ = false;        // a whole-lot change records itself as one
 
     int currentRow_ = 0; // 0: no current cell yet
     int currentCol_ = 0;
