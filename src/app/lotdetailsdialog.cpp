@@ -26,7 +26,7 @@ LotDetailsDialog::LotDetailsDialog(QWidget *parent) : QDialog(parent)
     setWindowTitle(QStringLiteral("Сведения о партии"));
     auto *form = new QFormLayout;
     for (int f = 0; f < DetailFieldCount; ++f) {
-        const QString name = DetailFieldNamesOf(DetailField(f)).name;
+        const QString name = DetailFieldName(DetailField(f));
         QWidget *field = nullptr;
         if (DetailField(f) == DetailField::MeasuredOn) {
             dateField = new QDateEdit(this);

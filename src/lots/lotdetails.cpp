@@ -2,31 +2,31 @@
 
 #include <algorithm>
 
-DetailFieldNames DetailFieldNamesOf(DetailField field)
+QString DetailFieldName(DetailField field)
 {
     switch (field) {
     case DetailField::Organization:
-        return {QStringLiteral("Организация"), QStringLiteral("Организация:")};
+        return QStringLiteral("Организация");
     case DetailField::Forestry:
-        return {QStringLiteral("Лесничество"), QStringLiteral("Лесничество:")};
+        return QStringLiteral("Лесничество");
     case DetailField::District:
-        return {QStringLiteral("Участковое"), QStringLiteral("Участковое:")};
+        return QStringLiteral("Участковое");
     case DetailField::Quarter:
-        return {QStringLiteral("Квартал №"), QStringLiteral("Квартал №")};
+        return QStringLiteral("Квартал №");
     case DetailField::Compartment:
-        return {QStringLiteral("Выдел №"), QStringLiteral("Выдел №")};
+        return QStringLiteral("Выдел №");
     case DetailField::CuttingArea:
-        return {QStringLiteral("Лесосека №"), QStringLiteral("Лесосека №")};
+        return QStringLiteral("Лесосека №");
     case DetailField::CuttingKind:
-        return {QStringLiteral("Вид рубки"), QStringLiteral("Вид рубки:")};
+        return QStringLiteral("Вид рубки");
     case DetailField::ForestUser:
-        return {QStringLiteral("Лесопользователь"), QStringLiteral("Лесопользователь:")};
+        return QStringLiteral("Лесопользователь");
     case DetailField::Place:
-        return {QStringLiteral("Место обмера"), QStringLiteral("Место обмера:")};
+        return QStringLiteral("Место обмера");
     case DetailField::MeasuredOn:
         break;
     }
-    return {QStringLiteral("Дата обмера"), QStringLiteral("Дата обмера:")};
+    return QStringLiteral("Дата обмера");
 }
 
 QDate LotDetails::measuredOn() const

@@ -23,14 +23,8 @@ enum class DetailField {
 
 inline constexpr int DetailFieldCount = 10;
 
-/// How a field is named: in a lot file and on the form ("Лесничество"), and as the label the
-/// report's template puts before its cell ("Лесничество:").
-struct DetailFieldNames {
-    QString name;
-    QString templateLabel;
-};
-
-DetailFieldNames DetailFieldNamesOf(DetailField field);
+/// How a field is named in a lot file and on the form ("Лесничество").
+QString DetailFieldName(DetailField field);
 
 struct LotDetails {
     /// The texts of the fields, by DetailField; the date of measurement as yyyy-MM-dd, or empty.

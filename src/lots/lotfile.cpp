@@ -94,7 +94,7 @@ QByteArray LotFileText(const Lot &lot)
     text += Signature + QStringLiteral("\tверсия %1\n").arg(Version);
     text += QStringLiteral("Материал\t") + MaterialName(lot.material) + u'\n';
     for (int f = 0; f < DetailFieldCount; ++f)
-        text += DetailFieldNamesOf(DetailField(f)).name + u'\t' + written(lot.details.values[f]) +
+        text += DetailFieldName(DetailField(f)) + u'\t' + written(lot.details.values[f]) +
                 u'\n';
     text += QStringLiteral("Строк\t%1\n").arg(lot.rows.size());
     text += ItemColumnHeadings.join(u'\t') + u'\t' + CategoryHeading + u'\n';
@@ -266,7 +266,7 @@ LotParse parseLot(QByteArrayView bytes)
     const int detailLines = *version >= 2 ? DetailFieldCount : 0;
     for (int f = 0; f < detailLines; ++f) {
         const int line = 3 + f;
-        const QString name = DetailFieldNamesOf(DetailField(f)).name;
+        const QString name = DetailFieldName(DetailField(f));
         QList<QString> unquoted;
         const QList<QStringView> fields = fieldsOf(lines[line - 1], unquoted);
         if (fields.value(0) != name)

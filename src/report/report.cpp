@@ -19,6 +19,7 @@
 #include "common/messages.h"
 #include "common/numtext.h"
 #include "common/textgrid.h"
+#include "reporthead.h"
 #include "reportpasses.h"
 #include "tables/tablefolder.h"
 #include "tables/totals.h"
@@ -65,25 +66,23 @@ QString ReportTemplatePath(const QString &executableDirectory)
 
 namespace {
 
-// The head of the report above the table: line 2 says what the volumes are, and each detail of
-// the lot goes into the cell after its label, wherever the template puts that label.
+// The head of the report above the table (reporthead.h).
 void writeHead(Worksheet &sheet, const ReportSettings &settings)
 {
     if (!settings.basisLine.isEmpty()) {
-        sheet.setValue(2, 1, CellValue::ofText(settings.basisLine));
+        sheet.setValue(BasisRow, 1, CellValue::ofText(settings.basisLine));
         // A long basis wraps in the template's cell: the row grows to show all its lines.
-        sheet.setOptimalRowHeight(CellBlock{2, 1});
+        sheet.setOptimalRowHeight(CellBlock{BasisRow, 1});
     }
     if (settings.details.isEmpty())
         return;
-    constexpr int HeadColumns = 8;
     const QList<QList<CellValue>> head =
-        sheet.values(CellBlock{1, 1}.resize(HeadingRow - 1, HeadColumns));
+        sheet.values(CellBlock{1, 1}.resize(HeadRows, HeadColumns));
     for (int f = 0; f < DetailFieldCount; ++f) {
         const QString text = DetailReportText(settings.details, DetailField(f));
         if (text.isEmpty())
             continue;
-        const QString label = DetailFieldNamesOf(DetailField(f)).templateLabel;
+        const QString label = DetailLabel(DetailField(f));
         for (int r = 0; r < head.size(); ++r)
             for (int c = 0; c + 1 < head[r].size(); ++c)
                 if (CellText(head[r][c]).trimmed() == label)
