@@ -268,7 +268,8 @@ LotParse parseLot(QByteArrayView bytes)
         const int line = 3 + f;
         const QString name = DetailFieldName(DetailField(f));
         QList<QString> unquoted;
-        const QList<QStringView> fields = fieldsOf(lines[line - 1], unquoted);
+        const QString text = lines[line - 1]; // the fields view it
+        const QList<QStringView> fields = fieldsOf(text, unquoted);
         if (fields.value(0) != name)
             return failure(line, QStringLiteral("нет строки «%1»").arg(name));
         // A spreadsheet may add empty fields after the value.
