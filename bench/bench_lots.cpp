@@ -30,6 +30,7 @@
 #include "recordingboxes.h"
 #include "report/bufferedsheet.h"
 #include "report/office.h"
+#include "windowparts.h"
 
 namespace {
 
@@ -123,7 +124,7 @@ int main(int argc, char *argv[])
     std::printf("%8s %10s %10s\n", "rows", "save, ms", "open, ms");
     for (const int rows : {1000, 10000}) {
         MainWindow form;
-        form.roundwoodAction->trigger();
+        Parts(form).roundwoodAction->trigger();
         RepeatFirstRow(form.table(), rows);
         const QString path = dir.filePath(QStringLiteral("lot.tsv"));
         const double save = MedianMs([&] { form.document().save(path); }, 9);
@@ -168,11 +169,11 @@ int main(int argc, char *argv[])
     form.exporter().application = [hanging] { return BufferedApplication(StartOffice(hanging)); };
     form.exporter().boundMs = 3000;
     form.show();
-    form.roundwoodAction->trigger();
+    Parts(form).roundwoodAction->trigger();
     PaintWatch watch;
     app.installEventFilter(&watch);
     watch.clock.start();
-    form.exportButton->click();
+    Parts(form).exportButton->click();
     while (watch.paintedAt < 0 && watch.clock.elapsed() < 10000)
         QApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
     std::printf("export click to a painted progress dialog: %lld ms\n",

@@ -16,12 +16,14 @@
 #include "app/picklist.h"
 #include "app/stringgrid.h"
 #include "biglot.h"
+#include "windowparts.h"
 
 namespace {
 
 // With a pause, the event loop runs between picks and the recovery file is written.
 double medianPickMs(MainWindow &window, int rows, int pauseMs)
 {
+    const WindowParts parts(window);
     std::vector<double> times;
     QElapsedTimer timer;
     const int picks = pauseMs > 0 ? 15 : 41;
@@ -32,9 +34,9 @@ double medianPickMs(MainWindow &window, int rows, int pauseMs)
             while (pause.elapsed() < pauseMs)
                 QApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
         }
-        window.itemGrid->setRow(1 + (i * 7919) % rows);
-        window.itemGrid->setCol(3);
-        window.pickList->setCurrentRow(i % 20);
+        parts.itemGrid->setRow(1 + (i * 7919) % rows);
+        parts.itemGrid->setCol(3);
+        parts.pickList->setCurrentRow(i % 20);
         timer.start();
         window.pick();
         times.push_back(timer.nsecsElapsed() / 1e6);
@@ -46,15 +48,16 @@ double medianPickMs(MainWindow &window, int rows, int pauseMs)
 // A pick, then its undo through the window's command: the time of the undo.
 double medianUndoMs(MainWindow &window, int rows)
 {
+    const WindowParts parts(window);
     std::vector<double> times;
     QElapsedTimer timer;
     for (int i = 0; i < 41; ++i) {
-        window.itemGrid->setRow(1 + (i * 7919) % rows);
-        window.itemGrid->setCol(3);
-        window.pickList->setCurrentRow(1 + i % 20);
+        parts.itemGrid->setRow(1 + (i * 7919) % rows);
+        parts.itemGrid->setCol(3);
+        parts.pickList->setCurrentRow(1 + i % 20);
         window.pick();
         timer.start();
-        window.undoAction->trigger();
+        parts.undoAction->trigger();
         times.push_back(timer.nsecsElapsed() / 1e6);
     }
     std::sort(times.begin(), times.end());
@@ -75,7 +78,7 @@ int main(int argc, char *argv[])
         for (const int rows : {10, 1000, 10000, 100000}) {
             MainWindow window;
             window.show();
-            (whips ? window.whipsAction : window.roundwoodAction)->trigger();
+            (whips ? Parts(window).whipsAction : Parts(window).roundwoodAction)->trigger();
             RepeatFirstRow(window.table(), rows);
             const double quick = medianPickMs(window, rows, 0);
             const double paused = medianPickMs(window, rows, 300);

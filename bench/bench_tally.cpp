@@ -15,6 +15,7 @@
 #include "app/mainwindow.h"
 #include "biglot.h"
 #include "median.h"
+#include "windowparts.h"
 
 int main(int argc, char *argv[])
 {
@@ -29,7 +30,7 @@ int main(int argc, char *argv[])
         for (const int rows : {10, 1000, 10000, 100000}) {
             MainWindow window;
             window.show();
-            (whips ? window.whipsAction : window.roundwoodAction)->trigger();
+            (whips ? Parts(window).whipsAction : Parts(window).roundwoodAction)->trigger();
             RepeatFirstRow(window.table(), rows);
             int i = 0;
             const double entry = MedianMs(

@@ -8,6 +8,8 @@
 #include <QToolButton>
 #include <QtTest>
 
+#include "windowparts.h"
+
 #include "rowtexts.h"
 
 #include "app/exportcontroller.h"
@@ -57,8 +59,8 @@ std::unique_ptr<MainWindow> TestExportWindow::exportingForm(int boundMs)
     form->exporter().application = [hanging] { return BufferedApplication(StartOffice(hanging)); };
     form->exporter().boundMs = boundMs;
     form->show();
-    form->roundwoodAction->trigger();
-    form->insertRowAction->trigger();
+    Parts(*form).roundwoodAction->trigger();
+    Parts(*form).insertRowAction->trigger();
     return form;
 }
 
@@ -66,9 +68,9 @@ void TestExportWindow::hangingOfficeLeavesTheWindowAnswering()
 {
     const auto form = exportingForm(1500);
     const QList<QStringList> rows = Texts(form->table().rows());
-    form->exportButton->click();
+    Parts(*form).exportButton->click();
     QVERIFY(form->exporter().running());
-    QVERIFY(!form->exportButton->isEnabled());
+    QVERIFY(!Parts(*form).exportButton->isEnabled());
 
     // The window goes on: its events are handled while the office keeps silent.
     bool answered = false;
@@ -88,13 +90,13 @@ void TestExportWindow::hangingOfficeLeavesTheWindowAnswering()
              qPrintable(boxes_->boxes[0].text));
     // The lot is as it was, and the next export may begin.
     QCOMPARE(Texts(form->table().rows()), rows);
-    QVERIFY(form->exportButton->isEnabled());
+    QVERIFY(Parts(*form).exportButton->isEnabled());
 }
 
 void TestExportWindow::stoppedByTheUser()
 {
     const auto form = exportingForm(ExportJob::DefaultBoundMs);
-    form->exportButton->click();
+    Parts(*form).exportButton->click();
     QTest::qWait(800);
     auto *progress = form->findChild<QProgressDialog *>(QStringLiteral("ExportProgress"));
     QVERIFY(progress && progress->isVisible());
@@ -105,7 +107,7 @@ void TestExportWindow::stoppedByTheUser()
     QTRY_VERIFY_WITH_TIMEOUT(!form->exporter().running(), 10000);
     QCOMPARE(boxes_->texts(),
              QStringList{"plain:Формирование отчёта прервано: Запуск LibreOffice…"});
-    QVERIFY(form->exportButton->isEnabled());
+    QVERIFY(Parts(*form).exportButton->isEnabled());
 }
 
 QTEST_MAIN(TestExportWindow)

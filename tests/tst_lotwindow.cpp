@@ -18,6 +18,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "windowparts.h"
+
 #include "rowtexts.h"
 
 #include "app/endsignals.h"
@@ -65,24 +67,24 @@ QList<QStringList> rowsOf(const MainWindow &form)
 // Picks the item with the text in the pick list, as a click does.
 void pickItem(MainWindow &form, int col, int row, const QString &text)
 {
-    form.itemGrid->setRow(row);
-    form.itemGrid->setCol(col);
-    const auto found = form.pickList->findItems(text, Qt::MatchExactly);
+    Parts(form).itemGrid->setRow(row);
+    Parts(form).itemGrid->setCol(col);
+    const auto found = Parts(form).pickList->findItems(text, Qt::MatchExactly);
     QVERIFY2(!found.isEmpty(), qPrintable(text));
-    form.pickList->setCurrentItem(found[0]);
+    Parts(form).pickList->setCurrentItem(found[0]);
     form.pick();
 }
 
 // A roundwood lot of three rows.
 void makeRoundwoodLot(MainWindow &form)
 {
-    form.roundwoodAction->trigger();
+    Parts(form).roundwoodAction->trigger();
     pickItem(form, 2, 1, QStringLiteral("24"));
     pickItem(form, 3, 1, QStringLiteral("     5"));
-    form.insertRowAction->trigger();
+    Parts(form).insertRowAction->trigger();
     pickItem(form, 0, 2, QStringLiteral("Ель"));
     pickItem(form, 1, 2, QStringLiteral("5.0"));
-    form.insertRowAction->trigger();
+    Parts(form).insertRowAction->trigger();
     pickItem(form, 0, 3, QStringLiteral("Берёза"));
 }
 
@@ -154,7 +156,7 @@ void TestLotWindow::saveAndOpenAgain()
     makeRoundwoodLot(form);
     QCOMPARE(form.windowTitle(), QStringLiteral("Дербаль v. 2.0*"));
     const QList<QStringList> rows = rowsOf(form);
-    const QString totals = form.grandTotalLabel->text();
+    const QString totals = Parts(form).grandTotalLabel->text();
     QVERIFY(form.document().save(path("круглые.tsv")));
     QCOMPARE(form.windowTitle(), QStringLiteral("Дербаль v. 2.0 — круглые.tsv"));
     QVERIFY(!form.document().modified());
@@ -164,18 +166,18 @@ void TestLotWindow::saveAndOpenAgain()
     other.show();
     QVERIFY(other.document().open(path("круглые.tsv")));
     QCOMPARE(rowsOf(other), rows);
-    QCOMPARE(other.grandTotalLabel->text(), totals);
-    QCOMPARE(other.materialLabel->text(), QStringLiteral("Круглые лесоматериалы:"));
+    QCOMPARE(Parts(other).grandTotalLabel->text(), totals);
+    QCOMPARE(Parts(other).materialLabel->text(), QStringLiteral("Круглые лесоматериалы:"));
     QCOMPARE(other.windowTitle(), QStringLiteral("Дербаль v. 2.0 — круглые.tsv"));
-    QVERIFY(other.deleteRowAction->isEnabled());
-    QCOMPARE(other.itemGrid->row(), 1);
-    QCOMPARE(other.pickList->count(), Species.size());
+    QVERIFY(Parts(other).deleteRowAction->isEnabled());
+    QCOMPARE(Parts(other).itemGrid->row(), 1);
+    QCOMPARE(Parts(other).pickList->count(), Species.size());
     QVERIFY2(boxes_->boxes.isEmpty(), qPrintable(boxes_->texts().join(u'\n')));
 
     // It works on as if typed in: a pick marks it changed, a save clears the mark.
     pickItem(other, 3, 2, QStringLiteral("     2"));
     QCOMPARE(other.windowTitle(), QStringLiteral("Дербаль v. 2.0 — круглые.tsv*"));
-    other.saveLotAction->trigger();
+    Parts(other).saveLotAction->trigger();
     QCOMPARE(other.windowTitle(), QStringLiteral("Дербаль v. 2.0 — круглые.tsv"));
     QCOMPARE(ReadLotFile(path("круглые.tsv")).lot.rows[1].count, 2);
 }
@@ -184,14 +186,14 @@ void TestLotWindow::whipsCategoriesComeBack()
 {
     MainWindow form;
     form.show();
-    form.whipsAction->trigger();
+    Parts(form).whipsAction->trigger();
     pickItem(form, 2, 1, QStringLiteral("8"));
-    form.itemGrid->setRow(1);
-    form.itemGrid->setCol(1);
-    form.pickList->setCurrentRow(1); // category 2, whose length 12 is category 1's too
+    Parts(form).itemGrid->setRow(1);
+    Parts(form).itemGrid->setCol(1);
+    Parts(form).pickList->setCurrentRow(1); // category 2, whose length 12 is category 1's too
     form.pick();
-    QCOMPARE(form.itemGrid->cell(4, 1), QStringLiteral("0.027"));
-    form.insertRowAction->trigger();
+    QCOMPARE(Parts(form).itemGrid->cell(4, 1), QStringLiteral("0.027"));
+    Parts(form).insertRowAction->trigger();
     pickItem(form, 0, 2, QStringLiteral("Ясень")); // no category table
     const QList<QStringList> rows = rowsOf(form);
     QVERIFY(form.document().save(path("хлысты.tsv")));
@@ -209,7 +211,7 @@ void TestLotWindow::whipsCategoriesComeBack()
     QVERIFY(boxes_->boxes[0].text.contains(QStringLiteral("porods.tab: пород 12")));
     // A count picked in row 1 is looked up with category 2.
     pickItem(other, 3, 1, QStringLiteral("     3"));
-    QCOMPARE(other.itemGrid->cell(5, 1), QStringLiteral("      0.0810"));
+    QCOMPARE(Parts(other).itemGrid->cell(5, 1), QStringLiteral("      0.0810"));
 }
 
 void TestLotWindow::changedTablesAreTold()
@@ -223,7 +225,7 @@ void TestLotWindow::changedTablesAreTold()
     WriteTableFile(tabDir() + "vkrug.tab", "Д\t4.0\t5.0\r\n20\t0.19\t0.24\r\n24\t0.25\t0.33\r\n");
     MainWindow form;
     QVERIFY(form.document().open(path("изменились.tsv")));
-    QCOMPARE(form.itemGrid->cell(5, 1), QStringLiteral("      1.2500"));
+    QCOMPARE(Parts(form).itemGrid->cell(5, 1), QStringLiteral("      1.2500"));
     QCOMPARE(boxes_->texts(),
              QStringList{"plain:Объёмы строк партии пересчитаны по таблицам, что лежат при "
                          "программе: в 1 из 3 строк они не те, что записаны в файле (таблицы "
@@ -358,7 +360,7 @@ void TestLotWindow::badFilesLeaveTheLotAlone()
     QCOMPARE(rowsOf(form), rows);
     QCOMPARE(form.windowTitle(), title);
     QVERIFY(form.document().modified());
-    QCOMPARE(form.materialLabel->text(), QStringLiteral("Круглые лесоматериалы:"));
+    QCOMPARE(Parts(form).materialLabel->text(), QStringLiteral("Круглые лесоматериалы:"));
 }
 
 void TestLotWindow::unsavedChangesAreAskedAbout()
@@ -366,7 +368,7 @@ void TestLotWindow::unsavedChangesAreAskedAbout()
     MainWindow form;
     form.show();
     // Nothing to lose: no question.
-    form.exitAction->trigger();
+    Parts(form).exitAction->trigger();
     QVERIFY(!form.isVisible());
     QVERIFY(boxes_->boxes.isEmpty());
 
@@ -377,7 +379,7 @@ void TestLotWindow::unsavedChangesAreAskedAbout()
     QVERIFY(QFile::exists(recovery));
 
     boxes_->questionAnswers = {Answer::Cancel};
-    form.exitAction->trigger();
+    Parts(form).exitAction->trigger();
     QVERIFY(form.isVisible());
     QCOMPARE(boxes_->texts(), QStringList{"question:Сохранить изменения в партии?"});
 
@@ -437,10 +439,10 @@ void TestLotWindow::recoveryAfterAKill()
     QVERIFY2(question.endsWith(QStringLiteral(", строк: 40 (Круглые лесоматериалы). "
                                               "Восстановить её?")),
              qPrintable(question));
-    QCOMPARE(form.itemGrid->rowCount(), 41);
+    QCOMPARE(Parts(form).itemGrid->rowCount(), 41);
     for (int r = 1; r <= 40; ++r)
-        QCOMPARE(form.itemGrid->cell(3, r), QString::number(r % 7 + 1).rightJustified(6));
-    QCOMPARE(form.itemGrid->cell(5, 40), QStringLiteral("      1.1400")); // 6 × 0.19
+        QCOMPARE(Parts(form).itemGrid->cell(3, r), QString::number(r % 7 + 1).rightJustified(6));
+    QCOMPARE(Parts(form).itemGrid->cell(5, 40), QStringLiteral("      1.1400")); // 6 × 0.19
     // Restored into no file: still to be saved.
     QVERIFY(form.document().modified());
     QCOMPARE(form.windowTitle(), QStringLiteral("Дербаль v. 2.0*"));
@@ -578,28 +580,28 @@ void TestLotWindow::recoveryThatCannotBeWrittenIsTold()
     QVERIFY(QDir(RecoveryFolder()).removeRecursively());
     WriteRawFile(RecoveryFolder(), "not a folder");
     pickItem(form, 3, 1, QStringLiteral("     7"));
-    QTRY_VERIFY(form.statusMessage->message().startsWith(
+    QTRY_VERIFY(Parts(form).statusMessage->message().startsWith(
         QStringLiteral("Партия не записывается в файл восстановления: ")));
-    const QString told = form.statusMessage->message();
+    const QString told = Parts(form).statusMessage->message();
     pickItem(form, 3, 1, QStringLiteral("     8"));
     form.document().autosave().flush();
     QTest::qWait(50);
-    QCOMPARE(form.statusMessage->message(), told); // once, not at every change
+    QCOMPARE(Parts(form).statusMessage->message(), told); // once, not at every change
     // The lasting mark: after a hover over a menu item and another message, still there, the
     // reason in its tool tip and heard by a screen reader.
-    QVERIFY(form.unprotectedLabel->isVisible());
-    QCOMPARE(form.unprotectedLabel->toolTip(), told);
-    QVERIFY(form.unprotectedLabel->accessibleName().endsWith(told));
+    QVERIFY(Parts(form).unprotectedLabel->isVisible());
+    QCOMPARE(Parts(form).unprotectedLabel->toolTip(), told);
+    QVERIFY(Parts(form).unprotectedLabel->accessibleName().endsWith(told));
     QStatusTipEvent hover(QStringLiteral("Сохранить партию"));
     QApplication::sendEvent(&form, &hover);
     form.showStatus(QStringLiteral("Отчёт записан: где-то"));
-    QVERIFY(form.unprotectedLabel->isVisible());
+    QVERIFY(Parts(form).unprotectedLabel->isVisible());
 
     QFile::remove(RecoveryFolder());
     pickItem(form, 3, 1, QStringLiteral("     9"));
-    QTRY_COMPARE(form.statusMessage->message(),
+    QTRY_COMPARE(Parts(form).statusMessage->message(),
                  QStringLiteral("Файл восстановления снова записывается."));
-    QVERIFY(!form.unprotectedLabel->isVisible());
+    QVERIFY(!Parts(form).unprotectedLabel->isVisible());
     QCOMPARE(ReadLotFile(form.document().autosave().path()).lot.rows.value(0).count, 9);
 }
 
@@ -620,7 +622,7 @@ void TestLotWindow::numbersWrittenOtherwiseStandForTheTables()
              (QList<QStringList>{{"Сосна", "4.0", "24", "     5", "0.26", "      1.3000"},
                                  {"Ель", "5.0", "20", "   150", "0.24", "     36.0000"}}));
     QVERIFY2(boxes_->boxes.isEmpty(), qPrintable(boxes_->texts().join(u'\n')));
-    QCOMPARE(form.grandTotalLabel->text(),
+    QCOMPARE(Parts(form).grandTotalLabel->text(),
              QStringLiteral("Итого по всем породам:    37.3000 м.куб."));
 }
 
@@ -633,13 +635,13 @@ static int workUntilKilled(int argc, char *argv[])
     InstalledBoxes boxes;
     MainWindow form;
     form.show();
-    form.roundwoodAction->trigger();
+    Parts(form).roundwoodAction->trigger();
     for (int r = 2; r <= 40; ++r)
-        form.insertRowAction->trigger();
+        Parts(form).insertRowAction->trigger();
     for (int r = 1; r <= 40; ++r)
         pickItem(form, 3, r, QString::number(r % 7 + 1).rightJustified(6));
     form.document().autosave().flush();
-    std::printf("lot of %d rows\n", form.itemGrid->rowCount() - 1);
+    std::printf("lot of %d rows\n", Parts(form).itemGrid->rowCount() - 1);
     std::fflush(stdout);
     for (int i = 0;; ++i)
         pickItem(form, 3, 1 + i % 40, QString::number((1 + i % 40) % 7 + 1).rightJustified(6));
@@ -658,9 +660,9 @@ static int workUntilEnded(int argc, char *argv[], const char *savedTo)
         QCoreApplication::exit(0);
     });
     form.show();
-    form.roundwoodAction->trigger();
+    Parts(form).roundwoodAction->trigger();
     for (int r = 2; r <= 12; ++r)
-        form.insertRowAction->trigger();
+        Parts(form).insertRowAction->trigger();
     pickItem(form, 3, 12, QStringLiteral("     9"));
     if (savedTo && !form.document().save(QString::fromLocal8Bit(savedTo)))
         return 3;
@@ -684,17 +686,17 @@ void TestLotWindow::staleWindowAsksBeforeOverwriting()
 
     // A lot as its file holds it needs no save: the file is not written at all.
     const FileStamp opened = StampOf(file);
-    b.saveLotAction->trigger();
+    Parts(b).saveLotAction->trigger();
     QCOMPARE(StampOf(file), opened);
 
-    a.insertRowAction->trigger();
-    a.saveLotAction->trigger();
+    Parts(a).insertRowAction->trigger();
+    Parts(a).saveLotAction->trigger();
     QCOMPARE(ReadLotFile(file).lot.rows.size(), 4);
     QVERIFY(boxes_->boxes.isEmpty());
 
     pickItem(b, 3, 1, QStringLiteral("     7"));
     boxes_->questionAnswers = {Answer::No};
-    b.saveLotAction->trigger();
+    Parts(b).saveLotAction->trigger();
     QCOMPARE(boxes_->texts(), QStringList{"question:Файл партии изменён другой программой после "
                                           "открытия. Перезаписать?"});
     QCOMPARE(ReadLotFile(file).lot.rows.size(), 4); // A's row stays
@@ -703,13 +705,13 @@ void TestLotWindow::staleWindowAsksBeforeOverwriting()
     // Asked again, and yes: B's lot goes into the file; then no more questions.
     boxes_->clear();
     boxes_->questionAnswers = {Answer::Yes};
-    b.saveLotAction->trigger();
+    Parts(b).saveLotAction->trigger();
     QCOMPARE(boxes_->boxes.size(), 1);
     QCOMPARE(ReadLotFile(file).lot.rows.size(), 3);
     QVERIFY(!b.document().modified());
     boxes_->clear();
     pickItem(b, 3, 1, QStringLiteral("     8"));
-    b.saveLotAction->trigger();
+    Parts(b).saveLotAction->trigger();
     QVERIFY(boxes_->boxes.isEmpty());
     QCOMPARE(ReadLotFile(file).lot.rows[0].count, 8);
 }
@@ -731,14 +733,14 @@ void TestLotWindow::detailsOfTheLot()
 {
     MainWindow form;
     form.show();
-    QVERIFY(!form.lotDetailsAction->isEnabled()); // no lot yet
+    QVERIFY(!Parts(form).lotDetailsAction->isEnabled()); // no lot yet
     makeRoundwoodLot(form);
     QVERIFY(form.document().save(path("с шапкой.tsv")));
 
     // Typed into the dialog as a user does; the date is today's until one is given.
     QDate shownDate;
     QTimer::singleShot(0, &form, [&] {
-        LotDetailsDialog *dialog = form.detailsDialog;
+        LotDetailsDialog *dialog = Parts(form).detailsDialog;
         QVERIFY(dialog->isVisible());
         shownDate = dialog->dateField->date();
         auto *organization = dialog->findChild<QLineEdit *>(QStringLiteral("OrganizationEdit"));
@@ -747,7 +749,7 @@ void TestLotWindow::detailsOfTheLot()
         QTest::keyClicks(dialog->findChild<QLineEdit *>(QStringLiteral("QuarterEdit")), "12");
         dialog->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok)->click();
     });
-    form.lotDetailsAction->trigger();
+    Parts(form).lotDetailsAction->trigger();
     QCOMPARE(shownDate, QDate::currentDate());
     LotDetails expected;
     expected.value(DetailField::Organization) = QStringLiteral("Лесхоз");
@@ -758,16 +760,16 @@ void TestLotWindow::detailsOfTheLot()
 
     // Cancelled, nothing changes.
     QTimer::singleShot(0, &form, [&] {
-        typeText(form.detailsDialog->textFields[0], QStringLiteral(" и ещё"));
-        form.detailsDialog->reject();
+        typeText(Parts(form).detailsDialog->textFields[0], QStringLiteral(" и ещё"));
+        Parts(form).detailsDialog->reject();
     });
-    form.lotDetailsAction->trigger();
+    Parts(form).lotDetailsAction->trigger();
     QCOMPARE(form.table().details(), expected);
 
     // One step of undo; kept by the recovery file and by the lot's file.
-    form.undoAction->trigger();
+    Parts(form).undoAction->trigger();
     QVERIFY(form.table().details().isEmpty());
-    form.redoAction->trigger();
+    Parts(form).redoAction->trigger();
     QCOMPARE(form.table().details(), expected);
     form.document().autosave().flush();
     QCOMPARE(ReadLotFile(form.document().autosave().path()).lot.details, expected);
@@ -793,19 +795,20 @@ void TestLotWindow::detailsKeptWholeByOkWithoutAChange()
     const quint64 generation = form.table().generation();
 
     QTimer::singleShot(0, &form, [&] {
-        QCOMPARE(form.detailsDialog->textFields[0]->text().size(), 10000); // shown whole
-        form.detailsDialog->accept();
+        QCOMPARE(Parts(form).detailsDialog->textFields[0]->text().size(), 10000); // shown whole
+        Parts(form).detailsDialog->accept();
     });
-    form.lotDetailsAction->trigger();
+    Parts(form).lotDetailsAction->trigger();
     QCOMPARE(form.table().details(), details);
     QCOMPARE(form.table().generation(), generation);
     QVERIFY(!form.document().modified());
 
     QTimer::singleShot(0, &form, [&] {
-        typeText(form.detailsDialog->textFields[int(DetailField::Quarter)], QStringLiteral("7"));
-        form.detailsDialog->accept();
+        typeText(Parts(form).detailsDialog->textFields[int(DetailField::Quarter)],
+                 QStringLiteral("7"));
+        Parts(form).detailsDialog->accept();
     });
-    form.lotDetailsAction->trigger();
+    Parts(form).lotDetailsAction->trigger();
     LotDetails expected = details;
     expected.value(DetailField::Quarter) = QStringLiteral("7");
     expected.value(DetailField::MeasuredOn) = QDate::currentDate().toString(Qt::ISODate);
@@ -828,17 +831,17 @@ void TestLotWindow::recentLots()
     QVERIFY(QFile::remove(path("вторая.tsv")));
     MainWindow form;
     form.show();
-    emit form.recentLotsMenu->aboutToShow();
+    emit Parts(form).recentLotsMenu->aboutToShow();
     QStringList shown;
-    for (QAction *item : form.recentLotsMenu->actions())
+    for (QAction *item : Parts(form).recentLotsMenu->actions())
         shown.append((item->isEnabled() ? "" : "~") + item->text());
     QCOMPARE(shown, (QStringList{"&1 первая.tsv", "&2 третья.tsv", "~&3 вторая.tsv (нет файла)", "",
                                  "&Убрать отсутствующие", "&Очистить список"}));
     // A click opens the lot.
-    form.recentLotsMenu->actions()[1]->trigger();
+    Parts(form).recentLotsMenu->actions()[1]->trigger();
     QCOMPARE(form.document().path(), path("третья.tsv"));
     QCOMPARE(form.recentLots().paths().first(), path("третья.tsv"));
-    emit form.recentLotsMenu->aboutToShow();
+    emit Parts(form).recentLotsMenu->aboutToShow();
     form.findChild<QAction *>(QStringLiteral("RemoveMissingLotsItem"))->trigger();
     QCOMPARE(form.recentLots().paths(), (QStringList{path("третья.tsv"), path("первая.tsv")}));
     QCOMPARE(QSettings(QSettings::NativeFormat, QSettings::UserScope, "derbal", "derbal")

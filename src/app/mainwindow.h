@@ -48,49 +48,6 @@ class MainWindow : public QMainWindow {
     LotDocument &document() { return *document_; }
     ExportController &exporter() { return *exporter_; }
 
-    // Menu
-    QMenuBar *mainMenu;
-    QMenu *fileMenu; ///< "&Файл"
-    QAction *openLotAction, *saveLotAction, *saveLotAsAction;
-    QMenu *recentLotsMenu;     ///< "&Недавние партии": the lots last opened or saved
-    QAction *lotDetailsAction; ///< "Сведения о &партии…"
-    QAction *saveReportAction; ///< "Сохранить о&тчёт…": the report into a PDF, ODS or XLSX file
-    QMenu *editMenu; ///< "&Правка"
-    QAction *undoAction, *redoAction;
-    QMenu *helpMenu; ///< "&? "
-    QAction *aboutAction;
-    QMenu *materialMenu; ///< "&Материал"
-    QAction *whipsAction, *roundwoodAction, *polesAction, *smallWoodAction, *firewoodAction;
-    QAction *unedgedBoardsAction, *edgedBoardsAction;
-    QMenu *tableMenu; ///< "&Таблица"
-    QAction *insertRowAction, *deleteRowAction;
-    QAction *tallyAction;     ///< "&Пересчёт" (Ctrl+T): shows or hides the tally panel
-    QAction *mergeRowsAction; ///< "&Объединить одинаковые строки"
-    QAction *exitAction;      ///< "Выход"
-
-    // Controls
-    QToolButton *deleteRowButton;
-    QToolButton *insertRowButton;
-    QToolButton *exportButton;
-    QLabel *materialLabel;
-    StringGrid *itemGrid;
-    PickList *pickList;
-    StringGrid *totalsGrid;
-    QLabel *grandTotalLabel;
-    /// Under the menu, shown by the tally command: logs entered by their diameters.
-    TallyPanel *tallyPanel;
-    /// The line under the window that says what the user should know now.
-    QStatusBar *statusLine;
-    /// In the status line: its message, heard by a screen reader as it changes.
-    MessageLabel *statusMessage;
-    /// In the status line: the rows without a volume, which the totals count as zero.
-    QLabel *withoutVolumeLabel;
-    /// In the status line while the recovery file cannot be written: a lasting mark, with the
-    /// reason in its tool tip and its accessible name.
-    QLabel *unprotectedLabel;
-
-    /// Edits the details of the lot.
-    LotDetailsDialog *detailsDialog;
     /// Asks where a report file goes (a file dialog); an empty text when the user cancels.
     std::function<QString()> askReportPath;
 
@@ -158,6 +115,51 @@ class MainWindow : public QMainWindow {
     void storeRecentLots();
     // What heads the report of the lot on screen, and where it goes.
     ReportSettings reportSettings(const QString &outputPath) const;
+
+    // The window's parts; tests find them by their object names.
+    // Menu
+    QMenuBar *mainMenu;
+    QMenu *fileMenu;
+    QAction *openLotAction, *saveLotAction, *saveLotAsAction;
+    QMenu *recentLotsMenu; // the lots last opened or saved
+    QAction *lotDetailsAction;
+    QAction *saveReportAction; // the report into a PDF, ODS or XLSX file
+    QMenu *editMenu;
+    QAction *undoAction, *redoAction;
+    QMenu *helpMenu;
+    QAction *aboutAction;
+    QMenu *materialMenu;
+    QAction *whipsAction, *roundwoodAction, *polesAction, *smallWoodAction, *firewoodAction;
+    QAction *unedgedBoardsAction, *edgedBoardsAction;
+    QMenu *tableMenu;
+    QAction *insertRowAction, *deleteRowAction;
+    QAction *tallyAction; // shows or hides the tally panel
+    QAction *mergeRowsAction;
+    QAction *exitAction;
+
+    // Controls
+    QToolButton *deleteRowButton;
+    QToolButton *insertRowButton;
+    QToolButton *exportButton;
+    QLabel *materialLabel;
+    StringGrid *itemGrid;
+    PickList *pickList;
+    StringGrid *totalsGrid;
+    QLabel *grandTotalLabel;
+    // Under the menu, shown by the tally command: logs entered by their diameters.
+    TallyPanel *tallyPanel;
+    // The line under the window that says what the user should know now.
+    QStatusBar *statusLine;
+    // In the status line: its message, heard by a screen reader as it changes.
+    MessageLabel *statusMessage;
+    // In the status line: the rows without a volume, which the totals count as zero.
+    QLabel *withoutVolumeLabel;
+    // In the status line while the recovery file cannot be written: a lasting mark, with the
+    // reason in its tool tip and its accessible name.
+    QLabel *unprotectedLabel;
+
+    // Edits the details of the lot.
+    LotDetailsDialog *detailsDialog;
 
     QTimer *statusTimer_ = nullptr;
     quint64 typingMark_ = 0; // the history's mark when the typing in the pick list began

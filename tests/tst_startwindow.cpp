@@ -1,4 +1,4 @@
-// The main window at start-up: its layout, menu, hidden controls, the lists FormCreate fills,
+// The main window at start-up: its layout, menu, hidden controls, the lists filled at start,
 // the information dialog, the board commands and "Выход". Runs offscreen with a tab/ fixture
 // beside the test executable.
 
@@ -19,6 +19,8 @@
 #include <QToolButton>
 #include <QtTest>
 
+#include "windowparts.h"
+
 #include "app/aboutdialog.h"
 #include "app/exportcontroller.h"
 #include "app/lotdocument.h"
@@ -32,7 +34,7 @@
 #include "tablefixture.h"
 #include "worktable/worktable.h"
 
-class TestMainForm : public QObject {
+class TestStartWindow : public QObject {
     Q_OBJECT
   private slots:
     void initTestCase();
@@ -57,18 +59,18 @@ class TestMainForm : public QObject {
     }
 };
 
-void TestMainForm::initTestCase()
+void TestStartWindow::initTestCase()
 {
     // Regional settings with a comma must not reach the program's numbers.
     QVERIFY2(std::setlocale(LC_ALL, "ru_RU.UTF-8"), "the ru_RU.UTF-8 locale is not installed");
 }
 
-void TestMainForm::init()
+void TestStartWindow::init()
 {
     WriteTableFile(speciesPath(), QStringLiteral("Сосна\r\nЕль\r\nБерёза\r\n"));
 }
 
-void TestMainForm::layout_data()
+void TestStartWindow::layout_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QRect>("geometry");
@@ -81,7 +83,7 @@ void TestMainForm::layout_data()
     QTest::newRow("total line") << "ST1" << QRect(8, 368, 481, 24);
 }
 
-void TestMainForm::layout()
+void TestStartWindow::layout()
 {
     QFETCH(QString, name);
     QFETCH(QRect, geometry);
@@ -92,7 +94,7 @@ void TestMainForm::layout()
     QVERIFY(control->isHidden()); // only the menu bar is there before a material is chosen
 }
 
-void TestMainForm::windowAndGrids()
+void TestStartWindow::windowAndGrids()
 {
     InstalledBoxes boxes;
     MainWindow form;
@@ -101,94 +103,95 @@ void TestMainForm::windowAndGrids()
     QCOMPARE(form.windowTitle(), QStringLiteral("Дербаль v. 2.0"));
     QCOMPARE(form.centralWidget()->size(), QSize(640, 402));
     QCOMPARE(form.minimumSize(), form.maximumSize()); // the border cannot be dragged
-    QVERIFY(form.materialLabel->text().isEmpty());
-    QCOMPARE(form.materialLabel->pos(), QPoint(91, 4));
-    QCOMPARE(form.materialLabel->font().pixelSize(), 13);
-    QCOMPARE(form.grandTotalLabel->font().pixelSize(), 16);
+    QVERIFY(Parts(form).materialLabel->text().isEmpty());
+    QCOMPARE(Parts(form).materialLabel->pos(), QPoint(91, 4));
+    QCOMPARE(Parts(form).materialLabel->font().pixelSize(), 13);
+    QCOMPARE(Parts(form).grandTotalLabel->font().pixelSize(), 16);
     QVERIFY(boxes.boxes.isEmpty());
 
-    for (QToolButton *b : {form.insertRowButton, form.deleteRowButton, form.exportButton}) {
+    for (QToolButton *b :
+         {Parts(form).insertRowButton, Parts(form).deleteRowButton, Parts(form).exportButton}) {
         QCOMPARE(b->focusPolicy(), Qt::NoFocus);
         QVERIFY(!b->toolTip().isEmpty());
         QCOMPARE(b->accessibleName(), b->toolTip());
     }
-    QCOMPARE(form.deleteRowButton->toolTip(), QStringLiteral("Удалить текущую строку"));
-    QCOMPARE(form.insertRowButton->toolTip(), QStringLiteral("Вставить новую строку"));
-    QCOMPARE(form.exportButton->toolTip(), QStringLiteral("Экспорт в Excel"));
-    QVERIFY(!form.deleteRowButton->isEnabled());
+    QCOMPARE(Parts(form).deleteRowButton->toolTip(), QStringLiteral("Удалить текущую строку"));
+    QCOMPARE(Parts(form).insertRowButton->toolTip(), QStringLiteral("Вставить новую строку"));
+    QCOMPARE(Parts(form).exportButton->toolTip(), QStringLiteral("Экспорт в Excel"));
+    QVERIFY(!Parts(form).deleteRowButton->isEnabled());
 
     const int widths[] = {77, 63, 77, 58, 96, 100};
     for (int c = 0; c < 6; ++c)
-        QCOMPARE(form.itemGrid->columnWidth(c), widths[c]);
-    QCOMPARE(form.totalsGrid->columnWidth(0), 243);
-    QCOMPARE(form.totalsGrid->columnWidth(1), 142);
-    QCOMPARE(form.itemGrid->verticalHeader()->defaultSectionSize(), 18);
-    QCOMPARE(form.itemGrid->editTriggers(), QAbstractItemView::NoEditTriggers);
-    QCOMPARE(form.itemGrid->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
-    QCOMPARE(form.totalsGrid->focusPolicy(), Qt::ClickFocus); // not a tab stop
-    QCOMPARE(form.itemGrid->accessibleName(), QStringLiteral("Таблица лесоматериалов"));
-    QCOMPARE(form.pickList->accessibleName(), QStringLiteral("Список выбора"));
+        QCOMPARE(Parts(form).itemGrid->columnWidth(c), widths[c]);
+    QCOMPARE(Parts(form).totalsGrid->columnWidth(0), 243);
+    QCOMPARE(Parts(form).totalsGrid->columnWidth(1), 142);
+    QCOMPARE(Parts(form).itemGrid->verticalHeader()->defaultSectionSize(), 18);
+    QCOMPARE(Parts(form).itemGrid->editTriggers(), QAbstractItemView::NoEditTriggers);
+    QCOMPARE(Parts(form).itemGrid->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+    QCOMPARE(Parts(form).totalsGrid->focusPolicy(), Qt::ClickFocus); // not a tab stop
+    QCOMPARE(Parts(form).itemGrid->accessibleName(), QStringLiteral("Таблица лесоматериалов"));
+    QCOMPARE(Parts(form).pickList->accessibleName(), QStringLiteral("Список выбора"));
 
     // Tab goes from the grid to the pick list.
-    form.itemGrid->show();
-    form.pickList->show();
-    form.itemGrid->setFocus();
-    QTest::keyClick(form.itemGrid, Qt::Key_Tab);
-    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(form.pickList));
+    Parts(form).itemGrid->show();
+    Parts(form).pickList->show();
+    Parts(form).itemGrid->setFocus();
+    QTest::keyClick(Parts(form).itemGrid, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(Parts(form).pickList));
 }
 
-void TestMainForm::menu()
+void TestStartWindow::menu()
 {
     MainWindow form;
     QStringList bar;
-    for (QAction *a : form.mainMenu->actions())
+    for (QAction *a : Parts(form).mainMenu->actions())
         bar.append(a->text());
     QCOMPARE(bar, (QStringList{"&Файл", "&Правка", "&? ", "&Материал", "&Таблица", "Выход"}));
-    QVERIFY(!form.exitAction->menu()); // "Выход" is a command in the bar itself
+    QVERIFY(!Parts(form).exitAction->menu()); // "Выход" is a command in the bar itself
 
     QStringList lots;
-    for (QAction *a : form.fileMenu->actions())
+    for (QAction *a : Parts(form).fileMenu->actions())
         lots.append(a->text() + u'=' + a->shortcut().toString(QKeySequence::PortableText));
     QCOMPARE(lots, (QStringList{"&Открыть партию…=Ctrl+O", "&Недавние партии=",
                                 "&Сохранить партию=Ctrl+S", "Сохранить партию &как…=Ctrl+Shift+S",
                                 "=", "Сведения о &партии…=", "Сохранить о&тчёт…="}));
-    QVERIFY(!form.saveLotAction->isEnabled()); // nothing to save before the first material
+    QVERIFY(!Parts(form).saveLotAction->isEnabled()); // nothing to save before the first material
 
     QStringList materials;
-    for (QAction *a : form.materialMenu->actions())
+    for (QAction *a : Parts(form).materialMenu->actions())
         materials.append(a->objectName() + u'=' + a->text());
     QCOMPARE(materials,
              (QStringList{"N16=&Хлысты", "N2=&Круглые лесоматериалы", "N5=&Жерди",
                           "N8=&Мелкотоварная  древесина", "N3=&Технологические дрова",
                           "N6=&Необрезная доска", "N7=&Обрезная доска и острокантный брус"}));
-    QCOMPARE(form.aboutAction->text(), QStringLiteral("О программе..."));
+    QCOMPARE(Parts(form).aboutAction->text(), QStringLiteral("О программе..."));
 
-    QVERIFY(!form.tableMenu->menuAction()->isVisible());
-    QCOMPARE(form.insertRowAction->text(), QStringLiteral("&Вставить ещё одну строку"));
-    QCOMPARE(form.insertRowAction->shortcut(), QKeySequence(Qt::SHIFT | Qt::Key_Insert));
-    QVERIFY(form.insertRowAction->isEnabled());
-    QCOMPARE(form.deleteRowAction->text(), QStringLiteral("&Удалить текущую строку"));
-    QCOMPARE(form.deleteRowAction->shortcut(), QKeySequence(Qt::SHIFT | Qt::Key_Delete));
-    QVERIFY(!form.deleteRowAction->isEnabled());
+    QVERIFY(!Parts(form).tableMenu->menuAction()->isVisible());
+    QCOMPARE(Parts(form).insertRowAction->text(), QStringLiteral("&Вставить ещё одну строку"));
+    QCOMPARE(Parts(form).insertRowAction->shortcut(), QKeySequence(Qt::SHIFT | Qt::Key_Insert));
+    QVERIFY(Parts(form).insertRowAction->isEnabled());
+    QCOMPARE(Parts(form).deleteRowAction->text(), QStringLiteral("&Удалить текущую строку"));
+    QCOMPARE(Parts(form).deleteRowAction->shortcut(), QKeySequence(Qt::SHIFT | Qt::Key_Delete));
+    QVERIFY(!Parts(form).deleteRowAction->isEnabled());
 }
 
-void TestMainForm::formCreateFillsTheLists()
+void TestStartWindow::formCreateFillsTheLists()
 {
     UsePointForNumbers(); // as the program does at start
     MainWindow form;
     QCOMPARE(std::localeconv()->decimal_point, QByteArray("."));
 
-    QCOMPARE(form.itemGrid->rowCount(), 1);
+    QCOMPARE(Parts(form).itemGrid->rowCount(), 1);
     QStringList headings;
     for (int c = 0; c < 6; ++c)
-        headings.append(form.itemGrid->cell(c, 0));
+        headings.append(Parts(form).itemGrid->cell(c, 0));
     QCOMPARE(headings, (QStringList{"Порода", "Длина, м.", "Диаметр, см.", "Кол-во, ед.",
                                     "Объём ед., м.куб.", "Объём всех, м.куб."}));
 
     QCOMPARE(form.table().species().items, (QStringList{"Сосна", "Ель", "Берёза"}));
     QCOMPARE(form.table().species().itemIndex, 1);
-    QCOMPARE(form.pickList->count(), 3);
-    QCOMPARE(form.pickList->item(2)->text(), QStringLiteral("Берёза"));
+    QCOMPARE(Parts(form).pickList->count(), 3);
+    QCOMPARE(Parts(form).pickList->item(2)->text(), QStringLiteral("Берёза"));
     QCOMPARE(form.table().counts().count(), 100);
     QCOMPARE(form.table().counts().at(0), QStringLiteral("     1"));
     QCOMPARE(form.table().counts().at(9), QStringLiteral("    10"));
@@ -200,7 +203,7 @@ void TestMainForm::formCreateFillsTheLists()
     QCOMPARE(form.table().categoryNumber(), 0);
 }
 
-void TestMainForm::missingSpeciesList()
+void TestStartWindow::missingSpeciesList()
 {
     QFile::remove(speciesPath());
     InstalledBoxes boxes;
@@ -209,14 +212,14 @@ void TestMainForm::missingSpeciesList()
     QCOMPARE(boxes.boxes[0].kind, QStringLiteral("error"));
     QCOMPARE(boxes.boxes[0].text, QStringLiteral("Не найден файл \"%1\"").arg(speciesPath()));
     // The later steps are skipped, and the window still opens.
-    QCOMPARE(form.pickList->count(), 0);
+    QCOMPARE(Parts(form).pickList->count(), 0);
     QCOMPARE(form.table().counts().count(), 0);
-    QCOMPARE(form.itemGrid->rowCount(), 1);
+    QCOMPARE(Parts(form).itemGrid->rowCount(), 1);
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
 }
 
-void TestMainForm::aboutBox()
+void TestStartWindow::aboutBox()
 {
     AboutDialog about;
     QCOMPARE(about.windowTitle(), QStringLiteral("О программе"));
@@ -248,7 +251,7 @@ void TestMainForm::aboutBox()
     QCOMPARE(about.result(), int(QDialog::Accepted));
 }
 
-void TestMainForm::boardCommandsShowTheDialogsModally()
+void TestStartWindow::boardCommandsShowTheDialogsModally()
 {
     MainWindow form;
     BoardDialog doski(UnedgedBoardForm(), &form);
@@ -261,8 +264,9 @@ void TestMainForm::boardCommandsShowTheDialogsModally()
         QAction *action;
         QDialog *dialog;
     };
-    for (const Case &c : {Case{form.unedgedBoardsAction, &doski},
-                          Case{form.edgedBoardsAction, &doski1}, Case{form.aboutAction, &about}}) {
+    for (const Case &c :
+         {Case{Parts(form).unedgedBoardsAction, &doski},
+          Case{Parts(form).edgedBoardsAction, &doski1}, Case{Parts(form).aboutAction, &about}}) {
         bool wasModal = false;
         QPoint offCentre;
         QTimer::singleShot(0, c.dialog, [&] {
@@ -279,18 +283,18 @@ void TestMainForm::boardCommandsShowTheDialogsModally()
     }
 }
 
-void TestMainForm::exitClosesWithoutAQuestion()
+void TestStartWindow::exitClosesWithoutAQuestion()
 {
     InstalledBoxes boxes;
     MainWindow form;
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
-    form.exitAction->trigger();
+    Parts(form).exitAction->trigger();
     QVERIFY(!form.isVisible());
     QVERIFY(boxes.boxes.isEmpty());
 }
 
-void TestMainForm::toolkitTextsAreRussian()
+void TestStartWindow::toolkitTextsAreRussian()
 {
     QVERIFY2(InstallQtRussianTranslations(), "qt6-translations-l10n is not installed");
     QCOMPARE(QCoreApplication::translate("QLineEdit", "&Copy"), QStringLiteral("&Копировать"));
@@ -313,7 +317,7 @@ void TestMainForm::toolkitTextsAreRussian()
     QCOMPARE(buttons, QStringList{"OK"});
 }
 
-void TestMainForm::realMessageBoxes()
+void TestStartWindow::realMessageBoxes()
 {
     WidgetMessageBoxes boxes;
     struct Seen {
@@ -369,5 +373,5 @@ void TestMainForm::realMessageBoxes()
     QCOMPARE(plain.text, QStringLiteral("Не найден файл: x"));
 }
 
-QTEST_MAIN(TestMainForm)
-#include "tst_mainform.moc"
+QTEST_MAIN(TestStartWindow)
+#include "tst_startwindow.moc"

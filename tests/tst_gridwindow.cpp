@@ -1,5 +1,5 @@
-// The working table through the real main window, offscreen: material commands, picks by mouse
-// and keyboard, whips with and without category tables, inserting and deleting rows, missing
+// The item grid and its lot through the real main window, offscreen: material commands, picks by
+// mouse and keyboard, whips with and without category tables, inserting and deleting rows, missing
 // tables. The tables are small fixtures written beside the test executable.
 
 #include <QAccessible>
@@ -12,6 +12,8 @@
 #include <QStatusBar>
 #include <QToolButton>
 #include <QtTest>
+
+#include "windowparts.h"
 
 #include "rowtexts.h"
 
@@ -42,7 +44,7 @@ QString tabDir()
 
 } // namespace
 
-class TestWorkingTable : public QObject {
+class TestGridWindow : public QObject {
     Q_OBJECT
   private slots:
     void init();
@@ -96,7 +98,7 @@ class TestWorkingTable : public QObject {
     std::unique_ptr<MainWindow> form_;
 };
 
-void TestWorkingTable::init()
+void TestGridWindow::init()
 {
     QDir(tabDir()).removeRecursively();
     WriteTableFile(tabDir() + "porods.tab", Species.join("\r\n") + "\r\n");
@@ -114,29 +116,29 @@ void TestWorkingTable::init()
     QVERIFY(boxes_->boxes.isEmpty());
 }
 
-void TestWorkingTable::cleanup()
+void TestGridWindow::cleanup()
 {
     form_.reset();
     boxes_.reset();
 }
 
-void TestWorkingTable::clickCell(int col, int row, Qt::KeyboardModifiers mods)
+void TestGridWindow::clickCell(int col, int row, Qt::KeyboardModifiers mods)
 {
-    StringGrid *grid = form_->itemGrid;
+    StringGrid *grid = Parts(*form_).itemGrid;
     const QRect rect = grid->visualRect(grid->model()->index(row - 1, col));
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, mods, rect.center());
 }
 
-void TestWorkingTable::clickItem(const QString &text)
+void TestGridWindow::clickItem(const QString &text)
 {
-    PickList *list = form_->pickList;
+    PickList *list = Parts(*form_).pickList;
     const auto found = list->findItems(text, Qt::MatchExactly);
     QVERIFY2(!found.isEmpty(), qPrintable(text));
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
                       list->visualItemRect(found[0]).center());
 }
 
-void TestWorkingTable::typeParts(QWidget *widget, const QStringList &parts, int pauseMs)
+void TestGridWindow::typeParts(QWidget *widget, const QStringList &parts, int pauseMs)
 {
     for (const QString &part : parts) {
         for (const QChar ch : part)
@@ -146,15 +148,15 @@ void TestWorkingTable::typeParts(QWidget *widget, const QStringList &parts, int 
     }
 }
 
-QStringList TestWorkingTable::row(int r) const
+QStringList TestGridWindow::row(int r) const
 {
     QStringList cells;
     for (int c = 0; c < 6; ++c)
-        cells.append(form_->itemGrid->cell(c, r));
+        cells.append(Parts(*form_).itemGrid->cell(c, r));
     return cells;
 }
 
-void TestWorkingTable::materialStartsATable_data()
+void TestGridWindow::materialStartsATable_data()
 {
     QTest::addColumn<QString>("command");
     QTest::addColumn<QString>("caption");
@@ -168,7 +170,7 @@ void TestWorkingTable::materialStartsATable_data()
                                             << "Технологические дрова:";
 }
 
-void TestWorkingTable::materialStartsATable()
+void TestGridWindow::materialStartsATable()
 {
     QFETCH(QString, command);
     QFETCH(QString, caption);
@@ -177,84 +179,85 @@ void TestWorkingTable::materialStartsATable()
         QFile::copy(tabDir() + "vkrug.tab", tabDir() + file);
     form_->findChild<QAction *>(command)->trigger();
 
-    QCOMPARE(form_->materialLabel->text(), caption);
-    QCOMPARE(form_->itemGrid->rowCount(), 2);
+    QCOMPARE(Parts(*form_).materialLabel->text(), caption);
+    QCOMPARE(Parts(*form_).itemGrid->rowCount(), 2);
     QCOMPARE(row(1), (QStringList{"Сосна", "4.0", "20", "     1", "0.19", "      0.1900"}));
-    QCOMPARE(form_->totalsGrid->cell(0, 1), QStringLiteral("Сосна"));
-    QCOMPARE(form_->totalsGrid->cell(1, 1), QStringLiteral("      0.1900"));
-    QCOMPARE(form_->grandTotalLabel->text(),
+    QCOMPARE(Parts(*form_).totalsGrid->cell(0, 1), QStringLiteral("Сосна"));
+    QCOMPARE(Parts(*form_).totalsGrid->cell(1, 1), QStringLiteral("      0.1900"));
+    QCOMPARE(Parts(*form_).grandTotalLabel->text(),
              QStringLiteral("Итого по всем породам:     0.1900 м.куб."));
     QVERIFY(!form_->table().whips());
     QVERIFY(form_->table().tablePath().endsWith(command == "N2"   ? "vkrug.tab"
                                                 : command == "N5" ? "vgerd.tab"
                                                 : command == "N8" ? "vmelk.tab"
                                                                   : "td.tab"));
-    for (QWidget *w :
-         {static_cast<QWidget *>(form_->itemGrid), static_cast<QWidget *>(form_->pickList),
-          static_cast<QWidget *>(form_->totalsGrid), static_cast<QWidget *>(form_->grandTotalLabel),
-          static_cast<QWidget *>(form_->insertRowButton),
-          static_cast<QWidget *>(form_->exportButton)})
+    for (QWidget *w : {static_cast<QWidget *>(Parts(*form_).itemGrid),
+                       static_cast<QWidget *>(Parts(*form_).pickList),
+                       static_cast<QWidget *>(Parts(*form_).totalsGrid),
+                       static_cast<QWidget *>(Parts(*form_).grandTotalLabel),
+                       static_cast<QWidget *>(Parts(*form_).insertRowButton),
+                       static_cast<QWidget *>(Parts(*form_).exportButton)})
         QVERIFY(w->isVisible());
-    QVERIFY(form_->tableMenu->menuAction()->isVisible());
-    QCOMPARE(form_->itemGrid->col(), 0);
-    QCOMPARE(form_->itemGrid->row(), 1);
-    QCOMPARE(form_->pickList->count(), Species.size());
-    QCOMPARE(form_->pickList->currentRow(), -1);
+    QVERIFY(Parts(*form_).tableMenu->menuAction()->isVisible());
+    QCOMPARE(Parts(*form_).itemGrid->col(), 0);
+    QCOMPARE(Parts(*form_).itemGrid->row(), 1);
+    QCOMPARE(Parts(*form_).pickList->count(), Species.size());
+    QCOMPARE(Parts(*form_).pickList->currentRow(), -1);
     QVERIFY(boxes_->boxes.isEmpty()); // the first command asks nothing
 }
 
-void TestWorkingTable::pickByMouseReturnsToTheGrid()
+void TestGridWindow::pickByMouseReturnsToTheGrid()
 {
-    form_->roundwoodAction->trigger();
+    Parts(*form_).roundwoodAction->trigger();
     clickCell(2, 1);
-    QCOMPARE(form_->pickList->count(), 2); // the diameters
+    QCOMPARE(Parts(*form_).pickList->count(), 2); // the diameters
     clickItem(QStringLiteral("24"));
     QCOMPARE(row(1), (QStringList{"Сосна", "4.0", "24", "     1", "0.26", "      0.2600"}));
-    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(form_->itemGrid));
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(Parts(*form_).itemGrid));
     QVERIFY(!form_->returnFocusToGrid);
 
     clickCell(3, 1);
     clickItem(QStringLiteral("     5"));
     QCOMPARE(row(1).mid(3), (QStringList{"     5", "0.26", "      1.3000"}));
-    QCOMPARE(form_->grandTotalLabel->text(),
+    QCOMPARE(Parts(*form_).grandTotalLabel->text(),
              QStringLiteral("Итого по всем породам:     1.3000 м.куб."));
 
     // Outside whips a species pick changes only the species.
     clickCell(0, 1);
     clickItem(QStringLiteral("Ель"));
     QCOMPARE(row(1), (QStringList{"Ель", "4.0", "24", "     5", "0.26", "      1.3000"}));
-    QCOMPARE(form_->totalsGrid->cell(0, 1), QStringLiteral("Ель"));
+    QCOMPARE(Parts(*form_).totalsGrid->cell(0, 1), QStringLiteral("Ель"));
 }
 
-void TestWorkingTable::pickByArrowsStaysInTheList()
+void TestGridWindow::pickByArrowsStaysInTheList()
 {
-    form_->roundwoodAction->trigger();
+    Parts(*form_).roundwoodAction->trigger();
     clickCell(3, 1);
-    form_->pickList->setFocus();
-    QTest::keyClick(form_->pickList, Qt::Key_Down); // the first item
-    QTest::keyClick(form_->pickList, Qt::Key_Down);
-    QTest::keyClick(form_->pickList, Qt::Key_Down);
-    QCOMPARE(form_->itemGrid->cell(3, 1), QStringLiteral("     3"));
-    QCOMPARE(form_->itemGrid->cell(5, 1), QStringLiteral("      0.5700"));
-    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(form_->pickList));
+    Parts(*form_).pickList->setFocus();
+    QTest::keyClick(Parts(*form_).pickList, Qt::Key_Down); // the first item
+    QTest::keyClick(Parts(*form_).pickList, Qt::Key_Down);
+    QTest::keyClick(Parts(*form_).pickList, Qt::Key_Down);
+    QCOMPARE(Parts(*form_).itemGrid->cell(3, 1), QStringLiteral("     3"));
+    QCOMPARE(Parts(*form_).itemGrid->cell(5, 1), QStringLiteral("      0.5700"));
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(Parts(*form_).pickList));
 
-    QTest::keyClick(form_->pickList, Qt::Key_Return);
-    QCOMPARE(form_->itemGrid->cell(3, 1), QStringLiteral("     3"));
-    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(form_->itemGrid));
+    QTest::keyClick(Parts(*form_).pickList, Qt::Key_Return);
+    QCOMPARE(Parts(*form_).itemGrid->cell(3, 1), QStringLiteral("     3"));
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(Parts(*form_).itemGrid));
 }
 
-void TestWorkingTable::enterWithoutSelectionDoesNothing()
+void TestGridWindow::enterWithoutSelectionDoesNothing()
 {
-    form_->roundwoodAction->trigger();
+    Parts(*form_).roundwoodAction->trigger();
     clickCell(1, 1);
-    form_->pickList->setFocus();
-    QTest::keyClick(form_->pickList, Qt::Key_Return);
+    Parts(*form_).pickList->setFocus();
+    QTest::keyClick(Parts(*form_).pickList, Qt::Key_Return);
     QCOMPARE(row(1), (QStringList{"Сосна", "4.0", "20", "     1", "0.19", "      0.1900"}));
     QVERIFY(!form_->returnFocusToGrid);
-    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(form_->pickList));
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(Parts(*form_).pickList));
 }
 
-void TestWorkingTable::typeAheadPrefixAndPause()
+void TestGridWindow::typeAheadPrefixAndPause()
 {
     PickList list;
     list.setItems({"Берёза", "Бук", "Ель", "Ясень"});
@@ -274,46 +277,46 @@ void TestWorkingTable::typeAheadPrefixAndPause()
     QCOMPARE(list.currentRow(), 2);
 
     // Typed into the real list, each change of the selection is a pick.
-    form_->roundwoodAction->trigger();
-    form_->pickList->setFocus();
+    Parts(*form_).roundwoodAction->trigger();
+    Parts(*form_).pickList->setFocus();
     QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QStringLiteral("Я"));
-    QApplication::sendEvent(form_->pickList, &press);
-    QCOMPARE(form_->itemGrid->cell(0, 1), QStringLiteral("Ясень"));
+    QApplication::sendEvent(Parts(*form_).pickList, &press);
+    QCOMPARE(Parts(*form_).itemGrid->cell(0, 1), QStringLiteral("Ясень"));
 }
 
-void TestWorkingTable::columnsWithoutPickList()
+void TestGridWindow::columnsWithoutPickList()
 {
-    form_->roundwoodAction->trigger();
+    Parts(*form_).roundwoodAction->trigger();
     clickCell(4, 1);
-    QVERIFY(!form_->pickList->isVisible());
-    QCOMPARE(form_->itemGrid->col(), 4);
+    QVERIFY(!Parts(*form_).pickList->isVisible());
+    QCOMPARE(Parts(*form_).itemGrid->col(), 4);
     clickCell(5, 1);
-    QVERIFY(!form_->pickList->isVisible());
+    QVERIFY(!Parts(*form_).pickList->isVisible());
     clickCell(1, 1);
-    QVERIFY(form_->pickList->isVisible());
-    QCOMPARE(form_->pickList->item(1)->text(), QStringLiteral("5.0"));
-    QCOMPARE(form_->pickList->currentRow(), -1);
+    QVERIFY(Parts(*form_).pickList->isVisible());
+    QCOMPARE(Parts(*form_).pickList->item(1)->text(), QStringLiteral("5.0"));
+    QCOMPARE(Parts(*form_).pickList->currentRow(), -1);
 }
 
-void TestWorkingTable::gridCannotBeTypedInto()
+void TestGridWindow::gridCannotBeTypedInto()
 {
-    form_->roundwoodAction->trigger();
-    form_->itemGrid->setFocus();
-    QTest::keyClicks(form_->itemGrid, QStringLiteral("77"));
-    QTest::keyClick(form_->itemGrid, Qt::Key_F2);
-    QTest::keyClicks(form_->itemGrid, QStringLiteral("77"));
-    QCOMPARE(form_->itemGrid->cell(0, 1), QStringLiteral("Сосна"));
+    Parts(*form_).roundwoodAction->trigger();
+    Parts(*form_).itemGrid->setFocus();
+    QTest::keyClicks(Parts(*form_).itemGrid, QStringLiteral("77"));
+    QTest::keyClick(Parts(*form_).itemGrid, Qt::Key_F2);
+    QTest::keyClicks(Parts(*form_).itemGrid, QStringLiteral("77"));
+    QCOMPARE(Parts(*form_).itemGrid->cell(0, 1), QStringLiteral("Сосна"));
 }
 
-void TestWorkingTable::dragAndShiftClickMoveNothing()
+void TestGridWindow::dragAndShiftClickMoveNothing()
 {
-    form_->roundwoodAction->trigger();
-    form_->insertRowAction->trigger();
-    QCOMPARE(form_->itemGrid->rowCount(), 3);
+    Parts(*form_).roundwoodAction->trigger();
+    Parts(*form_).insertRowAction->trigger();
+    QCOMPARE(Parts(*form_).itemGrid->rowCount(), 3);
     clickCell(2, 2, Qt::ShiftModifier);
-    QCOMPARE(form_->itemGrid->row(), 1);
-    QCOMPARE(form_->itemGrid->col(), 0);
-    StringGrid *grid = form_->itemGrid;
+    QCOMPARE(Parts(*form_).itemGrid->row(), 1);
+    QCOMPARE(Parts(*form_).itemGrid->col(), 0);
+    StringGrid *grid = Parts(*form_).itemGrid;
     const QPoint from = grid->visualRect(grid->model()->index(0, 0)).center();
     const QPoint to = grid->visualRect(grid->model()->index(1, 3)).center();
     QTest::mousePress(grid->viewport(), Qt::LeftButton, {}, from);
@@ -325,112 +328,113 @@ void TestWorkingTable::dragAndShiftClickMoveNothing()
     QCOMPARE(grid->col(), 0);
 }
 
-void TestWorkingTable::downOnTheLastRowAppendsACopy()
+void TestGridWindow::downOnTheLastRowAppendsACopy()
 {
-    form_->roundwoodAction->trigger();
+    Parts(*form_).roundwoodAction->trigger();
     clickCell(3, 1);
     clickItem(QStringLiteral("     2"));
-    form_->itemGrid->setFocus();
-    QTest::keyClick(form_->itemGrid, Qt::Key_Down);
-    QCOMPARE(form_->itemGrid->rowCount(), 3);
+    Parts(*form_).itemGrid->setFocus();
+    QTest::keyClick(Parts(*form_).itemGrid, Qt::Key_Down);
+    QCOMPARE(Parts(*form_).itemGrid->rowCount(), 3);
     QCOMPARE(row(2), row(1));
-    QCOMPARE(form_->itemGrid->row(), 2);
-    QCOMPARE(form_->itemGrid->col(), 3);
-    QVERIFY(form_->pickList->isVisible());
-    QCOMPARE(form_->totalsGrid->cell(1, 1), QStringLiteral("      0.7600"));
-    QVERIFY(form_->deleteRowAction->isEnabled());
-    QVERIFY(form_->deleteRowButton->isEnabled());
+    QCOMPARE(Parts(*form_).itemGrid->row(), 2);
+    QCOMPARE(Parts(*form_).itemGrid->col(), 3);
+    QVERIFY(Parts(*form_).pickList->isVisible());
+    QCOMPARE(Parts(*form_).totalsGrid->cell(1, 1), QStringLiteral("      0.7600"));
+    QVERIFY(Parts(*form_).deleteRowAction->isEnabled());
+    QVERIFY(Parts(*form_).deleteRowButton->isEnabled());
 }
 
-void TestWorkingTable::insertAndDelete()
+void TestGridWindow::insertAndDelete()
 {
-    form_->roundwoodAction->trigger();
-    form_->deleteRowAction->trigger(); // the only data row: nothing happens
-    QCOMPARE(form_->itemGrid->rowCount(), 2);
+    Parts(*form_).roundwoodAction->trigger();
+    Parts(*form_).deleteRowAction->trigger(); // the only data row: nothing happens
+    QCOMPARE(Parts(*form_).itemGrid->rowCount(), 2);
 
     // Three rows with counts 1, 2, 3; the insert copies the last row wherever the cursor is.
-    form_->insertRowButton->click();
-    form_->itemGrid->setRow(2);
-    form_->itemGrid->setCol(3);
+    Parts(*form_).insertRowButton->click();
+    Parts(*form_).itemGrid->setRow(2);
+    Parts(*form_).itemGrid->setCol(3);
     clickItem(QStringLiteral("     2"));
-    form_->itemGrid->setRow(1);
-    form_->insertRowAction->trigger();
-    QCOMPARE(form_->itemGrid->rowCount(), 4);
-    QCOMPARE(form_->itemGrid->row(), 1);
-    QCOMPARE(form_->itemGrid->cell(3, 3), QStringLiteral("     2"));
-    form_->itemGrid->setRow(3);
+    Parts(*form_).itemGrid->setRow(1);
+    Parts(*form_).insertRowAction->trigger();
+    QCOMPARE(Parts(*form_).itemGrid->rowCount(), 4);
+    QCOMPARE(Parts(*form_).itemGrid->row(), 1);
+    QCOMPARE(Parts(*form_).itemGrid->cell(3, 3), QStringLiteral("     2"));
+    Parts(*form_).itemGrid->setRow(3);
     clickItem(QStringLiteral("     3"));
-    QCOMPARE(form_->grandTotalLabel->text(),
+    QCOMPARE(Parts(*form_).grandTotalLabel->text(),
              QStringLiteral("Итого по всем породам:     1.1400 м.куб."));
 
     // Deleting row 2 of 3 moves row 3 up; the cursor stays.
-    form_->itemGrid->setRow(2);
-    form_->deleteRowAction->trigger();
-    QCOMPARE(form_->itemGrid->rowCount(), 3);
-    QCOMPARE(form_->itemGrid->cell(3, 2), QStringLiteral("     3"));
-    QCOMPARE(form_->itemGrid->row(), 2);
-    QCOMPARE(form_->grandTotalLabel->text(),
+    Parts(*form_).itemGrid->setRow(2);
+    Parts(*form_).deleteRowAction->trigger();
+    QCOMPARE(Parts(*form_).itemGrid->rowCount(), 3);
+    QCOMPARE(Parts(*form_).itemGrid->cell(3, 2), QStringLiteral("     3"));
+    QCOMPARE(Parts(*form_).itemGrid->row(), 2);
+    QCOMPARE(Parts(*form_).grandTotalLabel->text(),
              QStringLiteral("Итого по всем породам:     0.7600 м.куб."));
 
     // Deleting the last row moves the cursor up; one row left disables the command.
-    form_->deleteRowButton->click();
-    QCOMPARE(form_->itemGrid->rowCount(), 2);
-    QCOMPARE(form_->itemGrid->row(), 1);
-    QVERIFY(!form_->deleteRowAction->isEnabled());
-    QVERIFY(!form_->deleteRowButton->isEnabled());
-    QCOMPARE(form_->grandTotalLabel->text(),
+    Parts(*form_).deleteRowButton->click();
+    QCOMPARE(Parts(*form_).itemGrid->rowCount(), 2);
+    QCOMPARE(Parts(*form_).itemGrid->row(), 1);
+    QVERIFY(!Parts(*form_).deleteRowAction->isEnabled());
+    QVERIFY(!Parts(*form_).deleteRowButton->isEnabled());
+    QCOMPARE(Parts(*form_).grandTotalLabel->text(),
              QStringLiteral("Итого по всем породам:     0.1900 м.куб."));
-    form_->insertRowAction->trigger();
-    QVERIFY(form_->deleteRowAction->isEnabled());
+    Parts(*form_).insertRowAction->trigger();
+    QVERIFY(Parts(*form_).deleteRowAction->isEnabled());
 }
 
-void TestWorkingTable::declinedResetChangesNothing()
+void TestGridWindow::declinedResetChangesNothing()
 {
-    form_->roundwoodAction->trigger();
-    form_->insertRowAction->trigger();
+    Parts(*form_).roundwoodAction->trigger();
+    Parts(*form_).insertRowAction->trigger();
     const QStringList before = row(2);
     const QString path = form_->table().tablePath();
     boxes_->answers = {false};
     boxes_->questionAnswers = {Answer::No}; // the changes need not be saved
-    form_->whipsAction->trigger();
+    Parts(*form_).whipsAction->trigger();
     QCOMPARE(boxes_->texts(),
              (QStringList{"question:Сохранить изменения в партии?", "confirm:Удалить таблицу?"}));
-    QCOMPARE(form_->itemGrid->rowCount(), 3);
+    QCOMPARE(Parts(*form_).itemGrid->rowCount(), 3);
     QCOMPARE(row(2), before);
-    QCOMPARE(form_->materialLabel->text(), QStringLiteral("Круглые лесоматериалы:"));
+    QCOMPARE(Parts(*form_).materialLabel->text(), QStringLiteral("Круглые лесоматериалы:"));
     QVERIFY(!form_->table().whips());
     QCOMPARE(form_->table().tablePath(), path);
     // The table still works in its mode.
     clickCell(2, 2);
     clickItem(QStringLiteral("24"));
-    QCOMPARE(form_->itemGrid->cell(5, 2), QStringLiteral("      0.2600"));
+    QCOMPARE(Parts(*form_).itemGrid->cell(5, 2), QStringLiteral("      0.2600"));
 }
 
-void TestWorkingTable::acceptedResetKeepsOneRow()
+void TestGridWindow::acceptedResetKeepsOneRow()
 {
-    form_->roundwoodAction->trigger();
-    form_->insertRowAction->trigger();
-    form_->insertRowAction->trigger();
+    Parts(*form_).roundwoodAction->trigger();
+    Parts(*form_).insertRowAction->trigger();
+    Parts(*form_).insertRowAction->trigger();
     boxes_->answers = {true};
     boxes_->questionAnswers = {Answer::No};
-    form_->roundwoodAction->trigger();
-    QCOMPARE(form_->itemGrid->rowCount(), 2);
+    Parts(*form_).roundwoodAction->trigger();
+    QCOMPARE(Parts(*form_).itemGrid->rowCount(), 2);
     QCOMPARE(row(1), (QStringList{"Сосна", "4.0", "20", "     1", "0.19", "      0.1900"}));
-    QVERIFY(form_->deleteRowAction->isEnabled()); // the reset leaves the delete command as it was
-    form_->deleteRowAction->trigger();
-    QCOMPARE(form_->itemGrid->rowCount(), 2);
+    QVERIFY(Parts(*form_)
+                .deleteRowAction->isEnabled()); // the reset leaves the delete command as it was
+    Parts(*form_).deleteRowAction->trigger();
+    QCOMPARE(Parts(*form_).itemGrid->rowCount(), 2);
 }
 
-void TestWorkingTable::whipsCategorySpecies()
+void TestGridWindow::whipsCategorySpecies()
 {
-    form_->whipsAction->trigger();
-    QCOMPARE(form_->materialLabel->text(), QStringLiteral("Хлысты:"));
+    Parts(*form_).whipsAction->trigger();
+    QCOMPARE(Parts(*form_).materialLabel->text(), QStringLiteral("Хлысты:"));
     QVERIFY(form_->table().whips() && form_->table().hasCategoryTable());
     QCOMPARE(form_->table().categoryNumber(), 1);
     QCOMPARE(row(1), (QStringList{"Сосна", "22", "20", "     1", "0.30", "      0.3000"}));
 
     clickCell(1, 1);
-    QCOMPARE(form_->pickList->count(), 3); // the category lengths of diameter 20
+    QCOMPARE(Parts(*form_).pickList->count(), 3); // the category lengths of diameter 20
     clickItem(QStringLiteral("20"));
     QCOMPARE(form_->table().categoryNumber(), 2);
     QCOMPARE(row(1).mid(1), (QStringList{"20", "20", "     1", "0.27", "      0.2700"}));
@@ -450,38 +454,38 @@ void TestWorkingTable::whipsCategorySpecies()
     QCOMPARE(row(1), (QStringList{"Ель", "19", "16", "     1", "0.16", "      0.1600"}));
 }
 
-void TestWorkingTable::whipsSpeciesWithoutCategories()
+void TestGridWindow::whipsSpeciesWithoutCategories()
 {
-    form_->whipsAction->trigger();
+    Parts(*form_).whipsAction->trigger();
     clickCell(0, 1);
     clickItem(QStringLiteral("Ясень")); // species 11
     QVERIFY(!form_->table().hasCategoryTable());
     QCOMPARE(row(1), (QStringList{"Ясень", "10", "12", "     1", "0.05", "      0.0500"}));
     clickCell(1, 1);
-    QCOMPARE(form_->pickList->count(), 2);
+    QCOMPARE(Parts(*form_).pickList->count(), 2);
     clickItem(QStringLiteral("12"));
     QCOMPARE(row(1).mid(4), (QStringList{"0.06", "      0.0600"}));
 
     // A row of another species reloads the lists before the pick list is filled.
-    form_->insertRowAction->trigger();
+    Parts(*form_).insertRowAction->trigger();
     form_->table().setCellText(0, 2, QStringLiteral("Сосна"));
     form_->table().setCellText(1, 2, QStringLiteral("22"));
     form_->table().setCellText(2, 2, QStringLiteral("20"));
     clickCell(1, 2);
     QVERIFY(form_->table().hasCategoryTable());
-    QCOMPARE(form_->pickList->item(0)->text(), QStringLiteral("22"));
+    QCOMPARE(Parts(*form_).pickList->item(0)->text(), QStringLiteral("22"));
     // A name not in the list counts as species 1.
     form_->table().setCellText(0, 2, QStringLiteral("Баобаб"));
     clickCell(2, 2);
     QVERIFY(form_->table().tablePath().endsWith("sv.tab"));
 }
 
-void TestWorkingTable::categoryNumberFollowsTheRow()
+void TestGridWindow::categoryNumberFollowsTheRow()
 {
-    form_->whipsAction->trigger();
+    Parts(*form_).whipsAction->trigger();
     clickCell(1, 1);
     clickItem(QStringLiteral("20")); // row 1: category 2
-    form_->insertRowAction->trigger();
+    Parts(*form_).insertRowAction->trigger();
     clickCell(1, 2);
     clickItem(QStringLiteral("22")); // row 2: category 1
     QCOMPARE(form_->table().categoryNumber(), 1);
@@ -493,66 +497,67 @@ void TestWorkingTable::categoryNumberFollowsTheRow()
     QCOMPARE(row(1).mid(4), (QStringList{"0.27", "      0.8100"}));
 }
 
-void TestWorkingTable::deleteReselectsTheRowThatMovesUp()
+void TestGridWindow::deleteReselectsTheRowThatMovesUp()
 {
-    form_->whipsAction->trigger();
-    form_->insertRowAction->trigger();
+    Parts(*form_).whipsAction->trigger();
+    Parts(*form_).insertRowAction->trigger();
     clickCell(0, 2);
     clickItem(QStringLiteral("Ясень"));
     clickCell(3, 1);
-    form_->deleteRowAction->trigger(); // row 1 (Сосна) goes; Ясень takes its place
-    QCOMPARE(form_->itemGrid->cell(0, 1), QStringLiteral("Ясень"));
+    Parts(*form_).deleteRowAction->trigger(); // row 1 (Сосна) goes; Ясень takes its place
+    QCOMPARE(Parts(*form_).itemGrid->cell(0, 1), QStringLiteral("Ясень"));
     QVERIFY(!form_->table().hasCategoryTable());
     QVERIFY(form_->table().tablePath().endsWith("av.tab"));
     clickItem(QStringLiteral("     2"));
     QCOMPARE(row(1).mid(3), (QStringList{"     2", "0.05", "      0.1000"}));
 }
 
-void TestWorkingTable::deleteCountsWhenTheNewRowsTablesAreMissing()
+void TestGridWindow::deleteCountsWhenTheNewRowsTablesAreMissing()
 {
-    form_->whipsAction->trigger();
-    form_->insertRowAction->trigger();
+    Parts(*form_).whipsAction->trigger();
+    Parts(*form_).insertRowAction->trigger();
     form_->table().setCellText(0, 1, QStringLiteral("Лиственница")); // lr.tab is missing
-    form_->itemGrid->setRow(2);
+    Parts(*form_).itemGrid->setRow(2);
     boxes_->clear();
-    form_->deleteRowAction->trigger(); // the cursor moves up to row 1, whose tables are missing
+    Parts(*form_)
+        .deleteRowAction->trigger(); // the cursor moves up to row 1, whose tables are missing
     QCOMPARE(boxes_->boxes.size(), 1);
-    QCOMPARE(form_->itemGrid->rowCount(), 2);
-    QVERIFY(!form_->deleteRowAction->isEnabled());
+    QCOMPARE(Parts(*form_).itemGrid->rowCount(), 2);
+    QVERIFY(!Parts(*form_).deleteRowAction->isEnabled());
     // The deleted row no longer counts.
-    QCOMPARE(form_->grandTotalLabel->text(),
+    QCOMPARE(Parts(*form_).grandTotalLabel->text(),
              QStringLiteral("Итого по всем породам:     0.3000 м.куб."));
-    QCOMPARE(form_->totalsGrid->rowCount(), 2);
-    QCOMPARE(form_->totalsGrid->cell(0, 1), QStringLiteral("Лиственница"));
+    QCOMPARE(Parts(*form_).totalsGrid->rowCount(), 2);
+    QCOMPARE(Parts(*form_).totalsGrid->cell(0, 1), QStringLiteral("Лиственница"));
 }
 
-void TestWorkingTable::missingMaterialTable()
+void TestGridWindow::missingMaterialTable()
 {
-    form_->roundwoodAction->trigger();
-    form_->polesAction->trigger(); // poles: vgerd.tab is not there
+    Parts(*form_).roundwoodAction->trigger();
+    Parts(*form_).polesAction->trigger(); // poles: vgerd.tab is not there
     const QString path = tabDir() + "vgerd.tab";
     QCOMPARE(boxes_->texts(), QStringList{"plain:Файл " + path + " не найден !"});
-    QCOMPARE(form_->materialLabel->text(), QStringLiteral("Круглые лесоматериалы:"));
+    QCOMPARE(Parts(*form_).materialLabel->text(), QStringLiteral("Круглые лесоматериалы:"));
     QCOMPARE(form_->table().tablePath(), path);
-    QCOMPARE(form_->itemGrid->rowCount(), 2);
-    QVERIFY(form_->itemGrid->isVisible());
+    QCOMPARE(Parts(*form_).itemGrid->rowCount(), 2);
+    QVERIFY(Parts(*form_).itemGrid->isVisible());
     QVERIFY(form_->isVisible()); // the program goes on
 }
 
-void TestWorkingTable::rowWithMissingTablesStaysReachable()
+void TestGridWindow::rowWithMissingTablesStaysReachable()
 {
-    form_->whipsAction->trigger();
-    form_->insertRowAction->trigger();
+    Parts(*form_).whipsAction->trigger();
+    Parts(*form_).insertRowAction->trigger();
     form_->table().setCellText(0, 2, QStringLiteral("Лиственница")); // lr.tab is missing
     boxes_->clear();
     clickCell(2, 2);
     // One message that names the file; the row becomes current with empty lists.
     QCOMPARE(boxes_->texts(), QStringList{"plain:Не найден файл: " + tabDir() + "lr.tab"});
-    QCOMPARE(form_->itemGrid->row(), 2);
-    QCOMPARE(form_->itemGrid->col(), 2);
-    QCOMPARE(form_->pickList->count(), 0);
+    QCOMPARE(Parts(*form_).itemGrid->row(), 2);
+    QCOMPARE(Parts(*form_).itemGrid->col(), 2);
+    QCOMPARE(Parts(*form_).pickList->count(), 0);
     clickCell(1, 2);
-    QCOMPARE(form_->pickList->count(), 0);
+    QCOMPARE(Parts(*form_).pickList->count(), 0);
 
     // A count picked there finds no volume, never that of another row's category.
     WriteTableFile(tabDir() + "lv.tab", "Д\t1\t2\r\n20\t0.5\t0.6\r\n");
@@ -562,42 +567,44 @@ void TestWorkingTable::rowWithMissingTablesStaysReachable()
     QCOMPARE(row(2).mid(3), (QStringList{"     2", "нет", "нет"}));
     QVERIFY(boxes_->boxes.isEmpty());
     // The totals count it as zero, and say so under them.
-    QVERIFY(form_->withoutVolumeLabel->isVisible());
-    QCOMPARE(form_->withoutVolumeLabel->text(), QStringLiteral("без объёма: 1 строка, 2 шт."));
+    QVERIFY(Parts(*form_).withoutVolumeLabel->isVisible());
+    QCOMPARE(Parts(*form_).withoutVolumeLabel->text(),
+             QStringLiteral("без объёма: 1 строка, 2 шт."));
 
     // Its species can be changed, and the row can be deleted.
     clickCell(0, 2);
-    QCOMPARE(form_->pickList->count(), Species.size());
+    QCOMPARE(Parts(*form_).pickList->count(), Species.size());
     boxes_->clear();
-    form_->deleteRowAction->trigger();
-    QCOMPARE(form_->itemGrid->rowCount(), 2);
-    QCOMPARE(form_->grandTotalLabel->text(),
+    Parts(*form_).deleteRowAction->trigger();
+    QCOMPARE(Parts(*form_).itemGrid->rowCount(), 2);
+    QCOMPARE(Parts(*form_).grandTotalLabel->text(),
              QStringLiteral("Итого по всем породам:     0.3000 м.куб."));
-    QVERIFY(!form_->withoutVolumeLabel->isVisible());
+    QVERIFY(!Parts(*form_).withoutVolumeLabel->isVisible());
 
     // A species pick whose tables are missing ends after one message; the row keeps its texts.
     boxes_->clear();
     clickCell(0, 1);
     clickItem(QStringLiteral("Кедр"));
     QCOMPARE(boxes_->texts(), QStringList{"plain:Не найден файл: " + tabDir() + "kr.tab"});
-    QCOMPARE(form_->itemGrid->cell(0, 1), QStringLiteral("Сосна"));
+    QCOMPARE(Parts(*form_).itemGrid->cell(0, 1), QStringLiteral("Сосна"));
 }
 
-void TestWorkingTable::totalsGridHandsTheFocusBack()
+void TestGridWindow::totalsGridHandsTheFocusBack()
 {
-    form_->roundwoodAction->trigger();
-    const QRect r = form_->totalsGrid->visualRect(form_->totalsGrid->model()->index(0, 0));
-    QTest::mouseClick(form_->totalsGrid->viewport(), Qt::LeftButton, {}, r.center());
-    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(form_->itemGrid));
+    Parts(*form_).roundwoodAction->trigger();
+    const QRect r =
+        Parts(*form_).totalsGrid->visualRect(Parts(*form_).totalsGrid->model()->index(0, 0));
+    QTest::mouseClick(Parts(*form_).totalsGrid->viewport(), Qt::LeftButton, {}, r.center());
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(Parts(*form_).itemGrid));
 }
 
-void TestWorkingTable::categoryWithARepeatedLengthStays()
+void TestGridWindow::categoryWithARepeatedLengthStays()
 {
     // Categories 1 and 2 of diameter 20 share the length 12.
     WriteTableFile(tabDir() + "sr.tab", "Д\t1\t2\t3\r\n20\t12\t12\t10\r\n");
-    form_->whipsAction->trigger();
+    Parts(*form_).whipsAction->trigger();
     clickCell(1, 1);
-    PickList *list = form_->pickList;
+    PickList *list = Parts(*form_).pickList;
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
                       list->visualItemRect(list->item(1)).center());
     QCOMPARE(form_->table().categoryNumber(), 2);
@@ -610,69 +617,70 @@ void TestWorkingTable::categoryWithARepeatedLengthStays()
     QCOMPARE(row(1).mid(4), (QStringList{"0.27", "      0.5400"}));
 
     // A row whose length is another category's takes that category.
-    form_->insertRowAction->trigger();
+    Parts(*form_).insertRowAction->trigger();
     form_->table().setCellText(1, 2, QStringLiteral("10"));
     clickCell(3, 2);
     QCOMPARE(form_->table().categoryNumber(), 3);
 }
 
-void TestWorkingTable::typingInTheGridMovesNothing()
+void TestGridWindow::typingInTheGridMovesNothing()
 {
-    form_->roundwoodAction->trigger();
-    form_->insertRowAction->trigger();
-    form_->insertRowAction->trigger();
+    Parts(*form_).roundwoodAction->trigger();
+    Parts(*form_).insertRowAction->trigger();
+    Parts(*form_).insertRowAction->trigger();
     form_->table().setCellText(0, 3, QStringLiteral("Ель"));
-    form_->itemGrid->setFocus();
+    Parts(*form_).itemGrid->setFocus();
     for (const QString &typed : {QStringLiteral("Е"), QStringLiteral("e"), QStringLiteral("5")}) {
-        QTest::sendKeyEvent(QTest::Click, form_->itemGrid, Qt::Key_unknown, typed, Qt::NoModifier);
-        QCOMPARE(form_->itemGrid->row(), 1);
-        QCOMPARE(form_->itemGrid->col(), 0);
+        QTest::sendKeyEvent(QTest::Click, Parts(*form_).itemGrid, Qt::Key_unknown, typed,
+                            Qt::NoModifier);
+        QCOMPARE(Parts(*form_).itemGrid->row(), 1);
+        QCOMPARE(Parts(*form_).itemGrid->col(), 0);
     }
     QCOMPARE(row(3).at(0), QStringLiteral("Ель"));
 }
 
-void TestWorkingTable::dragInThePickListPicksRightClickDoesNot()
+void TestGridWindow::dragInThePickListPicksRightClickDoesNot()
 {
-    form_->roundwoodAction->trigger();
+    Parts(*form_).roundwoodAction->trigger();
     clickCell(3, 1);
-    PickList *list = form_->pickList;
+    PickList *list = Parts(*form_).pickList;
     const QPoint first = list->visualItemRect(list->item(0)).center();
     const QPoint third = list->visualItemRect(list->item(2)).center();
     QTest::mousePress(list->viewport(), Qt::LeftButton, {}, first);
-    QCOMPARE(form_->itemGrid->cell(3, 1), QStringLiteral("     1"));
+    QCOMPARE(Parts(*form_).itemGrid->cell(3, 1), QStringLiteral("     1"));
     QMouseEvent move(QEvent::MouseMove, third, list->viewport()->mapToGlobal(third), Qt::NoButton,
                      Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(list->viewport(), &move);
     QTest::mouseRelease(list->viewport(), Qt::LeftButton, {}, third);
     // What the list shows is what the cell holds.
     QCOMPARE(list->currentRow(), 2);
-    QCOMPARE(form_->itemGrid->cell(3, 1), QStringLiteral("     3"));
-    QCOMPARE(form_->itemGrid->cell(5, 1), QStringLiteral("      0.5700"));
+    QCOMPARE(Parts(*form_).itemGrid->cell(3, 1), QStringLiteral("     3"));
+    QCOMPARE(Parts(*form_).itemGrid->cell(5, 1), QStringLiteral("      0.5700"));
 
     // A right click selects nothing and writes nothing.
     const QPoint fifth = list->visualItemRect(list->item(4)).center();
     QTest::mouseClick(list->viewport(), Qt::RightButton, {}, fifth);
     QCOMPARE(list->currentRow(), 2);
-    QCOMPARE(form_->itemGrid->cell(3, 1), QStringLiteral("     3"));
+    QCOMPARE(Parts(*form_).itemGrid->cell(3, 1), QStringLiteral("     3"));
 }
 
-void TestWorkingTable::countsByTyping()
+void TestGridWindow::countsByTyping()
 {
-    form_->roundwoodAction->trigger();
+    Parts(*form_).roundwoodAction->trigger();
     clickCell(3, 1);
-    form_->pickList->setFocus();
-    QTest::sendKeyEvent(QTest::Click, form_->pickList, Qt::Key_5, QStringLiteral("5"), {});
-    QCOMPARE(form_->itemGrid->cell(3, 1), QStringLiteral("     5"));
-    QTest::sendKeyEvent(QTest::Click, form_->pickList, Qt::Key_0, QStringLiteral("0"), {});
-    QCOMPARE(form_->itemGrid->cell(3, 1), QStringLiteral("    50"));
-    QCOMPARE(form_->itemGrid->cell(5, 1), QStringLiteral("      9.5000"));
+    Parts(*form_).pickList->setFocus();
+    QTest::sendKeyEvent(QTest::Click, Parts(*form_).pickList, Qt::Key_5, QStringLiteral("5"), {});
+    QCOMPARE(Parts(*form_).itemGrid->cell(3, 1), QStringLiteral("     5"));
+    QTest::sendKeyEvent(QTest::Click, Parts(*form_).pickList, Qt::Key_0, QStringLiteral("0"), {});
+    QCOMPARE(Parts(*form_).itemGrid->cell(3, 1), QStringLiteral("    50"));
+    QCOMPARE(Parts(*form_).itemGrid->cell(5, 1), QStringLiteral("      9.5000"));
 }
 
-void TestWorkingTable::brokenTablesAreToldOncePerMaterial()
+void TestGridWindow::brokenTablesAreToldOncePerMaterial()
 {
     // Line ends of a lone CR: the whole table reads as one line.
     WriteRawFile(tabDir() + "vkrug.tab", EncodeWindows1251("Д\t4.0\t5.0\r20\t0.19\t0.24\r"));
-    form_->roundwoodAction->trigger();
+    Parts(*form_).roundwoodAction->trigger();
     QCOMPARE(boxes_->boxes.size(), 1);
     const QString text = boxes_->boxes[0].text;
     QVERIFY2(
@@ -680,8 +688,8 @@ void TestWorkingTable::brokenTablesAreToldOncePerMaterial()
         qPrintable(text));
     QVERIFY2(text.contains(QStringLiteral("vkrug.tab:1: конец строки одним CR")), qPrintable(text));
     // Then everything goes on as before: the table is there, only its volumes are wrong.
-    QCOMPARE(form_->itemGrid->rowCount(), 2);
-    QCOMPARE(form_->materialLabel->text(), QStringLiteral("Круглые лесоматериалы:"));
+    QCOMPARE(Parts(*form_).itemGrid->rowCount(), 2);
+    QCOMPARE(Parts(*form_).materialLabel->text(), QStringLiteral("Круглые лесоматериалы:"));
 
     // Working in the table tells nothing more; the next material choice tells again.
     boxes_->clear();
@@ -690,7 +698,7 @@ void TestWorkingTable::brokenTablesAreToldOncePerMaterial()
     clickItem(QStringLiteral("Ель"));
     QVERIFY(boxes_->boxes.isEmpty());
     boxes_->questionAnswers = {Answer::No}; // the changes need not be saved
-    form_->roundwoodAction->trigger();
+    Parts(*form_).roundwoodAction->trigger();
     QCOMPARE(boxes_->boxes.size(), 2); // the question, then the faults
     QCOMPARE(boxes_->boxes[0].kind, QStringLiteral("question"));
 
@@ -698,16 +706,16 @@ void TestWorkingTable::brokenTablesAreToldOncePerMaterial()
     boxes_->clear();
     QFile::remove(tabDir() + "vkrug.tab");
     WriteTableFile(tabDir() + "vkrug.tab", "Д\t4.0\r\n20\t0.19\r\n");
-    form_->roundwoodAction->trigger();
+    Parts(*form_).roundwoodAction->trigger();
     QVERIFY2(boxes_->boxes.isEmpty(), qPrintable(boxes_->texts().join(u'\n')));
 }
 
-void TestWorkingTable::badKeyToldOncePerMaterial()
+void TestGridWindow::badKeyToldOncePerMaterial()
 {
     // The first diameter of Ель's category table is not an integer.
     WriteTableFile(tabDir() + "er.tab", "Д\t1\t2\r\n16.5\t19\t17\r\n18\t20\t18\r\n");
-    form_->whipsAction->trigger();
-    form_->insertRowAction->trigger();
+    Parts(*form_).whipsAction->trigger();
+    Parts(*form_).insertRowAction->trigger();
     clickCell(0, 2);
     boxes_->clear();
     clickItem(QStringLiteral("Ель"));
@@ -719,116 +727,116 @@ void TestWorkingTable::badKeyToldOncePerMaterial()
     clickCell(3, 2);
     QCOMPARE(boxes_->texts(), QStringList{badKey});
     boxes_->clear();
-    form_->insertRowAction->trigger();
+    Parts(*form_).insertRowAction->trigger();
     clickCell(1, 3);
     QVERIFY(boxes_->boxes.isEmpty());
 }
 
-void TestWorkingTable::undoFromTheEditMenu()
+void TestGridWindow::undoFromTheEditMenu()
 {
-    QCOMPARE(form_->undoAction->text(), QStringLiteral("&Отменить"));
-    QCOMPARE(form_->undoAction->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Z));
-    QCOMPARE(form_->redoAction->text(), QStringLiteral("&Повторить"));
-    QCOMPARE(form_->redoAction->shortcuts(),
+    QCOMPARE(Parts(*form_).undoAction->text(), QStringLiteral("&Отменить"));
+    QCOMPARE(Parts(*form_).undoAction->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Z));
+    QCOMPARE(Parts(*form_).redoAction->text(), QStringLiteral("&Повторить"));
+    QCOMPARE(Parts(*form_).redoAction->shortcuts(),
              (QList<QKeySequence>{QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z),
                                   QKeySequence(Qt::CTRL | Qt::Key_Y)}));
-    form_->roundwoodAction->trigger();
-    QVERIFY(!form_->undoAction->isEnabled());
+    Parts(*form_).roundwoodAction->trigger();
+    QVERIFY(!Parts(*form_).undoAction->isEnabled());
     clickCell(3, 1);
     clickItem(QStringLiteral("     5"));
-    QVERIFY(form_->undoAction->isEnabled());
-    QCOMPARE(form_->grandTotalLabel->text(),
+    QVERIFY(Parts(*form_).undoAction->isEnabled());
+    QCOMPARE(Parts(*form_).grandTotalLabel->text(),
              QStringLiteral("Итого по всем породам:     0.9500 м.куб."));
 
     // Ctrl+Z in the grid takes the pick back: the cell, the row's volumes and the totals.
-    form_->itemGrid->setFocus();
-    QTest::keyClick(form_->itemGrid, Qt::Key_Z, Qt::ControlModifier);
+    Parts(*form_).itemGrid->setFocus();
+    QTest::keyClick(Parts(*form_).itemGrid, Qt::Key_Z, Qt::ControlModifier);
     QCOMPARE(row(1), (QStringList{"Сосна", "4.0", "20", "     1", "0.19", "      0.1900"}));
-    QCOMPARE(form_->grandTotalLabel->text(),
+    QCOMPARE(Parts(*form_).grandTotalLabel->text(),
              QStringLiteral("Итого по всем породам:     0.1900 м.куб."));
-    QCOMPARE(form_->totalsGrid->cell(1, 1), QStringLiteral("      0.1900"));
-    QVERIFY(!form_->undoAction->isEnabled());
-    QVERIFY(form_->redoAction->isEnabled());
-    QTest::keyClick(form_->itemGrid, Qt::Key_Y, Qt::ControlModifier);
-    QCOMPARE(form_->itemGrid->cell(3, 1), QStringLiteral("     5"));
+    QCOMPARE(Parts(*form_).totalsGrid->cell(1, 1), QStringLiteral("      0.1900"));
+    QVERIFY(!Parts(*form_).undoAction->isEnabled());
+    QVERIFY(Parts(*form_).redoAction->isEnabled());
+    QTest::keyClick(Parts(*form_).itemGrid, Qt::Key_Y, Qt::ControlModifier);
+    QCOMPARE(Parts(*form_).itemGrid->cell(3, 1), QStringLiteral("     5"));
 
     // A row added by Down on the last row is one step too.
-    QTest::keyClick(form_->itemGrid, Qt::Key_Down);
-    QCOMPARE(form_->itemGrid->rowCount(), 3);
-    form_->undoAction->trigger();
-    QCOMPARE(form_->itemGrid->rowCount(), 2);
-    QCOMPARE(form_->itemGrid->row(), 1);
-    QVERIFY(!form_->deleteRowAction->isEnabled());
+    QTest::keyClick(Parts(*form_).itemGrid, Qt::Key_Down);
+    QCOMPARE(Parts(*form_).itemGrid->rowCount(), 3);
+    Parts(*form_).undoAction->trigger();
+    QCOMPARE(Parts(*form_).itemGrid->rowCount(), 2);
+    QCOMPARE(Parts(*form_).itemGrid->row(), 1);
+    QVERIFY(!Parts(*form_).deleteRowAction->isEnabled());
 }
 
-void TestWorkingTable::unsavedLotAskedAboutBeforeANewTable()
+void TestGridWindow::unsavedLotAskedAboutBeforeANewTable()
 {
-    form_->roundwoodAction->trigger();
+    Parts(*form_).roundwoodAction->trigger();
     for (int i = 0; i < 4; ++i)
-        form_->insertRowAction->trigger();
+        Parts(*form_).insertRowAction->trigger();
     const QList<QStringList> rows = Texts(form_->table().rows());
 
     // "Отмена" keeps the lot and asks nothing more.
     boxes_->clear();
     boxes_->questionAnswers = {Answer::Cancel};
-    form_->whipsAction->trigger();
+    Parts(*form_).whipsAction->trigger();
     QCOMPARE(boxes_->texts(), QStringList{"question:Сохранить изменения в партии?"});
     QCOMPARE(Texts(form_->table().rows()), rows);
 
     // "Нет", then Enter on "Удалить таблицу?": a new table, which an undo takes back.
     boxes_->clear();
     boxes_->questionAnswers = {Answer::No};
-    form_->whipsAction->trigger();
+    Parts(*form_).whipsAction->trigger();
     QCOMPARE(boxes_->texts().mid(0, 2),
              (QStringList{"question:Сохранить изменения в партии?", "confirm:Удалить таблицу?"}));
-    QCOMPARE(form_->itemGrid->rowCount(), 2);
-    QCOMPARE(form_->materialLabel->text(), QStringLiteral("Хлысты:"));
-    form_->undoAction->trigger();
+    QCOMPARE(Parts(*form_).itemGrid->rowCount(), 2);
+    QCOMPARE(Parts(*form_).materialLabel->text(), QStringLiteral("Хлысты:"));
+    Parts(*form_).undoAction->trigger();
     QCOMPARE(Texts(form_->table().rows()), rows);
-    QCOMPARE(form_->materialLabel->text(), QStringLiteral("Круглые лесоматериалы:"));
-    QVERIFY(form_->deleteRowAction->isEnabled());
+    QCOMPARE(Parts(*form_).materialLabel->text(), QStringLiteral("Круглые лесоматериалы:"));
+    QVERIFY(Parts(*form_).deleteRowAction->isEnabled());
     QVERIFY(form_->windowTitle().endsWith(u'*'));
 }
 
-void TestWorkingTable::typedTextThatIsNoItem()
+void TestGridWindow::typedTextThatIsNoItem()
 {
-    form_->roundwoodAction->trigger();
+    Parts(*form_).roundwoodAction->trigger();
     clickCell(2, 1);
     clickItem(QStringLiteral("24"));
-    PickList *list = form_->pickList;
+    PickList *list = Parts(*form_).pickList;
     list->setFocus();
     // "2" passes over 20, which is written; "25" is no diameter of the table.
     QTest::keyClicks(list, QStringLiteral("25"));
-    QCOMPARE(form_->itemGrid->cell(2, 1), QStringLiteral("20"));
+    QCOMPARE(Parts(*form_).itemGrid->cell(2, 1), QStringLiteral("20"));
     QTest::keyClick(list, Qt::Key_Return);
     QCOMPARE(row(1), (QStringList{"Сосна", "4.0", "24", "     1", "0.26", "      0.2600"}));
-    QCOMPARE(form_->grandTotalLabel->text(),
+    QCOMPARE(Parts(*form_).grandTotalLabel->text(),
              QStringLiteral("Итого по всем породам:     0.2600 м.куб."));
-    QCOMPARE(form_->statusMessage->message(), QStringLiteral("нет значения «25» в списке"));
+    QCOMPARE(Parts(*form_).statusMessage->message(), QStringLiteral("нет значения «25» в списке"));
     QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(list));
 
     // Typing that ends on an item writes it; leaving the list ends the typing too.
     list->setFocus();
     QTest::keyClicks(list, QStringLiteral("20"));
     QTest::keyClick(list, Qt::Key_Return);
-    QCOMPARE(form_->itemGrid->cell(2, 1), QStringLiteral("20"));
-    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(form_->itemGrid));
-    QVERIFY(form_->statusMessage->message().isEmpty());
+    QCOMPARE(Parts(*form_).itemGrid->cell(2, 1), QStringLiteral("20"));
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(Parts(*form_).itemGrid));
+    QVERIFY(Parts(*form_).statusMessage->message().isEmpty());
     list->setFocus();
     QTest::keyClicks(list, QStringLiteral("2x"));
-    form_->itemGrid->setFocus();
-    QCOMPARE(form_->itemGrid->cell(2, 1), QStringLiteral("20"));
-    QCOMPARE(form_->statusMessage->message(), QStringLiteral("нет значения «2x» в списке"));
+    Parts(*form_).itemGrid->setFocus();
+    QCOMPARE(Parts(*form_).itemGrid->cell(2, 1), QStringLiteral("20"));
+    QCOMPARE(Parts(*form_).statusMessage->message(), QStringLiteral("нет значения «2x» в списке"));
 }
 
-void TestWorkingTable::typedCountsBeyondTheList()
+void TestGridWindow::typedCountsBeyondTheList()
 {
-    form_->roundwoodAction->trigger();
+    Parts(*form_).roundwoodAction->trigger();
     clickCell(3, 1);
-    PickList *list = form_->pickList;
+    PickList *list = Parts(*form_).pickList;
     list->setFocus();
     QTest::keyClicks(list, QStringLiteral("150"));
-    QCOMPARE(form_->itemGrid->cell(3, 1), QStringLiteral("    15")); // passed over
+    QCOMPARE(Parts(*form_).itemGrid->cell(3, 1), QStringLiteral("    15")); // passed over
     QTest::keyClick(list, Qt::Key_Return);
     QCOMPARE(row(1).mid(3), (QStringList{"   150", "0.19", "     28.5000"}));
     QCOMPARE(form_->table().lot().rows[0].count, 150);
@@ -839,25 +847,26 @@ void TestWorkingTable::typedCountsBeyondTheList()
     QTest::keyClick(list, Qt::Key_2, Qt::NoModifier);
     QTest::qWait(PickList::TypeAheadPauseMs + 200);
     QTest::keyClick(list, Qt::Key_4, Qt::NoModifier);
-    QCOMPARE(form_->itemGrid->cell(3, 1), QStringLiteral("     4")); // the pause started anew
+    QCOMPARE(Parts(*form_).itemGrid->cell(3, 1),
+             QStringLiteral("     4")); // the pause started anew
     QTest::keyClick(list, Qt::Key_Return);
-    QCOMPARE(form_->itemGrid->cell(3, 1), QStringLiteral("    24"));
+    QCOMPARE(Parts(*form_).itemGrid->cell(3, 1), QStringLiteral("    24"));
 
     // The typing is one step of the history.
-    form_->undoAction->trigger();
-    QCOMPARE(form_->itemGrid->cell(3, 1), QStringLiteral("   150"));
+    Parts(*form_).undoAction->trigger();
+    QCOMPARE(Parts(*form_).itemGrid->cell(3, 1), QStringLiteral("   150"));
 }
 
-void TestWorkingTable::tallyThroughThePanelKeys()
+void TestGridWindow::tallyThroughThePanelKeys()
 {
     // Some hundreds of logs typed into the panel ("19,5" Enter, "24*3" Enter): the rows and the
     // totals are those of the same lot counted independently.
-    form_->roundwoodAction->trigger();
-    QVERIFY(!form_->tallyPanel->isVisible());
-    QCOMPARE(form_->tallyAction->text(), QStringLiteral("&Пересчёт"));
-    form_->itemGrid->setFocus();
-    QTest::keyClick(form_->itemGrid, Qt::Key_T, Qt::ControlModifier);
-    TallyPanel *panel = form_->tallyPanel;
+    Parts(*form_).roundwoodAction->trigger();
+    QVERIFY(!Parts(*form_).tallyPanel->isVisible());
+    QCOMPARE(Parts(*form_).tallyAction->text(), QStringLiteral("&Пересчёт"));
+    Parts(*form_).itemGrid->setFocus();
+    QTest::keyClick(Parts(*form_).itemGrid, Qt::Key_T, Qt::ControlModifier);
+    TallyPanel *panel = Parts(*form_).tallyPanel;
     QVERIFY(panel->isVisible());
     QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(panel->diameterEdit));
     QCOMPARE(panel->diameterEdit->accessibleName(), QStringLiteral("Диаметр, см"));
@@ -896,7 +905,7 @@ void TestWorkingTable::tallyThroughThePanelKeys()
                                                      .arg(counts[key]));
     }
     long long total = 0;
-    QCOMPARE(form_->itemGrid->rowCount() - 1, order.size());
+    QCOMPARE(Parts(*form_).itemGrid->rowCount() - 1, order.size());
     for (qsizetype r = 0; r < order.size(); ++r) {
         const auto &[species, length, diameter] = order[r];
         const int count = counts[order[r]];
@@ -910,58 +919,59 @@ void TestWorkingTable::tallyThroughThePanelKeys()
                          QString::number(volume * static_cast<long long>(count) / 10000.0, 'f', 4)
                              .rightJustified(12)}));
     }
-    QCOMPARE(form_->grandTotalLabel->text(), GrandTotalLine(total / 10000.0));
+    QCOMPARE(Parts(*form_).grandTotalLabel->text(), GrandTotalLine(total / 10000.0));
 
     // A diameter the table has no class for: refused, the text kept, nothing changed.
-    const int rows = form_->itemGrid->rowCount();
+    const int rows = Parts(*form_).itemGrid->rowCount();
     QTest::keyClicks(panel->diameterEdit, QStringLiteral("30"));
     QTest::keyClick(panel->diameterEdit, Qt::Key_Return);
     QCOMPARE(panel->diameterEdit->text(), QStringLiteral("30"));
     QCOMPARE(panel->messageLabel->message(),
              QStringLiteral("Диаметра 30 см нет в таблице (20–24 см)"));
-    QCOMPARE(form_->itemGrid->rowCount(), rows);
+    QCOMPARE(Parts(*form_).itemGrid->rowCount(), rows);
 
     // Each entry is one step back; Escape hides the panel and the grid has the focus again.
-    form_->undoAction->trigger();
-    QVERIFY(form_->itemGrid->rowCount() == rows || form_->itemGrid->rowCount() == rows - 1);
+    Parts(*form_).undoAction->trigger();
+    QVERIFY(Parts(*form_).itemGrid->rowCount() == rows ||
+            Parts(*form_).itemGrid->rowCount() == rows - 1);
     QTest::keyClick(panel->diameterEdit, Qt::Key_Escape);
     QVERIFY(!panel->isVisible());
-    QVERIFY(!form_->tallyAction->isChecked());
-    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(form_->itemGrid));
+    QVERIFY(!Parts(*form_).tallyAction->isChecked());
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(Parts(*form_).itemGrid));
 }
 
-void TestWorkingTable::typingWithPausesEndsOnWhatIsShown()
+void TestGridWindow::typingWithPausesEndsOnWhatIsShown()
 {
     // Gloves: "кл", "л", "бе", "г", "яс" with pauses. Each pause starts a new search, so Ясень is
     // what the list shows at the end, and what the cell gets.
-    form_->roundwoodAction->trigger();
+    Parts(*form_).roundwoodAction->trigger();
     clickCell(0, 1);
-    PickList *list = form_->pickList;
+    PickList *list = Parts(*form_).pickList;
     list->setFocus();
     typeParts(list, {"кл", "л", "бе", "г", "яс"}, PickList::TypeAheadPauseMs + 100);
     QCOMPARE(list->currentItem()->text(), QStringLiteral("Ясень"));
     QTest::keyClick(list, Qt::Key_Return);
-    QCOMPARE(form_->itemGrid->cell(0, 1), QStringLiteral("Ясень"));
-    QVERIFY(form_->statusMessage->message().isEmpty());
-    form_->undoAction->trigger(); // one step for the whole typing
-    QCOMPARE(form_->itemGrid->cell(0, 1), QStringLiteral("Сосна"));
+    QCOMPARE(Parts(*form_).itemGrid->cell(0, 1), QStringLiteral("Ясень"));
+    QVERIFY(Parts(*form_).statusMessage->message().isEmpty());
+    Parts(*form_).undoAction->trigger(); // one step for the whole typing
+    QCOMPARE(Parts(*form_).itemGrid->cell(0, 1), QStringLiteral("Сосна"));
 
     // What was typed after the last pause matches nothing shown: the value from before stays.
     clickCell(0, 1);
     list->setFocus();
     typeParts(list, {"я", "ю"}, PickList::TypeAheadPauseMs + 100);
     QTest::keyClick(list, Qt::Key_Return);
-    QCOMPARE(form_->itemGrid->cell(0, 1), QStringLiteral("Сосна"));
-    QCOMPARE(form_->statusMessage->message(), QStringLiteral("нет значения «яю» в списке"));
+    QCOMPARE(Parts(*form_).itemGrid->cell(0, 1), QStringLiteral("Сосна"));
+    QCOMPARE(Parts(*form_).statusMessage->message(), QStringLiteral("нет значения «яю» в списке"));
 }
 
-void TestWorkingTable::panelListsChooseByTypedValue()
+void TestGridWindow::panelListsChooseByTypedValue()
 {
     WriteTableFile(tabDir() + "vkrug.tab",
                    "Д\t6.0\t6.1\t6.5\r\n20\t0.19\t0.20\t0.21\r\n24\t0.26\t0.27\t0.28\r\n");
-    form_->roundwoodAction->trigger();
-    form_->tallyAction->trigger();
-    TallyPanel *panel = form_->tallyPanel;
+    Parts(*form_).roundwoodAction->trigger();
+    Parts(*form_).tallyAction->trigger();
+    TallyPanel *panel = Parts(*form_).tallyPanel;
     QCOMPARE(panel->lengthBox->currentText(), QStringLiteral("6.0"));
 
     // Alt+Д, then "6": 6.0 is 6, so the choice stays; Qt's own search would go on to 6.1.
@@ -991,33 +1001,33 @@ void TestWorkingTable::panelListsChooseByTypedValue()
     QCOMPARE(row(1).mid(0, 4), (QStringList{"Липа", "6.1", "20", "     1"}));
 }
 
-void TestWorkingTable::undoKeysInThePanelAreTheLots()
+void TestGridWindow::undoKeysInThePanelAreTheLots()
 {
-    form_->roundwoodAction->trigger();
-    form_->tallyAction->trigger();
-    TallyPanel *panel = form_->tallyPanel;
+    Parts(*form_).roundwoodAction->trigger();
+    Parts(*form_).tallyAction->trigger();
+    TallyPanel *panel = Parts(*form_).tallyPanel;
     QLineEdit *edit = panel->diameterEdit;
     for (const char *log : {"24", "20"}) {
         QTest::keyClicks(edit, QString::fromLatin1(log));
         QTest::keyClick(edit, Qt::Key_Return);
     }
-    QCOMPARE(form_->itemGrid->rowCount() - 1, 2);
+    QCOMPARE(Parts(*form_).itemGrid->rowCount() - 1, 2);
 
     // Ctrl+Z takes the last log back, not the field's text: Enter then counts nothing.
     QTest::keyClick(edit, Qt::Key_Z, Qt::ControlModifier);
-    QCOMPARE(form_->itemGrid->rowCount() - 1, 1);
+    QCOMPARE(Parts(*form_).itemGrid->rowCount() - 1, 1);
     QVERIFY(edit->text().isEmpty());
     QTest::keyClick(edit, Qt::Key_Return);
-    QCOMPARE(form_->itemGrid->rowCount() - 1, 1);
+    QCOMPARE(Parts(*form_).itemGrid->rowCount() - 1, 1);
     QCOMPARE(row(1).mid(0, 4), (QStringList{"Сосна", "4.0", "24", "     1"}));
 
     // Redo by either key; a text being typed goes with the step.
     QTest::keyClick(edit, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
-    QCOMPARE(form_->itemGrid->rowCount() - 1, 2);
+    QCOMPARE(Parts(*form_).itemGrid->rowCount() - 1, 2);
     QTest::keyClick(edit, Qt::Key_Z, Qt::ControlModifier);
     QTest::keyClicks(edit, QStringLiteral("2"));
     QTest::keyClick(edit, Qt::Key_Y, Qt::ControlModifier);
-    QCOMPARE(form_->itemGrid->rowCount() - 1, 2);
+    QCOMPARE(Parts(*form_).itemGrid->rowCount() - 1, 2);
     QVERIFY(edit->text().isEmpty());
     QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(edit));
 }
@@ -1039,7 +1049,7 @@ bool inTheTree(QAccessibleInterface *node, const QString &name, int depth = 0)
 
 } // namespace
 
-void TestWorkingTable::messagesAreHeardAndKeepTheWindowsSize()
+void TestGridWindow::messagesAreHeardAndKeepTheWindowsSize()
 {
     form_->resize(660, form_->height());
     const int width = form_->width();
@@ -1048,31 +1058,32 @@ void TestWorkingTable::messagesAreHeardAndKeepTheWindowsSize()
     QAccessibleInterface *window = QAccessible::queryAccessibleInterface(form_.get());
 
     // The status line's message is its own line's name.
-    form_->roundwoodAction->trigger();
+    Parts(*form_).roundwoodAction->trigger();
     clickCell(2, 1);
-    form_->pickList->setFocus();
-    QTest::keyClicks(form_->pickList, QStringLiteral("25"));
-    QTest::keyClick(form_->pickList, Qt::Key_Return);
+    Parts(*form_).pickList->setFocus();
+    QTest::keyClicks(Parts(*form_).pickList, QStringLiteral("25"));
+    QTest::keyClick(Parts(*form_).pickList, Qt::Key_Return);
     const QString refusal = QStringLiteral("нет значения «25» в списке");
-    QCOMPARE(form_->statusMessage->message(), refusal);
-    QCOMPARE(QAccessible::queryAccessibleInterface(form_->statusMessage)->text(QAccessible::Name),
-             refusal);
+    QCOMPARE(Parts(*form_).statusMessage->message(), refusal);
+    QCOMPARE(
+        QAccessible::queryAccessibleInterface(Parts(*form_).statusMessage)->text(QAccessible::Name),
+        refusal);
     QVERIFY(inTheTree(window, refusal));
     // A hover over a menu item (a status tip) leaves it.
     QStatusTipEvent tip(QStringLiteral("подсказка"));
     QApplication::sendEvent(form_.get(), &tip);
     QStatusTipEvent noTip{QString()};
     QApplication::sendEvent(form_.get(), &noTip);
-    QCOMPARE(form_->statusMessage->message(), refusal);
-    QVERIFY(form_->statusMessage->isVisible());
+    QCOMPARE(Parts(*form_).statusMessage->message(), refusal);
+    QVERIFY(Parts(*form_).statusMessage->isVisible());
 
     // The grand total as it changes.
     clickItem(QStringLiteral("24"));
-    QVERIFY(inTheTree(window, form_->grandTotalLabel->text()));
+    QVERIFY(inTheTree(window, Parts(*form_).grandTotalLabel->text()));
 
     // The tally's outcome, a long refusal too: heard whole, shown cut, the window as it was.
-    form_->tallyAction->trigger();
-    TallyPanel *panel = form_->tallyPanel;
+    Parts(*form_).tallyAction->trigger();
+    TallyPanel *panel = Parts(*form_).tallyPanel;
     const QString longText = QString(20, u'9');
     QTest::keyClicks(panel->diameterEdit, longText);
     QTest::keyClick(panel->diameterEdit, Qt::Key_Return);
@@ -1082,11 +1093,11 @@ void TestWorkingTable::messagesAreHeardAndKeepTheWindowsSize()
              message);
     QVERIFY(inTheTree(window, message));
     QCOMPARE(form_->width(), width);
-    form_->statusMessage->setMessage(message + message + message);
+    Parts(*form_).statusMessage->setMessage(message + message + message);
     QApplication::processEvents();
     QCOMPARE(form_->width(), width);
-    QVERIFY(form_->statusMessage->text().endsWith(u'…'));
-    QCOMPARE(form_->statusMessage->toolTip(), message + message + message);
+    QVERIFY(Parts(*form_).statusMessage->text().endsWith(u'…'));
+    QCOMPARE(Parts(*form_).statusMessage->toolTip(), message + message + message);
 
     QTest::keyClick(panel->diameterEdit, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClicks(panel->diameterEdit, QStringLiteral("24"));
@@ -1097,5 +1108,5 @@ void TestWorkingTable::messagesAreHeardAndKeepTheWindowsSize()
     QVERIFY(inTheTree(window, panel->messageLabel->message()));
 }
 
-QTEST_MAIN(TestWorkingTable)
-#include "tst_workingtable.moc"
+QTEST_MAIN(TestGridWindow)
+#include "tst_gridwindow.moc"
