@@ -4,9 +4,10 @@
 # --check: it chooses every material and reads the first row), a table folder of the user's own
 # (--tables), a folder that is not there, reports written from the command line (--report), and
 # a lot file named on the command line opened in the window.
-# Usage: tests/installed.sh BUILD-DIRECTORY
+# Usage: tests/installed.sh BUILD-DIRECTORY VERSION
 set -euo pipefail
 build=$1
+version=$2
 dest=$(mktemp -d)
 trap 'rm -rf "$dest"' EXIT
 DESTDIR=$dest cmake --install "$build" --prefix /usr >/dev/null
@@ -181,5 +182,5 @@ entryClass=$(sed -n 's/^StartupWMClass=//p' "$dest/usr/share/applications/ru.der
 [ -n "$entryClass" ] && grep -qF "\"$entryClass\"" <<<"$class" ||
     fail "the window's class ($class) is not the entry's StartupWMClass ($entryClass)"
 
-"$dest/usr/bin/derbal" --version | grep -qxF "Дербаль 2.0" || fail "--version"
+"$dest/usr/bin/derbal" --version | grep -qxF "Дербаль $version" || fail "--version"
 echo "installed program: OK"

@@ -1,16 +1,17 @@
 #!/usr/bin/env bash
 # The Debian package: built with cpack from the build tree, its files and dependencies
 # inspected, the desktop entry and the AppStream metadata validated, and lintian without errors.
-# Usage: tests/package.sh BUILD-DIRECTORY SOURCE-DIRECTORY
+# Usage: tests/package.sh BUILD-DIRECTORY SOURCE-DIRECTORY VERSION
 set -euo pipefail
 build=$1
 source=$2
+version=$3
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
 fail() { echo "FAIL: $*"; exit 1; }
 
 (cd "$build" && cpack -G DEB -B "$out" >/dev/null)
-deb=$out/derbal_2.0_amd64.deb
+deb=$out/derbal_${version}_amd64.deb
 [ -f "$deb" ] || fail "no $deb: $(ls "$out")"
 
 files=$(dpkg-deb -c "$deb" | awk '{print $6}')

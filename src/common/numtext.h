@@ -1,7 +1,7 @@
 #pragma once
-// Number texts: every conversion between numbers and texts in the program goes through these
-// seven helpers. The decimal separator is always the point and nothing here looks at the process
-// locale. A "blank" is the space character only; a tab is not a blank.
+// Number texts: the numbers of the tables, the grid, the lot files and the report are read and
+// written by these helpers. The decimal separator is always the point and nothing here looks at
+// the process locale. A "blank" is the space character only; a tab is not a blank.
 
 #include <cstdint>
 
