@@ -97,6 +97,8 @@ class TestWorkTable : public QObject {
     void typingEndsOnAChoice();
     void typedTextChoosesAnItem_data();
     void typedTextChoosesAnItem();
+    void logPlacedByTheTallysRule_data();
+    void logPlacedByTheTallysRule();
     void marksSurviveTheHistorysLimit();
     void historyJoinsAndDropsItsSteps();
     void deleteCommandFollowsTheRows();
@@ -934,6 +936,53 @@ void TestWorkTable::typedTextChoosesAnItem()
     QFETCH(int, current);
     QFETCH(int, chosen);
     QCOMPARE(ItemChosenByTyping(items, typed, current), chosen);
+}
+
+void TestWorkTable::logPlacedByTheTallysRule_data()
+{
+    QTest::addColumn<bool>("whips");
+    QTest::addColumn<bool>("categories");
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<int>("lengthIndex");
+    QTest::addColumn<QString>("place"); // "diameter|length|category", or the refusal
+
+    QTest::newRow("roundwood: its class") << false << false << "24.9" << 1 << "24|5.0|0";
+    QTest::newRow("roundwood: the next class") << false << false << "25" << 0 << "26|4.0|0";
+    QTest::newRow("roundwood: beyond the table")
+        << false << false << "150" << 0 << "Диаметра 150 см нет в таблице (8–26 см)";
+    QTest::newRow("no length chosen") << false << false << "24" << -1 << "Выберите длину";
+    QTest::newRow("whips: the nearest") << true << false << "21" << 0 << "20|4.0|0";
+    QTest::newRow("whips: a category") << true << true << "21" << 0 << "20|22|1";
+    QTest::newRow("whips: a category the diameter lacks")
+        << true << true << "21" << 1 << "Для диаметра 20 нет 2-го разряда высот";
+}
+
+void TestWorkTable::logPlacedByTheTallysRule()
+{
+    QFETCH(bool, whips);
+    QFETCH(bool, categories);
+    QFETCH(QString, entry);
+    QFETCH(int, lengthIndex);
+    QFETCH(QString, place);
+    LogTables tables;
+    tables.whips = whips;
+    tables.categories = categories;
+    tables.diameters = whips
+                           ? QStringList{"16", "20", "24"}
+                           : QStringList{"8", "10", "12", "14", "16", "18", "20", "22", "24", "26"};
+    QStringList asked;
+    tables.lengths = [&](const QString &diameter) {
+        asked.append(diameter);
+        return categories ? QStringList{"22", "нет"} : QStringList{"4.0", "5.0"};
+    };
+    const LogPlace placed = PlaceLog(*ParseTallyEntry(entry), lengthIndex, tables);
+    QCOMPARE(
+        placed.placed()
+            ? QStringLiteral("%1|%2|%3").arg(placed.diameter, placed.length).arg(placed.category)
+            : placed.refusal,
+        place);
+    // The lengths are read only for a diameter the log has.
+    QCOMPARE(asked, placed.diameter.isEmpty() ? QStringList() : QStringList{placed.diameter});
 }
 
 void TestWorkTable::deleteCommandFollowsTheRows()

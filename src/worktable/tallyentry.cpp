@@ -87,3 +87,43 @@ int DiameterClassIndex(const QStringList &diameters, int diameterClass)
             return static_cast<int>(i);
     return -1;
 }
+
+namespace {
+
+// "10.8", "130": the diameter as typed, without trailing zeros.
+QString measuredText(int hundredths)
+{
+    return QString::number(hundredths / 100.0, 'g', 6);
+}
+
+} // namespace
+
+LogPlace PlaceLog(const TallyEntry &entry, int lengthIndex, const LogTables &tables)
+{
+    LogPlace place;
+    const QStringList &diameters = tables.diameters;
+    const int index = tables.whips
+                          ? NearestDiameterIndex(diameters, entry.hundredths)
+                          : DiameterClassIndex(diameters, RoundwoodDiameterClass(entry.hundredths));
+    if (index < 0) {
+        place.refusal = QStringLiteral("Диаметра %1 см нет в таблице (%2–%3 см)")
+                            .arg(measuredText(entry.hundredths), diameters.value(0).trimmed(),
+                                 diameters.value(diameters.size() - 1).trimmed());
+        return place;
+    }
+    place.diameter = diameters.at(index);
+    const QStringList lengths = tables.lengths(place.diameter);
+    if (tables.categories) {
+        place.length = lengths.value(lengthIndex);
+        place.category = lengthIndex + 1;
+        if (lengthIndex < 0 || place.length.isEmpty() || place.length == QStringLiteral("нет"))
+            place.refusal = QStringLiteral("Для диаметра %1 нет %2-го разряда высот")
+                                .arg(place.diameter.trimmed())
+                                .arg(place.category);
+    } else {
+        place.length = lengths.value(lengthIndex);
+        if (place.length.isEmpty())
+            place.refusal = QStringLiteral("Выберите длину");
+    }
+    return place;
+}

@@ -2,6 +2,7 @@
 // What one tally entry says, and the diameter class a measured diameter falls in. A measured top
 // diameter is read in hundredths of a centimetre, so that the class boundaries are exact.
 
+#include <functional>
 #include <optional>
 
 #include <QString>
@@ -32,3 +33,30 @@ int NearestDiameterIndex(const QStringList &diameters, int hundredths);
 
 /// The position in the list of the diameter equal to the class, or -1.
 int DiameterClassIndex(const QStringList &diameters, int diameterClass);
+
+/// What a species offers a log: its diameters, and the lengths of a diameter (the same for all
+/// but for whips of a species with categories, whose lengths are those of the diameter's
+/// categories, the position being the category less one).
+struct LogTables {
+    QStringList diameters;
+    /// Whips: a log goes to the nearest diameter of the list; else to its class.
+    bool whips = false;
+    bool categories = false;
+    /// Asked only for a log that has its diameter; may raise an Error when a table cannot be
+    /// read.
+    std::function<QStringList(const QString &diameter)> lengths;
+};
+
+/// Where a log goes: the row's diameter, its length and its category (0 without categories),
+/// or why it goes nowhere, in words for the user.
+struct LogPlace {
+    QString diameter;
+    QString length;
+    int category = 0;
+    QString refusal;
+    bool placed() const { return refusal.isEmpty(); }
+};
+
+/// The tally's rule: the diameter a measured one falls in, and the length (or category) at the
+/// position the user chose.
+LogPlace PlaceLog(const TallyEntry &entry, int lengthIndex, const LogTables &tables);

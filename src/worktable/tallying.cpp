@@ -11,16 +11,6 @@
 #include "tallyentry.h"
 #include "worktablecommands.h"
 
-namespace {
-
-// "10.8", "130": the diameter as typed, without trailing zeros.
-QString measuredText(int hundredths)
-{
-    return QString::number(hundredths / 100.0, 'g', 6);
-}
-
-} // namespace
-
 QStringList WorkTable::tallyLengths(int speciesIndex)
 {
     if (!whips_)
@@ -64,49 +54,39 @@ WorkTable::TallyOutcome WorkTable::tally(int speciesIndex, int lengthIndex, cons
         return refuse(QStringLiteral("Выберите породу"));
     const QString species = species_.at(speciesIndex);
 
-    // The diameters of the species (of the material but for whips) and the class of the entry.
-    TextList diameters;
-    QString categoryTable;
+    // What the species offers a log: the material's diameters and lengths, or for whips the
+    // species' own.
+    LogTables tables;
+    tables.whips = whips_;
     const int n = speciesIndex + 1;
-    const bool categories = whips_ && HasCategoryTable(n);
     if (whips_) {
+        const bool categories = HasCategoryTable(n);
         const QString listTable =
             categories ? folder_.categoryTablePath(n, boxes_) : folder_.volumeTablePath(n, boxes_);
         if (listTable.isEmpty())
             return refuse(QStringLiteral("Нет таблиц породы «%1»").arg(species));
+        TextList diameters;
         LoadDiameterList(listTable, diameters, notices_);
+        tables.diameters = diameters.items;
+        tables.categories = categories;
         if (categories)
-            categoryTable = listTable;
+            tables.lengths = [&](const QString &diameter) {
+                TextList lengths;
+                LoadCategoryRow(listTable, diameter, lengths, notices_);
+                return lengths.items;
+            };
+        else
+            tables.lengths = [&](const QString &) { return tallyLengths(speciesIndex); };
     } else {
-        diameters = diameters_;
+        tables.diameters = diameters_.items;
+        tables.lengths = [&](const QString &) { return lengths_.items; };
     }
-    const int index =
-        whips_ ? NearestDiameterIndex(diameters.items, entry->hundredths)
-               : DiameterClassIndex(diameters.items, RoundwoodDiameterClass(entry->hundredths));
-    if (index < 0)
-        return refuse(QStringLiteral("Диаметра %1 см нет в таблице (%2–%3 см)")
-                          .arg(measuredText(entry->hundredths), diameters.items.value(0).trimmed(),
-                               diameters.items.value(diameters.count() - 1).trimmed()));
-    const QString diameter = diameters.at(index);
-
-    // The length, and for a species with categories the category it stands for.
-    QString length;
-    int category = 0;
-    if (categories) {
-        TextList lengths;
-        LoadCategoryRow(categoryTable, diameter, lengths, notices_);
-        length = lengths.at(lengthIndex);
-        category = lengthIndex + 1;
-        if (lengthIndex < 0 || length.isEmpty() || length == QStringLiteral("нет"))
-            return refuse(QStringLiteral("Для диаметра %1 нет %2-го разряда высот")
-                              .arg(diameter.trimmed())
-                              .arg(category));
-    } else {
-        const QStringList lengths = whips_ ? tallyLengths(speciesIndex) : lengths_.items;
-        length = lengths.value(lengthIndex);
-        if (length.isEmpty())
-            return refuse(QStringLiteral("Выберите длину"));
-    }
+    const LogPlace place = PlaceLog(*entry, lengthIndex, tables);
+    if (!place.placed())
+        return refuse(place.refusal);
+    const QString &diameter = place.diameter;
+    const QString &length = place.length;
+    const int category = place.category;
 
     ItemRow values;
     values.species = RowText(species);
