@@ -70,16 +70,18 @@ WorkTable::TallyOutcome WorkTable::tally(int speciesIndex, int lengthIndex, cons
         tables.diameters = diameters.items;
         tables.categories = categories;
         if (categories)
-            tables.lengths = [&](const QString &diameter) {
+            tables.lengths = [this, listTable](const QString &diameter) {
                 TextList lengths;
                 LoadCategoryRow(listTable, diameter, lengths, notices_);
                 return lengths.items;
             };
         else
-            tables.lengths = [&](const QString &) { return tallyLengths(speciesIndex); };
+            tables.lengths = [this, speciesIndex](const QString &) {
+                return tallyLengths(speciesIndex);
+            };
     } else {
         tables.diameters = diameters_.items;
-        tables.lengths = [&](const QString &) { return lengths_.items; };
+        tables.lengths = [this](const QString &) { return lengths_.items; };
     }
     const LogPlace place = PlaceLog(*entry, lengthIndex, tables);
     if (!place.placed())

@@ -20,6 +20,7 @@
 
 #include "common/material.h"
 #include "history.h"
+#include "lotrecount.h"
 #include "lotrows.h"
 #include "lots/lotfile.h"
 #include "tables/loaders.h"
@@ -31,26 +32,6 @@
 class QAbstractItemModel;
 class ItemRowsModel;
 class TotalLinesModel;
-
-/// What opening a lot found: a refusal (the line and why), or how many rows' volumes the tables
-/// beside the program recomputed differently from the file, and the first table that failed.
-struct LotRecount {
-    int refusedRow = 0; ///< the lot's row (from 1) that was refused; 0: its material
-    QString refusal;    ///< empty when the lot was taken
-    int changedRows = 0;
-    QString firstFailure;
-    bool materialShown = false; ///< the material's tables were loaded as its command loads them
-    bool taken() const { return refusal.isEmpty(); }
-    /// The refusal as an error of the lot file, on its line in a file whose rows begin after
-    /// `linesBeforeRows` lines (a material is refused on line 2).
-    LotParse refusalInFile(int linesBeforeRows) const
-    {
-        LotParse parse;
-        parse.line = refusedRow == 0 ? 2 : linesBeforeRows + refusedRow;
-        parse.error = refusal;
-        return parse;
-    }
-};
 
 class WorkTable : public QObject {
     Q_OBJECT
