@@ -18,6 +18,7 @@
 #include "tables/lookup.h"
 #include "worktable/itemmodels.h"
 #include "worktable/lotrows.h"
+#include "worktable/materiallists.h"
 #include "worktable/tallyentry.h"
 #include "worktable/typedchoice.h"
 #include "worktable/undohistory.h"
@@ -101,6 +102,7 @@ class TestWorkTable : public QObject {
     void logPlacedByTheTallysRule();
     void marksSurviveTheHistorysLimit();
     void historyJoinsAndDropsItsSteps();
+    void materialListsFollowTheSpecies();
     void deleteCommandFollowsTheRows();
     void rowIndexAndSumsFollowTheRows();
 
@@ -1007,6 +1009,46 @@ void TestWorkTable::deleteCommandFollowsTheRows()
     table_->deleteRow();
     QVERIFY(!table_->canDeleteRow());
     QCOMPARE(told.takeFirst(), QVariantList{false});
+}
+
+void TestWorkTable::materialListsFollowTheSpecies()
+{
+    MaterialLists lists(table_->folder(), boxes_);
+    lists.loadSpecies();
+    QCOMPARE(lists.counts().count(), 100);
+    QCOMPARE(lists.counts().at(0), QStringLiteral("     1"));
+
+    lists.loadMaterial(Material::Roundwood);
+    QVERIFY(!lists.whips() && lists.tablePath().endsWith(QStringLiteral("vkrug.tab")));
+    QCOMPARE(lists.lengths().count(), 8);
+    QCOMPARE(lists.listOf(DiameterCol), &lists.diameters());
+    QCOMPARE(lists.listOf(UnitVolumeCol), nullptr);
+
+    // Whips: a species with categories, its diameter's categories as the lengths.
+    lists.loadMaterial(Material::Whips);
+    QVERIFY(lists.loadWhipsSpecies(1, QStringLiteral("24")));
+    QVERIFY(lists.hasCategoryTable());
+    QCOMPARE(lists.diameters().items, (QStringList{"20", "24"}));
+    QCOMPARE(lists.lengths().items, (QStringList{"25", "23", "21"}));
+    QVERIFY(lists.tablePath().endsWith(QStringLiteral("sv.tab")));
+    // What the tally offers the species is read from the same tables.
+    const std::optional<LogTables> logs = lists.logTables(0, QString(), QString());
+    QVERIFY(logs && logs->whips && logs->categories);
+    QCOMPARE(logs->lengths(QStringLiteral("20")), (QStringList{"22", "20", "18"}));
+
+    // A species without categories, and one whose tables are missing: empty lists, its missing
+    // volume table to look up in, the missing table told once.
+    const int ash = static_cast<int>(Species.indexOf(QStringLiteral("Ясень"))) + 1;
+    QVERIFY(lists.loadWhipsSpecies(ash, std::nullopt));
+    QVERIFY(!lists.hasCategoryTable());
+    QCOMPARE(lists.lengths().items, (QStringList{"10", "12"}));
+    const int larch = static_cast<int>(Species.indexOf(QStringLiteral("Лиственница"))) + 1;
+    boxes_.clear();
+    QVERIFY(!lists.loadWhipsSpecies(larch, std::nullopt));
+    QVERIFY(lists.lengths().items.isEmpty() && lists.diameters().items.isEmpty());
+    QVERIFY(lists.tablePath().endsWith(VolumeTableName(larch)));
+    QCOMPARE(boxes_.boxes.size(), 1);
+    QVERIFY(!lists.logTables(larch - 1, QString(), QString()));
 }
 
 void TestWorkTable::historyJoinsAndDropsItsSteps()

@@ -13,27 +13,8 @@
 
 QStringList WorkTable::tallyLengths(int speciesIndex)
 {
-    if (!whips_)
-        return lengths_.items;
-    const int n = speciesIndex + 1;
-    TextList lengths;
-    if (!HasCategoryTable(n)) {
-        const QString table = folder_.volumeTablePath(n, boxes_);
-        if (!table.isEmpty())
-            LoadLengthList(table, lengths, notices_);
-        return lengths.items;
-    }
-    const QString table = folder_.categoryTablePath(n, boxes_);
-    if (table.isEmpty())
-        return {};
-    TextList diameters;
-    LoadDiameterList(table, diameters, notices_);
-    const bool sameSpecies = speciesIndexOf(cell(SpeciesCol, currentRow_)) == speciesIndex;
-    const QString diameter = sameSpecies && diameters.items.contains(cell(DiameterCol, currentRow_))
-                                 ? cell(DiameterCol, currentRow_)
-                                 : diameters.at(0);
-    LoadCategoryRow(table, diameter, lengths, notices_);
-    return lengths.items;
+    return lists_.tallyLengths(speciesIndex, cell(SpeciesCol, currentRow_),
+                               cell(DiameterCol, currentRow_));
 }
 
 WorkTable::TallyOutcome WorkTable::tally(int speciesIndex, int lengthIndex, const QString &text)
@@ -50,40 +31,17 @@ WorkTable::TallyOutcome WorkTable::tally(int speciesIndex, int lengthIndex, cons
         return refuse(QStringLiteral("Не понято «%1»: введите диаметр в сантиметрах, например "
                                      "24, 24*5 или -24")
                           .arg(text.trimmed()));
-    if (speciesIndex < 0 || speciesIndex >= species_.count())
+    if (speciesIndex < 0 || speciesIndex >= this->species().count())
         return refuse(QStringLiteral("Выберите породу"));
-    const QString species = species_.at(speciesIndex);
+    const QString species = this->species().at(speciesIndex);
 
     // What the species offers a log: the material's diameters and lengths, or for whips the
     // species' own.
-    LogTables tables;
-    tables.whips = whips_;
-    const int n = speciesIndex + 1;
-    if (whips_) {
-        const bool categories = HasCategoryTable(n);
-        const QString listTable =
-            categories ? folder_.categoryTablePath(n, boxes_) : folder_.volumeTablePath(n, boxes_);
-        if (listTable.isEmpty())
-            return refuse(QStringLiteral("Нет таблиц породы «%1»").arg(species));
-        TextList diameters;
-        LoadDiameterList(listTable, diameters, notices_);
-        tables.diameters = diameters.items;
-        tables.categories = categories;
-        if (categories)
-            tables.lengths = [this, listTable](const QString &diameter) {
-                TextList lengths;
-                LoadCategoryRow(listTable, diameter, lengths, notices_);
-                return lengths.items;
-            };
-        else
-            tables.lengths = [this, speciesIndex](const QString &) {
-                return tallyLengths(speciesIndex);
-            };
-    } else {
-        tables.diameters = diameters_.items;
-        tables.lengths = [this](const QString &) { return lengths_.items; };
-    }
-    const LogPlace place = PlaceLog(*entry, lengthIndex, tables);
+    const std::optional<LogTables> tables = lists_.logTables(
+        speciesIndex, cell(SpeciesCol, currentRow_), cell(DiameterCol, currentRow_));
+    if (!tables)
+        return refuse(QStringLiteral("Нет таблиц породы «%1»").arg(species));
+    const LogPlace place = PlaceLog(*entry, lengthIndex, *tables);
     if (!place.placed())
         return refuse(place.refusal);
     const QString &diameter = place.diameter;
@@ -182,7 +140,7 @@ int WorkTable::mergeEqualRows()
         emit currentCellMoved(currentCol_, 0);
         currentRow_ = 0;
     }
-    rows_.reset(std::move(rows), species_.items);
+    rows_.reset(std::move(rows), this->species().items);
     touch();
     refreshTotals();
     moveCurrent(col, std::clamp(current, 1, rowCount()));

@@ -18,7 +18,7 @@
 #include "worktablecommands.h"
 
 WorkTable::WorkTable(TableFolder folder, MessageBoxes &boxes, QObject *parent)
-    : QObject(parent), folder_(std::move(folder)), boxes_(boxes), notices_(boxes),
+    : QObject(parent), boxes_(boxes), lists_(std::move(folder), boxes),
       itemModel_(new ItemRowsModel(rows_.rows(), this)),
       totalsModel_(new TotalLinesModel(totals_, this))
 {
@@ -39,27 +39,8 @@ QAbstractItemModel *WorkTable::totalsModel() const
 
 void WorkTable::loadSpecies()
 {
-    counts_.clear();
-    LoadSpeciesList(folder_.speciesListPath(), species_);
-    rows_.setSpecies(species_.items);
-    for (int n = 1; n <= 100; ++n)
-        counts_.append(FormatInteger(n, 6));
-}
-
-const TextList *WorkTable::listOf(int col) const
-{
-    switch (col) {
-    case SpeciesCol:
-        return &species_;
-    case LengthCol:
-        return &lengths_;
-    case DiameterCol:
-        return &diameters_;
-    case CountCol:
-        return &counts_;
-    default:
-        return nullptr;
-    }
+    lists_.loadSpecies();
+    rows_.setSpecies(lists_.species().items);
 }
 
 Lot WorkTable::lot() const
@@ -76,12 +57,6 @@ QString WorkTable::cell(int col, int row) const
     if (row < 1 || row > rowCount())
         return QString();
     return ItemRowText(rows_.at(row - 1), col);
-}
-
-int WorkTable::speciesIndexOf(const QString &name) const
-{
-    const qsizetype index = species_.items.lastIndexOf(name);
-    return index < 0 ? 0 : static_cast<int>(index);
 }
 
 // ---- Row changes ----
@@ -160,23 +135,23 @@ void WorkTable::resizeRows(int count)
 void WorkTable::fillRowFromFirstItems(int row)
 {
     editRow(row, [&](ItemRow &values) {
-        SetItemRowText(values, SpeciesCol, species_.at(0));
-        SetItemRowText(values, LengthCol, lengths_.at(0));
-        SetItemRowText(values, DiameterCol, diameters_.at(0));
-        SetItemRowText(values, CountCol, counts_.at(0));
+        SetItemRowText(values, SpeciesCol, lists_.species().at(0));
+        SetItemRowText(values, LengthCol, lists_.lengths().at(0));
+        SetItemRowText(values, DiameterCol, lists_.diameters().at(0));
+        SetItemRowText(values, CountCol, lists_.counts().at(0));
     });
 }
 
 std::optional<int> WorkTable::lookupCategory() const
 {
-    if (whips_ && hasCategoryTable_)
+    if (whips() && hasCategoryTable())
         return categoryNumber_;
     return std::nullopt;
 }
 
 void WorkTable::lookUpRow(int row)
 {
-    editRow(row, [&](ItemRow &values) { LookupRowVolume(tablePath_, values, lookupCategory()); });
+    editRow(row, [&](ItemRow &values) { LookupRowVolume(tablePath(), values, lookupCategory()); });
 }
 
 void WorkTable::refreshTotals()
@@ -195,16 +170,6 @@ void WorkTable::refreshTotals()
 
 // ---- Materials ----
 
-void WorkTable::warnAboutTableFaults()
-{
-    // A new material: its tables are checked once, and their bad keys are told once again.
-    notices_.forgetBadKeys();
-    const QString volumeTable = whips_ ? QString() : QFileInfo(tablePath_).fileName();
-    const QString message = TableFaultsMessage(CheckMaterialTables(folder_.path(), volumeTable));
-    if (!message.isEmpty())
-        boxes_.plain(message);
-}
-
 void WorkTable::startMaterial(Material material)
 {
     const QScopedValueRollback starting(materialStarting_, true); // outlives the command
@@ -212,9 +177,7 @@ void WorkTable::startMaterial(Material material)
     Replacement replacement(*this);
     const quint64 before = generation_;
     const bool whips = material == Material::Whips;
-    whips_ = whips;
-    if (!whips)
-        tablePath_ = folder_.materialTablePath(material);
+    lists_.setMaterial(material);
     // A table started anew is a new lot, with no file of its own yet, even when its tables
     // failed half-way.
     const auto started = [&] {
@@ -239,7 +202,8 @@ void WorkTable::startMaterial(Material material)
 void WorkTable::startTable()
 {
     tableExists_ = true;
-    warnAboutTableFaults();
+    // A new material: its tables are checked once.
+    lists_.warnAboutTableFaults();
 
     // One row is kept; the current cell goes to its first column, each move selecting its cell
     // as a move in the grid does.
@@ -253,11 +217,10 @@ void WorkTable::startTable()
     if (currentCol_ != SpeciesCol)
         moveCurrent(SpeciesCol, 1);
     editRow(1, [](ItemRow &values) { values.category = 0; });
-    if (whips_)
+    if (whips())
         return;
 
-    LoadLengthList(tablePath_, lengths_, notices_);
-    LoadDiameterList(tablePath_, diameters_, notices_);
+    lists_.loadTableLists();
     fillRowFromFirstItems(1);
     lookUpRow(1);
     refreshTotals();
@@ -265,13 +228,8 @@ void WorkTable::startTable()
 
 void WorkTable::initWhipsTable()
 {
-    // The species number comes from the selection of the species list, which loading sets to 1.
-    const int n = species_.itemIndex;
-    LoadDiameterList(folder_.categoryTablePath(n, boxes_), diameters_, notices_);
-    LoadCategoryRow(folder_.categoryTablePath(n, boxes_), diameters_.at(0), lengths_, notices_);
-    tablePath_ = folder_.volumeTablePath(n, boxes_);
+    lists_.loadFirstWhipsSpecies();
     fillRowFromFirstItems(1);
-    hasCategoryTable_ = true;
     categoryNumber_ = 1;
     editRow(1, [](ItemRow &values) { values.category = 1; });
     lookUpRow(1);
@@ -282,47 +240,30 @@ void WorkTable::initWhipsTable()
 
 bool WorkTable::loadWhipsSpecies(int n, const std::optional<QString> &diameter)
 {
-    hasCategoryTable_ = HasCategoryTable(n);
-    // The table the lists come from; a missing one has been named by the catalogue.
-    const QString listTable = hasCategoryTable_ ? folder_.categoryTablePath(n, boxes_)
-                                                : folder_.volumeTablePath(n, boxes_);
-    if (listTable.isEmpty()) {
-        diameters_.clear();
-        lengths_.clear();
-        // No category can be chosen: the look-up finds no volume rather than another
-        // category's, or tells that the volume table is missing too. The catalogue is not asked
-        // again, so that one missing table makes one message.
-        categoryNumber_ = 0;
-        tablePath_ = folder_.filePath(VolumeTableName(n));
-        return false;
-    }
-    LoadDiameterList(listTable, diameters_, notices_);
-    if (hasCategoryTable_)
-        LoadCategoryRow(folder_.categoryTablePath(n, boxes_), diameter.value_or(diameters_.at(0)),
-                        lengths_, notices_);
-    else
-        LoadLengthList(folder_.volumeTablePath(n, boxes_), lengths_, notices_);
-    tablePath_ = folder_.volumeTablePath(n, boxes_);
-    return true;
+    if (lists_.loadWhipsSpecies(n, diameter))
+        return true;
+    // No category can be chosen while the species' tables are missing.
+    categoryNumber_ = 0;
+    return false;
 }
 
 void WorkTable::selectCell(int col, int row)
 {
     // A row whose species' tables are missing stays reachable with empty lists, so that it can
     // be changed or deleted.
-    if (whips_ &&
+    if (whips() &&
         loadWhipsSpecies(speciesIndexOf(cell(SpeciesCol, row)) + 1, cell(DiameterCol, row)) &&
-        hasCategoryTable_) {
+        hasCategoryTable()) {
         // The category number follows the row: the one chosen in the row while its length is
         // still the row's; else the position of the row's length among the lengths of its
         // diameter's categories. Two categories may share a length, so the one already chosen
         // stays while its length is the row's.
         const QString length = cell(LengthCol, row);
         const int chosen = category(row);
-        if (chosen > 0 && lengths_.at(chosen - 1) == length) {
+        if (chosen > 0 && lengths().at(chosen - 1) == length) {
             categoryNumber_ = static_cast<uint8_t>(chosen);
-        } else if (lengths_.at(categoryNumber_ - 1) != length) {
-            const qsizetype k = lengths_.items.indexOf(length);
+        } else if (lengths().at(categoryNumber_ - 1) != length) {
+            const qsizetype k = lengths().items.indexOf(length);
             if (k >= 0)
                 categoryNumber_ = static_cast<uint8_t>(k + 1);
         }
@@ -360,15 +301,14 @@ void WorkTable::pick(int index)
     // A row the user has picked into is the lot's, even when the pick changed nothing.
     startedGeneration_ = ~quint64(0);
 
-    if (whips_) {
-        if (c == DiameterCol && hasCategoryTable_) {
+    if (whips()) {
+        if (c == DiameterCol && hasCategoryTable()) {
             categoryNumber_ = 1;
-            LoadCategoryRow(
-                folder_.categoryTablePath(speciesIndexOf(cell(SpeciesCol, r)) + 1, boxes_), t,
-                lengths_, notices_);
-            editRow(r, [&](ItemRow &values) { SetItemRowText(values, LengthCol, lengths_.at(0)); });
+            lists_.loadCategoryLengths(speciesIndexOf(cell(SpeciesCol, r)) + 1, t);
+            editRow(r,
+                    [&](ItemRow &values) { SetItemRowText(values, LengthCol, lengths().at(0)); });
         }
-        if (c == LengthCol && hasCategoryTable_)
+        if (c == LengthCol && hasCategoryTable())
             categoryNumber_ = static_cast<uint8_t>(index + 1);
         if (c == SpeciesCol) {
             if (!loadWhipsSpecies(index + 1, std::nullopt))
@@ -379,8 +319,8 @@ void WorkTable::pick(int index)
     }
     editRow(r, [&](ItemRow &values) {
         SetItemRowText(values, c, t);
-        if (whips_)
-            values.category = hasCategoryTable_ ? categoryNumber_ : 0;
+        if (whips())
+            values.category = hasCategoryTable() ? categoryNumber_ : 0;
     });
     lookUpRow(r);
     refreshTotals();
@@ -459,7 +399,7 @@ void WorkTable::deleteRow()
 LotRecount WorkTable::setLot(Lot lot)
 {
     // What the tables must know is asked before anything on screen changes.
-    LotRecount recount = RecountLot(lot.rows, lot.material, folder_, species_.items);
+    LotRecount recount = RecountLot(lot.rows, lot.material, folder(), species().items);
     if (!recount.taken())
         return recount;
     Command command(*this);
@@ -468,13 +408,11 @@ LotRecount WorkTable::setLot(Lot lot)
     recount.materialShown = RunAction(boxes_, [&] {
         tableExists_ = true;
         material_ = lot.material;
-        whips_ = lot.material == Material::Whips;
-        if (!whips_)
-            tablePath_ = folder_.materialTablePath(lot.material);
-        warnAboutTableFaults();
-        loadMaterialLists(lot.material);
+        lists_.setMaterial(lot.material);
+        lists_.warnAboutTableFaults();
+        lists_.loadMaterial(lot.material);
     });
-    rows_.reset(std::move(lot.rows), species_.items);
+    rows_.reset(std::move(lot.rows), species().items);
     touch();
     details_ = lot.details;
     // The first cell becomes current as a click on it would make it, lists and all.
@@ -485,16 +423,6 @@ LotRecount WorkTable::setLot(Lot lot)
     return recount;
 }
 
-void WorkTable::loadMaterialLists(Material material)
-{
-    whips_ = material == Material::Whips;
-    if (whips_)
-        return; // the lists follow the current row's species
-    tablePath_ = folder_.materialTablePath(material);
-    LoadLengthList(tablePath_, lengths_, notices_);
-    LoadDiameterList(tablePath_, diameters_, notices_);
-}
-
 // ---- Undo ----
 
 void WorkTable::applyState(const TableState &state)
@@ -503,13 +431,13 @@ void WorkTable::applyState(const TableState &state)
         emit currentCellMoved(currentCol_, 0);
         currentRow_ = 0;
     }
-    rows_.reset(state.rows, species_.items);
+    rows_.reset(state.rows, species().items);
     details_ = state.details;
     tableExists_ = state.tableExists;
     if (material_ != state.material) {
         material_ = state.material;
         if (material_)
-            RunAction(boxes_, [&] { loadMaterialLists(*material_); });
+            RunAction(boxes_, [&] { lists_.loadMaterial(*material_); });
     }
     emit lotReplacedByHistory();
 }

@@ -23,6 +23,7 @@
 #include "lotrecount.h"
 #include "lotrows.h"
 #include "lots/lotfile.h"
+#include "materiallists.h"
 #include "tables/loaders.h"
 #include "tables/tablefolder.h"
 #include "tables/textlist.h"
@@ -39,18 +40,18 @@ class WorkTable : public QObject {
     WorkTable(TableFolder folder, MessageBoxes &boxes, QObject *parent = nullptr);
     ~WorkTable() override;
 
-    const TableFolder &folder() const { return folder_; }
+    const TableFolder &folder() const { return lists_.folder(); }
 
     // ---- The lists ----
     /// Reads the species list and fills the counts 1 to 100; the counts stay empty when the
     /// species list cannot be read.
     void loadSpecies();
-    const TextList &species() const { return species_; }
-    const TextList &lengths() const { return lengths_; }
-    const TextList &diameters() const { return diameters_; }
-    const TextList &counts() const { return counts_; }
+    const TextList &species() const { return lists_.species(); }
+    const TextList &lengths() const { return lists_.lengths(); }
+    const TextList &diameters() const { return lists_.diameters(); }
+    const TextList &counts() const { return lists_.counts(); }
     /// The list a cell of the column is filled from; nullptr for the volume columns.
-    const TextList *listOf(int col) const;
+    const TextList *listOf(int col) const { return lists_.listOf(col); }
 
     // ---- The rows ----
     /// A material has been chosen: there are rows.
@@ -84,14 +85,14 @@ class WorkTable : public QObject {
     int currentRow() const { return currentRow_; }
     int currentCol() const { return currentCol_; }
     /// The volume table the current row is looked up in.
-    const QString &tablePath() const { return tablePath_; }
-    bool whips() const { return whips_; }
+    const QString &tablePath() const { return lists_.tablePath(); }
+    bool whips() const { return lists_.whips(); }
     /// Whips: the species of the current row has a category table.
-    bool hasCategoryTable() const { return hasCategoryTable_; }
+    bool hasCategoryTable() const { return lists_.hasCategoryTable(); }
     /// Whips: the 1-based category the current row is looked up by.
     int categoryNumber() const { return categoryNumber_; }
     /// The 0-based position of the species in the list; a name not in it counts as the first.
-    int speciesIndexOf(const QString &name) const;
+    int speciesIndexOf(const QString &name) const { return lists_.speciesIndexOf(name); }
 
     // ---- The totals ----
     const LotTotals &totals() const { return totals_; }
@@ -202,7 +203,6 @@ class WorkTable : public QObject {
     // Whips: loads the lists of species number n and makes its volume table current.
     bool loadWhipsSpecies(int n, const std::optional<QString> &diameter);
     void fillRowFromFirstItems(int row);
-    void warnAboutTableFaults();
     void startTable();
     void initWhipsTable();
     // Runs the selection of the cell and makes it current, telling the views.
@@ -221,8 +221,6 @@ class WorkTable : public QObject {
     void touch();
     void record(TableChange change);
     TableState state() const;
-    // Loads the lists of a single-table material (or makes whips current) as opening a lot does.
-    void loadMaterialLists(Material material);
     // The undo history's changes, made forward or taken back; each returns the row to show, or 0.
     int apply(const TableChange &change, bool forward);
     void applyState(const TableState &state);
@@ -232,10 +230,8 @@ class WorkTable : public QObject {
     // Tells the listeners when whether a row may be deleted has changed.
     void tellCanDeleteRow();
 
-    TableFolder folder_;
     MessageBoxes &boxes_;
-    TableNotices notices_;
-    TextList species_, lengths_, diameters_, counts_;
+    MaterialLists lists_;
 
     LotRows rows_;
     LotDetails details_;
@@ -253,9 +249,6 @@ class WorkTable : public QObject {
 
     int currentRow_ = 0; // 0: no current cell yet
     int currentCol_ = 0;
-    QString tablePath_;
-    bool whips_ = false;
-    bool hasCategoryTable_ = false;
     uint8_t categoryNumber_ = 0;
 
     LotTotals totals_;
