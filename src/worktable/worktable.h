@@ -1,9 +1,11 @@
 #pragma once
-// The lot being entered, with its rules and without a widget: the material and its tables, the
-// four lists a cell is filled from (species, lengths, diameters, counts), the rows with the
-// category each whips row has chosen, the current cell, and the totals per species and of the
-// lot, kept up to date row by row. The main window shows it through its two models and forwards
-// the user's picks and commands to it; the recovery writer takes the lot from it.
+// The lot being entered, with its rules and without a widget: the one face the main window and
+// the command line talk to, with commands and signals. It holds the material, the current cell
+// and the category it looks up by, and the parts that do the work: the material's lists
+// (MaterialLists), the rows as values with their sums and key index (LotRows), the undo history
+// (UndoHistory), the recount of an opened lot (RecountLot) and the tally's rule (PlaceLog). The
+// main window shows it through its two models and forwards the user's picks and commands to it;
+// the recovery writer takes the lot from it.
 //
 // Every command may end with an Error (a table that cannot be read, a volume that is not a
 // number) or an ActionAborted after its own message: what was done before stays, as in the
@@ -14,7 +16,6 @@
 #include <cstdint>
 #include <optional>
 
-#include <QHash>
 #include <QObject>
 #include <QStringList>
 
