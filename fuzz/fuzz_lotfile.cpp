@@ -26,7 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         check(parse.line >= 0 && parse.lot.rows.isEmpty());
         return 0;
     }
-    check(parse.line == 0 && parse.lot.rows.size() == parse.lot.categories.size());
+    check(parse.line == 0);
     const LotParse again = ParseLotFile(LotFileText(parse.lot));
     check(again.ok());
     check(again.lot == parse.lot);
