@@ -341,29 +341,22 @@ void TestLookup::totals()
     QCOMPARE(GrandTotalLine(summed.grandTotal), status);
     QCOMPARE(linesOf(summed), lines);
 
-    // Kept row by row, as rows come and go, the totals read the same.
-    SpeciesTotals kept;
-    kept.reset(species);
-    kept.add({QStringLiteral("Сосна"), {}, {}, {}, {}, QStringLiteral("      7.0000")});
-    for (const QStringList &row : items)
-        kept.add(row);
-    kept.remove({QStringLiteral("Сосна"), {}, {}, {}, {}, QStringLiteral("      7.0000")});
-    const LotTotals fromSums = kept.totals(items);
-    QCOMPARE(linesOf(fromSums), lines);
-    QCOMPARE(GrandTotalLine(fromSums.grandTotal), status);
-
-    // Rows of values give the same totals, from scratch and kept.
+    // Rows of values give the same totals, from scratch and kept row by row as rows come and go.
     QList<ItemRow> values;
     for (const QStringList &row : items)
         values.append(ItemRowOf(row));
     QCOMPARE(linesOf(SumTotals(values, species)), lines);
     QCOMPARE(GrandTotalLine(SumTotals(values, species).grandTotal), status);
-    SpeciesTotals keptValues;
-    keptValues.reset(species);
+    const ItemRow gone = ItemRowOf({QStringLiteral("Сосна"), {}, {}, {}, {}, "      7.0000"});
+    SpeciesTotals kept;
+    kept.reset(species);
+    kept.add(gone);
     for (const ItemRow &row : values)
-        keptValues.add(row);
-    QCOMPARE(linesOf(keptValues.totals(values)), lines);
-    QCOMPARE(GrandTotalLine(keptValues.totals(values).grandTotal), status);
+        kept.add(row);
+    kept.remove(gone);
+    const LotTotals fromSums = kept.totals(values);
+    QCOMPARE(linesOf(fromSums), lines);
+    QCOMPARE(GrandTotalLine(fromSums.grandTotal), status);
 }
 
 void TestLookup::grandTotalOfManyRowsAddedAsTheRuleAdds()

@@ -113,6 +113,20 @@ std::optional<QString> MadeRowVolume(const ItemRow &row)
     return FormatFixed(total, 12, 4);
 }
 
+namespace {
+
+// The row's volume as the row makes it; empty when it makes none.
+QString madeOrEmpty(const ItemRow &row)
+{
+    try {
+        return MadeRowVolume(row).value_or(QString());
+    } catch (const Error &) {
+        return QString();
+    }
+}
+
+} // namespace
+
 QString ItemRowText(const ItemRow &row, int col)
 {
     switch (col) {
@@ -127,13 +141,7 @@ QString ItemRowText(const ItemRow &row, int col)
     case UnitVolumeCol:
         return row.unitVolume.text();
     case RowVolumeCol:
-        if (row.volumeGiven)
-            return row.givenVolume.text();
-        try {
-            return MadeRowVolume(row).value_or(QString());
-        } catch (const Error &) {
-            return QString();
-        }
+        return row.volumeGiven ? row.givenVolume.text() : madeOrEmpty(row);
     default:
         return QString();
     }
@@ -169,16 +177,10 @@ void SetItemRowText(ItemRow &row, int col, const QString &text)
     case UnitVolumeCol:
         row.unitVolume = RowText(text);
         break;
-    case RowVolumeCol: {
-        std::optional<QString> made;
-        try {
-            made = MadeRowVolume(row);
-        } catch (const Error &) {
-        }
-        row.volumeGiven = made.value_or(QString()) != text;
+    case RowVolumeCol:
+        row.volumeGiven = madeOrEmpty(row) != text;
         row.givenVolume = row.volumeGiven ? RowText(text) : RowText();
         break;
-    }
     default:
         break;
     }

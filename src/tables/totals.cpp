@@ -99,10 +99,6 @@ QString counted(qint64 n, const char *one, const char *few, const char *many)
     return QStringLiteral("%1 %2").arg(n).arg(QString::fromUtf8(word));
 }
 
-} // namespace
-
-namespace {
-
 // The first slot to try for a key in a table of `size` slots, a power of two: the high bits of
 // the key times the golden ratio, which all bits of the key stir.
 std::size_t slotOf(quint64 key, std::size_t size)
@@ -130,22 +126,11 @@ RowVolume RowVolumes::of(const ItemRow &row)
             found = given_.insert(row.givenVolume.id(), read(row.givenVolume.text()));
         return *found;
     }
+    // A cache: when half full it starts empty again, twice as big up to its largest size.
     constexpr std::size_t LargestTable = std::size_t(1) << 20;
     if (2 * (madeCount_ + 1) > made_.size()) {
-        // Grown to twice its size (filled anew), or emptied at its largest.
-        std::vector<Made> old;
-        old.swap(made_);
-        made_.assign(std::max<std::size_t>(1024, std::min(2 * old.size(), LargestTable)), {});
+        made_.assign(std::clamp<std::size_t>(2 * made_.size(), 1024, LargestTable), {});
         madeCount_ = 0;
-        if (made_.size() > old.size())
-            for (const Made &slot : old)
-                if (slot.key != 0) {
-                    std::size_t i = slotOf(slot.key, made_.size());
-                    while (made_[i].key != 0)
-                        i = (i + 1) & (made_.size() - 1);
-                    made_[i] = slot;
-                    ++madeCount_;
-                }
     }
     // Never 0: the unit volume's number is below 2^32.
     const quint64 key = ((quint64(row.unitVolume.id()) + 1) << 32) | quint32(row.count);
@@ -225,16 +210,6 @@ void SpeciesTotals::reset(const QStringList &species)
     piecesWithoutVolume_ = 0;
 }
 
-void SpeciesTotals::add(const QStringList &row)
-{
-    change(row.value(SpeciesCol), row.value(RowVolumeCol), piecesOf(row), 1);
-}
-
-void SpeciesTotals::remove(const QStringList &row)
-{
-    change(row.value(SpeciesCol), row.value(RowVolumeCol), piecesOf(row), -1);
-}
-
 void SpeciesTotals::add(const ItemRow &row)
 {
     change(row.species.text(), volumes_.of(row), std::max(row.count, 0), 1);
@@ -243,11 +218,6 @@ void SpeciesTotals::add(const ItemRow &row)
 void SpeciesTotals::remove(const ItemRow &row)
 {
     change(row.species.text(), volumes_.of(row), std::max(row.count, 0), -1);
-}
-
-void SpeciesTotals::change(const QString &species, const QString &volume, int count, int sign)
-{
-    change(species, RowVolume{regularUnits(volume), 0, volume == NoVolume}, count, sign);
 }
 
 void SpeciesTotals::change(const QString &species, const RowVolume &volume, int count, int sign)
@@ -264,22 +234,15 @@ void SpeciesTotals::change(const QString &species, const RowVolume &volume, int 
         sums.units += sign * volume.units;
 }
 
-LotTotals SpeciesTotals::totals(const QList<QStringList> &rows) const
-{
-    if (std::optional<LotTotals> kept = keptTotals(nullptr))
-        return *std::move(kept);
-    return SumTotals(rows, species_);
-}
-
 LotTotals SpeciesTotals::totals(const QList<ItemRow> &rows) const
 {
-    std::optional<LotTotals> kept = keptTotals(&rows);
+    std::optional<LotTotals> kept = keptTotals(rows);
     if (!kept)
         return SumTotals(rows, species_, volumes_);
     return *std::move(kept);
 }
 
-std::optional<LotTotals> SpeciesTotals::keptTotals(const QList<ItemRow> *rows) const
+std::optional<LotTotals> SpeciesTotals::keptTotals(const QList<ItemRow> &rows) const
 {
     LotTotals totals;
     totals.rowsWithoutVolume = rowsWithoutVolume_;
@@ -309,13 +272,11 @@ std::optional<LotTotals> SpeciesTotals::keptTotals(const QList<ItemRow> *rows) c
         totals.grandTotal = static_cast<double>(grandUnits) / 10000.0;
         return totals;
     }
-    if (!rows)
-        return std::nullopt;
     // The lines are exact; the grand total is added up as the rule adds it, row by row in the
     // order of the species list, each row's volume as its text reads.
     for (const QString &name : species_) {
         const RowText id(name);
-        for (const ItemRow &row : *rows)
+        for (const ItemRow &row : rows)
             if (row.species == id)
                 totals.grandTotal =
                     StoreDouble(CheckedAdd(totals.grandTotal, volumes_.of(row).value));

@@ -84,13 +84,10 @@ class SpeciesTotals {
   public:
     /// No rows, and the species list whose order the lines follow.
     void reset(const QStringList &species);
-    void add(const QStringList &row);
-    void remove(const QStringList &row);
     void add(const ItemRow &row);
     void remove(const ItemRow &row);
     /// The totals of the rows added and not removed, which are `rows`: from the kept sums, or
     /// from `rows` by SumTotals when the sums cannot give the rule's texts.
-    LotTotals totals(const QList<QStringList> &rows) const;
     LotTotals totals(const QList<ItemRow> &rows) const;
 
   private:
@@ -99,11 +96,10 @@ class SpeciesTotals {
         qint64 units = 0;     // the regular rows' volumes in ten-thousandths
         qint64 irregular = 0; // rows whose volume is not a plain 4-decimal text of a sane size
     };
-    void change(const QString &species, const QString &volume, int count, int sign);
     void change(const QString &species, const RowVolume &volume, int count, int sign);
     // The totals from the sums, or nothing when they cannot give the rule's texts; the grand
     // total added up row by row from `rows` when the sums cannot give it.
-    std::optional<LotTotals> keptTotals(const QList<ItemRow> *rows) const;
+    std::optional<LotTotals> keptTotals(const QList<ItemRow> &rows) const;
 
     QStringList species_;
     QHash<QString, Sums> sums_;
