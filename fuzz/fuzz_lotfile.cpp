@@ -1,5 +1,6 @@
 // Fuzz target: any bytes as a lot file. The reader never fails other than with a message and its
-// line; a lot that opens saves to a text that opens as the same lot.
+// line; a lot that opens (its rows, details and the logs of its tally) saves to a text that opens
+// as the same lot.
 
 #include <cstdint>
 #include <cstdlib>

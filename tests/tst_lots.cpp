@@ -62,6 +62,27 @@ const QByteArray DetailsHead =
     "Порода\tДлина, м.\tДиаметр, см.\tКол-во, ед.\tОбъём ед., м.куб.\tОбъём всех, м.куб.\t"
     "Разряд\n";
 
+// The section of the logs of a version 3 file (after the two rows: from line 17), with one log.
+const QByteArray LogsHead = "Записей пересчёта\t1\nВремя\tПорода\tДлина, м.\tДиаметр, см.\t"
+                            "Замер, см.\tКол-во, ед.\tРазряд\n";
+const QByteArray GoodLog = "2026-12-16T10:15:02+03:00\tСосна\t4.0\t24\t24.3\t2\t\n";
+const QByteArray Version3 =
+    QByteArray(DetailsHead).replace("версия 2", "версия 3") + GoodRow + GoodRow;
+
+TallyLog logOf(const QString &species, const QString &length, const QString &diameter,
+               int hundredths, int pieces = 1, int category = 0)
+{
+    TallyLog log;
+    log.species = RowText(species);
+    log.length = RowText(length);
+    log.diameter = RowText(diameter);
+    log.hundredths = hundredths;
+    log.pieces = pieces;
+    log.category = static_cast<quint8>(category);
+    log.time = 1797405302 + hundredths; // 16 December 2026, some seconds apart
+    return log;
+}
+
 LotDetails sampleDetails()
 {
     LotDetails details;
@@ -78,6 +99,9 @@ class TestLots : public QObject {
     void roundTrip_data();
     void roundTrip();
     void readableText();
+    void logsAfterTheRows();
+    void logTexts_data();
+    void logTexts();
     void badFiles_data();
     void badFiles();
     void savedBackByASpreadsheet();
@@ -134,6 +158,15 @@ void TestLots::roundTrip_data()
         lotOf(Material::Roundwood, {row("Сосна", "4.0", "24", "     5", "0.23", "1.15")});
     detailed.details = sampleDetails();
     QTest::newRow("with details") << detailed;
+    Lot tallied = lotOf(Material::Whips,
+                        {row("Сосна", "12", "8", "     5", "0.027", "      0.1350"),
+                         row("Ель\tголубая", "нет", "10", "     3", "нет", "нет"),
+                         row("Сосна", "12", "8", "     1", "0.025", "      0.0250")},
+                        {2, 0, 1});
+    tallied.logs = {logOf("Сосна", "12", "8", 830, 1, 2), logOf("Ель\tголубая", "нет", "10", 1005),
+                    logOf("Сосна", "12", "8", 795, 3, 2), logOf("Сосна", "12", "8", 800, 1, 1),
+                    logOf("Ель\tголубая", "нет", "10", 1049, 2)};
+    QTest::newRow("with the logs of the tally") << tallied;
 }
 
 void TestLots::roundTrip()
@@ -147,6 +180,7 @@ void TestLots::roundTrip()
     QCOMPARE(Texts(read.lot.rows), Texts(lot.rows));
     QCOMPARE(Categories(read.lot.rows), Categories(lot.rows));
     QCOMPARE(read.lot.details, lot.details);
+    QCOMPARE(read.lot.logs, lot.logs);
 }
 
 void TestLots::readableText()
@@ -175,6 +209,66 @@ void TestLots::readableText()
                             "Сосна\t12\t8\t     2\t0.027\t      0.0540\t2\n"));
 }
 
+void TestLots::logsAfterTheRows()
+{
+    // A lot with logs is written in version 3, the logs after the rows, oldest first.
+    Lot lot =
+        lotOf(Material::Roundwood, {row("Сосна", "4.0", "24", "     5", "0.23", "      1.1500")});
+    lot.logs = {logOf("Сосна", "4.0", "24", 2430), logOf("Сосна", "4.0", "24", 2300, 4)};
+    const QString text = QString::fromUtf8(LotFileText(lot));
+    QVERIFY(text.startsWith(QStringLiteral("Дербаль: партия лесоматериалов\tверсия 3\n")));
+    QVERIFY2(text.endsWith(QStringLiteral("\t     5\t0.23\t      1.1500\t\n"
+                                          "Записей пересчёта\t2\n"
+                                          "Время\tПорода\tДлина, м.\tДиаметр, см.\tЗамер, см.\t"
+                                          "Кол-во, ед.\tРазряд\n") +
+                           LogTimeText(lot.logs[0].time) + "\tСосна\t4.0\t24\t24.3\t1\t\n" +
+                           LogTimeText(lot.logs[1].time) + "\tСосна\t4.0\t24\t23.0\t4\t\n"),
+             qPrintable(text));
+    // Without logs the lot is written as before, for older programs.
+    lot.logs.clear();
+    QVERIFY(LotFileText(lot).startsWith("Дербаль: партия лесоматериалов\tверсия 2\n"));
+    // The version 3 file of a lot without logs, as another writer may save it, opens.
+    const LotParse none = ParseLotFile(Version3 + QByteArray(LogsHead).replace("\t1\n", "\t0\n"));
+    QVERIFY2(none.ok(), qPrintable(none.error));
+    QCOMPARE(none.lot.rows.size(), 2);
+    QVERIFY(none.lot.logs.isEmpty());
+}
+
+void TestLots::logTexts_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<qint64>("seconds"); // -1: no time
+    QTest::newRow("Moscow") << "2026-12-16T10:15:02+03:00" << qint64(1797405302);
+    QTest::newRow("UTC") << "2026-12-16T07:15:02Z" << qint64(1797405302);
+    QTest::newRow("west of Greenwich") << "2026-12-16T02:15:02-05:00" << qint64(1797405302);
+    QTest::newRow("half an hour ahead") << "2026-12-16T12:45:02+05:30" << qint64(1797405302);
+    QTest::newRow("no offset") << "2026-12-16T10:15:02" << qint64(-1);
+    QTest::newRow("a day that is none") << "2026-02-30T10:15:02Z" << qint64(-1);
+    QTest::newRow("an hour that is none") << "2026-12-16T24:00:00Z" << qint64(-1);
+    QTest::newRow("an offset beyond the zones") << "2026-12-16T10:15:02+15:00" << qint64(-1);
+    QTest::newRow("signed digits") << "2026-12-16T10:15:+2Z" << qint64(-1);
+    QTest::newRow("before 1970") << "1969-12-31T23:59:59Z" << qint64(-1);
+}
+
+void TestLots::logTexts()
+{
+    QFETCH(QString, text);
+    QFETCH(qint64, seconds);
+    const std::optional<qint64> read = ParseLogTime(text);
+    QCOMPARE(read.value_or(-1), seconds);
+    if (seconds >= 0)
+        QCOMPARE(ParseLogTime(LogTimeText(seconds)), read); // in the local zone, whatever it is
+    // Measured diameters: written to the hundredth they were read in, at least to the tenth.
+    QCOMPARE(MeasuredDiameterText(2430), "24.3");
+    QCOMPARE(MeasuredDiameterText(2435), "24.35");
+    QCOMPARE(MeasuredDiameterText(2400), "24.0");
+    QCOMPARE(MeasuredDiameterText(5), "0.05");
+    for (int hundredths : {1, 5, 99, 100, 2435, 999900})
+        QCOMPARE(ParseMeasuredDiameter(MeasuredDiameterText(hundredths)), hundredths);
+    for (const char *bad : {"24", "24.", ".5", "24.355", "-24.3", "0.00", "10000.0", "2e1.0"})
+        QVERIFY2(!ParseMeasuredDiameter(QString::fromUtf8(bad)), bad);
+}
+
 void TestLots::badFiles_data()
 {
     QTest::addColumn<QByteArray>("content");
@@ -190,9 +284,39 @@ void TestLots::badFiles_data()
     QTest::newRow("not UTF-8") << QByteArray("\xc4\xe5\xf0\xe1\xe0\xeb\xfc") << 0
                                << "текст не в кодировке UTF-8: это не файл партии";
     QTest::newRow("newer version")
-        << QByteArray(Head).replace("версия 1", "версия 3") + GoodRow + GoodRow << 1
-        << "файл записан в формате версии 3, а эта программа читает "
-           "версию 2: нужна более новая программа";
+        << QByteArray(Head).replace("версия 1", "версия 4") + GoodRow + GoodRow << 1
+        << "файл записан в формате версии 4, а эта программа читает "
+           "версию 3: нужна более новая программа";
+    QTest::newRow("version 3 without its logs")
+        << Version3 << 17 << "нет строки «Записей пересчёта» с числом записей до 1000000";
+    QTest::newRow("logs beyond the largest number")
+        << Version3 + QByteArray(LogsHead).replace("\t1\n", "\t1000001\n") << 17
+        << "нет строки «Записей пересчёта» с числом записей до 1000000";
+    QTest::newRow("headings of the logs changed")
+        << Version3 + QByteArray(LogsHead).replace("Замер", "Диаметр") + GoodLog << 18
+        << "не та строка заголовков пересчёта";
+    QTest::newRow("logs cut") << Version3 + QByteArray(LogsHead).replace("\t1\n", "\t2\n") + GoodLog
+                              << 20 << "файл обрывается: записей пересчёта 1 из 2";
+    QTest::newRow("text after the logs") << Version3 + LogsHead + GoodLog + "ещё\n"
+                                         << 20 << "после последней записи пересчёта ещё есть текст";
+    QTest::newRow("a log without its time")
+        << Version3 + LogsHead + QByteArray(GoodLog).replace("+03:00", "") << 19
+        << "время «2026-12-16T10:15:02» не вида 2026-12-31T10:15:00+03:00";
+    QTest::newRow("a measured diameter that is none")
+        << Version3 + LogsHead + QByteArray(GoodLog).replace("24.3", "24,3") << 19
+        << "замер «24,3» не диаметр вида 24.3";
+    QTest::newRow("a log of no pieces")
+        << Version3 + LogsHead + QByteArray(GoodLog).replace("\t2\t", "\t0\t") << 19
+        << "количество «0» не целое число от 1 до 999999";
+    QTest::newRow("more logs than the rows hold")
+        << Version3 + LogsHead + QByteArray(GoodLog).replace("\t2\t", "\t11\t") << 19
+        << "брёвен «Сосна 4.0 × 24» в пересчёте больше, чем в строках партии";
+    QTest::newRow("a log of no row")
+        << Version3 + LogsHead + QByteArray(GoodLog).replace("\t24\t", "\t26\t") << 19
+        << "брёвен «Сосна 4.0 × 26» в пересчёте больше, чем в строках партии";
+    QTest::newRow("a log of another category")
+        << Version3 + LogsHead + QByteArray(GoodLog).replace("\t2\t\n", "\t2\t1\n") << 19
+        << "брёвен «Сосна 4.0 × 24» в пересчёте больше, чем в строках партии";
     QTest::newRow("version 2 without a detail")
         << QByteArray(DetailsHead).replace("Выдел №\t\n", "") + GoodRow + GoodRow << 7
         << "нет строки «Выдел №»";

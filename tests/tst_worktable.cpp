@@ -93,6 +93,9 @@ class TestWorkTable : public QObject {
     void tallyTakesLogsAwayAndRefuses();
     void tallyOfWhipsByCategory();
     void mergeEqualRows();
+    void tallyKeepsEveryLog();
+    void rowsChangedByHandKeepTheLogsThatFit();
+    void logsTakenOutOfTheLot();
     void firstLogTakesTheStartRowsPlace();
     void typingEndsOnAChoice_data();
     void typingEndsOnAChoice();
@@ -119,7 +122,36 @@ class TestWorkTable : public QObject {
         texts.append(QString::number(table_->generation()));
         texts.append(QStringList(table_->details().values.begin(), table_->details().values.end())
                          .join(u'|'));
+        for (const TallyLog &log : table_->logs())
+            texts.append(logText(log));
         return texts;
+    }
+    static QString logText(const TallyLog &log)
+    {
+        return QStringLiteral("%1 %2 × %3 (%4) %5*%6 @%7")
+            .arg(log.species.text(), log.length.text(), log.diameter.text())
+            .arg(log.category)
+            .arg(MeasuredDiameterText(log.hundredths))
+            .arg(log.pieces)
+            .arg(log.time);
+    }
+    QStringList logTexts() const
+    {
+        QStringList texts;
+        for (const TallyLog &log : table_->logs())
+            texts.append(logText(log));
+        return texts;
+    }
+    // The logs of each row's key never outnumber its pieces.
+    bool logsFitTheRows() const
+    {
+        QHash<RowKey, qint64> left;
+        for (const ItemRow &row : table_->rows())
+            left[KeyOf(row)] += row.count;
+        for (const TallyLog &log : table_->logs())
+            if ((left[KeyOf(log)] -= log.pieces) < 0)
+                return false;
+        return true;
     }
     // The totals as the rule sums them from scratch.
     QStringList ruleTotals() const { return texts(SumTotals(Texts(table_->rows()), Species)); }
@@ -561,7 +593,9 @@ void TestWorkTable::randomCommandsUndoneAndRedone()
                 states.append(snapshot());
             }
         }
+        QVERIFY(logsFitTheRows());
     }
+    QVERIFY(!table_->logs().isEmpty());
     QCOMPARE(texts(table_->totals()), ruleTotals());
 }
 
@@ -1140,4 +1174,126 @@ void TestWorkTable::rowIndexAndSumsFollowTheRows()
 }
 
 QTEST_GUILESS_MAIN(TestWorkTable)
+
+void TestWorkTable::tallyKeepsEveryLog()
+{
+    qint64 now = 1797405302;
+    table_->setClock([&] { return now++; });
+    table_->startMaterial(Material::Roundwood);
+    const int steps = table_->undoCount();
+    for (const char *entry : {"24.3", "23*4", "8", "25,95*2", "24.0"})
+        QVERIFY(table_->tally(0, 0, QString::fromUtf8(entry)).taken);
+    QCOMPARE(logTexts(), (QStringList{"Сосна 3.0 × 24 (0) 24.3*1 @1797405302",
+                                      "Сосна 3.0 × 24 (0) 23.0*4 @1797405303",
+                                      "Сосна 3.0 × 8 (0) 8.0*1 @1797405304",
+                                      "Сосна 3.0 × 26 (0) 25.95*2 @1797405305",
+                                      "Сосна 3.0 × 24 (0) 24.0*1 @1797405306"}));
+    QCOMPARE(table_->lot().logs, table_->logs());
+    // Taken away: the newest logs of the class first, a part of an entry of several.
+    QVERIFY(table_->tally(0, 0, "-24").taken);
+    QVERIFY(table_->tally(0, 0, "-23,5*2").taken);
+    QCOMPARE(logTexts(), (QStringList{"Сосна 3.0 × 24 (0) 24.3*1 @1797405302",
+                                      "Сосна 3.0 × 24 (0) 23.0*2 @1797405303",
+                                      "Сосна 3.0 × 8 (0) 8.0*1 @1797405304",
+                                      "Сосна 3.0 × 26 (0) 25.95*2 @1797405305"}));
+    QCOMPARE(table_->undoCount(), steps + 7); // one step an entry, its log with it
+    table_->undo();
+    table_->undo();
+    QCOMPARE(logTexts().size(), 5);
+    QCOMPARE(logTexts().back(), "Сосна 3.0 × 24 (0) 24.0*1 @1797405306");
+    table_->redo();
+    QCOMPARE(logTexts().back(), "Сосна 3.0 × 26 (0) 25.95*2 @1797405305");
+
+    // Whips: the log keeps its category; a new table starts without logs, undone it has them.
+    table_->startMaterial(Material::Whips);
+    QVERIFY(table_->logs().isEmpty());
+    QVERIFY(table_->tally(0, 1, "23.4").taken);
+    QCOMPARE(logTexts(), (QStringList{"Сосна 23 × 24 (2) 23.4*1 @1797405307"}));
+    table_->undo();
+    table_->undo();
+    QCOMPARE(logTexts().size(), 4);
+}
+
+void TestWorkTable::rowsChangedByHandKeepTheLogsThatFit()
+{
+    // A row changed through the pick list is counted by hand: its logs stay as long as its
+    // pieces hold them, the newest going first.
+    qint64 now = 100;
+    table_->setClock([&] { return now++; });
+    table_->startMaterial(Material::Roundwood);
+    table_->tally(0, 0, "24.1");
+    table_->tally(0, 0, "24.2*2");
+    table_->tally(0, 0, "24.3");
+    QCOMPARE(logTexts().size(), 3);
+    table_->selectCell(CountCol, 1);
+    table_->pick(indexOf(CountCol, "     9")); // more than the logs: all stay
+    QCOMPARE(logTexts().size(), 3);
+    table_->pick(indexOf(CountCol, "     2"));
+    QCOMPARE(logTexts(),
+             (QStringList{"Сосна 3.0 × 24 (0) 24.1*1 @100", "Сосна 3.0 × 24 (0) 24.2*1 @101"}));
+    const int steps = table_->undoCount();
+    pickText(DiameterCol, 1, "26"); // another class: the logs are not its
+    QVERIFY(table_->logs().isEmpty());
+    QCOMPARE(table_->undoCount(), steps + 1);
+    table_->undo();
+    QCOMPARE(logTexts().size(), 2);
+    // A row copied holds the key's logs as well as the first; deleting one of them keeps them.
+    table_->insertRow();
+    table_->selectCell(SpeciesCol, 1);
+    table_->deleteRow();
+    QCOMPARE(logTexts().size(), 2);
+    table_->deleteRow();
+    QVERIFY(!table_->canDeleteRow());
+    table_->tally(1, 0, "30"); // another row, so that the last of the key can go
+    table_->selectCell(SpeciesCol, 1);
+    table_->deleteRow();
+    QCOMPARE(logTexts(), (QStringList{"Ель 3.0 × 30 (0) 30.0*1 @103"}));
+    QVERIFY(logsFitTheRows());
+}
+
+void TestWorkTable::logsTakenOutOfTheLot()
+{
+    qint64 now = 100;
+    table_->setClock([&] { return now++; });
+    table_->startMaterial(Material::Roundwood);
+    table_->tally(0, 0, "24.1*3"); // row 1
+    table_->tally(1, 0, "30");     // row 2
+    table_->tally(0, 0, "24.9");   // row 1
+    table_->tally(2, 0, "8");      // row 3, Лиственница
+    QCOMPARE(table_->rowOfLog(1), 2);
+    QCOMPARE(table_->rowOfLog(3), 3);
+    QCOMPARE(table_->rowOfLog(4), 0);
+    const QStringList before = snapshot();
+    const int steps = table_->undoCount();
+
+    // Every log of row 1 and the only one of row 2: both rows go.
+    const WorkTable::TallyOutcome outcome = table_->removeLogs({2, 0, 1});
+    QVERIFY(outcome.taken);
+    QCOMPARE(outcome.message, "Записей пересчёта убрано: 3, 5 шт.");
+    QCOMPARE(logTexts(), (QStringList{"Лиственница 3.0 × 8 (0) 8.0*1 @103"}));
+    QCOMPARE(table_->rowCount(), 1);
+    QCOMPARE(table_->rows()[0].species.text(), "Лиственница");
+    QCOMPARE(table_->undoCount(), steps + 1);
+    QCOMPARE(texts(table_->totals()), ruleTotals());
+    table_->undo();
+    QCOMPARE(snapshot(), before);
+
+    // A row keeps the pieces counted by hand.
+    table_->selectCell(CountCol, 1);
+    table_->pick(indexOf(CountCol, "    10"));
+    QVERIFY(table_->removeLogs({0}).taken);
+    QCOMPARE(table_->rows()[0].count, 7);
+    QCOMPARE(Texts(table_->rows())[0][RowVolumeCol],
+             FormatFixed(7 * table_->rows()[0].unitVolume.number().value(), 12, 4));
+
+    // Refused when no row would be left.
+    table_->startMaterial(Material::Roundwood);
+    table_->tally(0, 0, "24*2");
+    const QStringList only = snapshot();
+    const WorkTable::TallyOutcome refused = table_->removeLogs({0});
+    QVERIFY(!refused.taken);
+    QCOMPARE(refused.message, "Единственную строку партии не убрать");
+    QCOMPARE(snapshot(), only);
+}
+
 #include "tst_worktable.moc"

@@ -17,9 +17,26 @@
 namespace {
 
 const QString Signature = QStringLiteral("Дербаль: партия лесоматериалов");
-constexpr int Version = 2;
+// A lot without logs is written in version 2, which older programs read; one with logs in 3.
+constexpr int Version = 3;
+constexpr int VersionWithoutLogs = 2;
 const QString CategoryHeading = QStringLiteral("Разряд");
 constexpr int Fields = ItemColumnCount + 1;
+const QString LogCountName = QStringLiteral("Записей пересчёта");
+const QStringList LogHeadings{QStringLiteral("Время"),      QStringLiteral("Порода"),
+                              QStringLiteral("Длина, м."),  QStringLiteral("Диаметр, см."),
+                              QStringLiteral("Замер, см."), QStringLiteral("Кол-во, ед."),
+                              QStringLiteral("Разряд")};
+enum LogField {
+    TimeField,
+    SpeciesField,
+    LengthField,
+    DiameterField,
+    MeasuredField,
+    PiecesField,
+    CategoryField,
+    LogFields
+};
 
 // The characters a text in a lot file writes with a backslash, and the letter after it.
 constexpr std::pair<char16_t, char16_t> Escapes[] = {
@@ -90,12 +107,12 @@ LotParse failure(int line, const QString &error)
 QByteArray LotFileText(const Lot &lot)
 {
     QString text;
-    text.reserve(64 + lot.rows.size() * 64);
-    text += Signature + QStringLiteral("\tверсия %1\n").arg(Version);
+    text.reserve(64 + lot.rows.size() * 64 + lot.logs.size() * 64);
+    text += Signature +
+            QStringLiteral("\tверсия %1\n").arg(lot.logs.isEmpty() ? VersionWithoutLogs : Version);
     text += QStringLiteral("Материал\t") + MaterialName(lot.material) + u'\n';
     for (int f = 0; f < DetailFieldCount; ++f)
-        text += DetailFieldName(DetailField(f)) + u'\t' + written(lot.details.values[f]) +
-                u'\n';
+        text += DetailFieldName(DetailField(f)) + u'\t' + written(lot.details.values[f]) + u'\n';
     text += QStringLiteral("Строк\t%1\n").arg(lot.rows.size());
     text += ItemColumnHeadings.join(u'\t') + u'\t' + CategoryHeading + u'\n';
     for (const ItemRow &row : lot.rows) {
@@ -105,6 +122,27 @@ QByteArray LotFileText(const Lot &lot)
         }
         if (row.category > 0)
             text += QString::number(row.category);
+        text += u'\n';
+    }
+    if (lot.logs.isEmpty())
+        return text.toUtf8();
+    text += LogCountName + QStringLiteral("\t%1\n").arg(lot.logs.size());
+    text += LogHeadings.join(u'\t') + u'\n';
+    for (const TallyLog &log : lot.logs) {
+        text += LogTimeText(log.time);
+        text += u'\t';
+        text += written(log.species.text());
+        text += u'\t';
+        text += written(log.length.text());
+        text += u'\t';
+        text += written(log.diameter.text());
+        text += u'\t';
+        text += MeasuredDiameterText(log.hundredths);
+        text += u'\t';
+        text += QString::number(log.pieces);
+        text += u'\t';
+        if (log.category > 0)
+            text += QString::number(log.category);
         text += u'\n';
     }
     return text.toUtf8();
@@ -236,6 +274,134 @@ bool isUtf8(QByteArrayView bytes)
     return true;
 }
 
+// The category of a row or a log: empty for none, else 1 to 255; nothing for another text.
+std::optional<int> categoryOf(QStringView field)
+{
+    if (field.isEmpty())
+        return 0;
+    return plainWholeNumber(field, 255);
+}
+
+// Reads the fields of a line of a table that follows the head into `cells`: each views the
+// line, or its unescaped text (kept in `unescapedCells`) when it holds a backslash. The error in
+// words, or empty.
+template <std::size_t N>
+QString readCells(const QString &line, QList<QString> &unquoted, std::array<QStringView, N> &cells,
+                  std::array<QString, N> &unescapedCells)
+{
+    const QList<QStringView> fields = fieldsOf(line, unquoted);
+    if (fields.size() != qsizetype(N))
+        return QStringLiteral("полей %1, а нужно %2").arg(fields.size()).arg(N);
+    for (std::size_t c = 0; c < N; ++c) {
+        cells[c] = fields[c];
+        if (!fields[c].contains(u'\\'))
+            continue;
+        std::optional<QString> cell = unescaped(fields[c]);
+        if (!cell)
+            return QStringLiteral("обратная косая черта не перед \\\\, t, n или r в поле %1")
+                .arg(c + 1);
+        unescapedCells[c] = *std::move(cell);
+        cells[c] = unescapedCells[c];
+    }
+    return QString();
+}
+
+// What tells the logs of one row from those of another.
+struct LogKey {
+    quint32 species, length, diameter;
+    quint8 category;
+    bool operator==(const LogKey &) const = default;
+};
+size_t qHash(const LogKey &key, size_t seed = 0)
+{
+    return qHashMulti(seed, key.species, key.length, key.diameter, key.category);
+}
+
+// The logs after the rows (version 3): their count, their headings and a line each. The logs of
+// a row may be fewer than its pieces (the rest counted by hand), never more.
+LotParse parseLogs(const FileLines &lines, qsizetype from, LotParse parse)
+{
+    const int countLine = static_cast<int>(from) + 1;
+    const QStringList count = headFields(lines[from]);
+    const bool none = count.value(1).trimmed() == u"0";
+    const std::optional<int> logs = none ? 0 : plainWholeNumber(count.value(1), MaxTallyLogs);
+    if (count.value(0) != LogCountName || count.size() != 2 || !logs)
+        return failure(countLine, QStringLiteral("нет строки «%1» с числом записей до %2")
+                                      .arg(LogCountName)
+                                      .arg(MaxTallyLogs));
+    if (headFields(lines[from + 1]) != LogHeadings)
+        return failure(countLine + 1, QStringLiteral("не та строка заголовков пересчёта"));
+    const qsizetype first = from + 2;
+    const qsizetype end = first + *logs;
+    if (lines.size() < end)
+        return failure(static_cast<int>(lines.size()) + 1,
+                       QStringLiteral("файл обрывается: записей пересчёта %1 из %2")
+                           .arg(std::max<qsizetype>(lines.size() - first, 0))
+                           .arg(*logs));
+    if (lines.size() > end)
+        return failure(static_cast<int>(end) + 1,
+                       QStringLiteral("после последней записи пересчёта ещё есть текст"));
+
+    QHash<LogKey, qint64> piecesLeft; // of each row's key, for its logs
+    for (const ItemRow &row : parse.lot.rows)
+        piecesLeft[{row.species.id(), row.length.id(), row.diameter.id(), row.category}] +=
+            row.count;
+    parse.lot.logs.reserve(*logs);
+    QList<QString> unquoted;
+    std::array<QStringView, LogFields> cells;
+    std::array<QString, LogFields> unescapedCells;
+    for (qsizetype n = first; n < end; ++n) {
+        const int line = static_cast<int>(n) + 1;
+        unquoted.clear();
+        const QString text = lines[n];
+        if (const QString error = readCells(text, unquoted, cells, unescapedCells);
+            !error.isEmpty())
+            return failure(line, error);
+        const std::optional<qint64> time = ParseLogTime(cells[TimeField]);
+        if (!time)
+            return failure(line, QStringLiteral("время «%1» не вида 2026-12-31T10:15:00+03:00")
+                                     .arg(cells[TimeField]));
+        const QStringView length = cells[LengthField];
+        if (length != u"нет" && !plainDecimal(length))
+            return failure(line, QStringLiteral("длина «%1» не число").arg(length));
+        if (!plainWholeNumber(cells[DiameterField], MaxDiameter))
+            return failure(line, QStringLiteral("диаметр «%1» не целое положительное число")
+                                     .arg(cells[DiameterField]));
+        const std::optional<int> measured = ParseMeasuredDiameter(cells[MeasuredField]);
+        if (!measured)
+            return failure(
+                line, QStringLiteral("замер «%1» не диаметр вида 24.3").arg(cells[MeasuredField]));
+        const std::optional<int> pieces = plainWholeNumber(cells[PiecesField], MaxLotCount);
+        if (!pieces)
+            return failure(line, QStringLiteral("количество «%1» не целое число от 1 до %2")
+                                     .arg(cells[PiecesField])
+                                     .arg(MaxLotCount));
+        const std::optional<int> category = categoryOf(cells[CategoryField]);
+        if (!category)
+            return failure(
+                line,
+                QStringLiteral("разряд «%1» не целое число от 1 до 255").arg(cells[CategoryField]));
+        TallyLog log;
+        log.time = *time;
+        log.species = RowText(cells[SpeciesField]);
+        log.length = RowText(length);
+        log.diameter = RowText(cells[DiameterField]);
+        log.hundredths = *measured;
+        log.pieces = *pieces;
+        log.category = static_cast<quint8>(*category);
+        qint64 &left =
+            piecesLeft[{log.species.id(), log.length.id(), log.diameter.id(), log.category}];
+        left -= log.pieces;
+        if (left < 0)
+            return failure(line,
+                           QStringLiteral("брёвен «%1 %2 × %3» в пересчёте больше, чем в "
+                                          "строках партии")
+                               .arg(log.species.text(), log.length.text(), log.diameter.text()));
+        parse.lot.logs.append(log);
+    }
+    return parse;
+}
+
 LotParse parseLot(QByteArrayView bytes)
 {
     const FileLines lines(bytes);
@@ -304,36 +470,22 @@ LotParse parseLot(QByteArrayView bytes)
                        QStringLiteral("файл обрывается: строк партии %1 из %2")
                            .arg(lines.size() - parse.linesBeforeRows)
                            .arg(*rows));
-    if (lines.size() > whole)
+    if (*version < 3 && lines.size() > whole)
         return failure(static_cast<int>(whole) + 1,
                        QStringLiteral("после последней строки партии ещё есть текст"));
 
     parse.lot.rows.reserve(*rows);
     QList<QString> unquoted;
     // The cells view the line, or their unescaped text when they hold a backslash.
-    std::array<QStringView, ItemColumnCount> cells;
-    std::array<QString, ItemColumnCount> unescapedCells;
+    std::array<QStringView, Fields> cells;
+    std::array<QString, Fields> unescapedCells;
     for (int n = parse.linesBeforeRows; n < static_cast<int>(whole); ++n) {
         const int line = n + 1;
         unquoted.clear();
         const QString text = lines[n];
-        const QList<QStringView> fields = fieldsOf(text, unquoted);
-        if (fields.size() != Fields)
-            return failure(line,
-                           QStringLiteral("полей %1, а нужно %2").arg(fields.size()).arg(Fields));
-        for (int c = 0; c < ItemColumnCount; ++c) {
-            cells[c] = fields[c];
-            if (!fields[c].contains(u'\\'))
-                continue;
-            std::optional<QString> cell = unescaped(fields[c]);
-            if (!cell)
-                return failure(line,
-                               QStringLiteral("обратная косая черта не перед \\\\, t, n или r "
-                                              "в поле %1")
-                                   .arg(c + 1));
-            unescapedCells[c] = *std::move(cell);
-            cells[c] = unescapedCells[c];
-        }
+        if (const QString error = readCells(text, unquoted, cells, unescapedCells);
+            !error.isEmpty())
+            return failure(line, error);
         const QStringView length = cells[LengthCol];
         if (length != u"нет" && !plainDecimal(length))
             return failure(line, QStringLiteral("длина «%1» не число").arg(length));
@@ -345,24 +497,22 @@ LotParse parseLot(QByteArrayView bytes)
             return failure(line, QStringLiteral("количество «%1» не целое число от 1 до %2")
                                      .arg(cells[CountCol])
                                      .arg(MaxLotCount));
-        int categoryNumber = 0;
-        if (!fields[ItemColumnCount].isEmpty()) {
-            const std::optional<int> category = plainWholeNumber(fields[ItemColumnCount], 255);
-            if (!category)
-                return failure(line, QStringLiteral("разряд «%1» не целое число от 1 до 255")
-                                         .arg(fields[ItemColumnCount]));
-            categoryNumber = *category;
-        }
+        const std::optional<int> category = categoryOf(cells[ItemColumnCount]);
+        if (!category)
+            return failure(line, QStringLiteral("разряд «%1» не целое число от 1 до 255")
+                                     .arg(cells[ItemColumnCount]));
         ItemRow row;
         row.species = RowText(cells[SpeciesCol]);
         row.length = RowText(length);
         row.diameter = RowText(cells[DiameterCol]);
         row.count = *pieces; // written as the grid writes it, whatever its blanks in the file
         row.unitVolume = RowText(cells[UnitVolumeCol]);
-        row.category = static_cast<quint8>(categoryNumber);
+        row.category = static_cast<quint8>(*category);
         SetItemRowText(row, RowVolumeCol, cells[RowVolumeCol].toString());
         parse.lot.rows.append(row);
     }
+    if (*version >= 3)
+        return parseLogs(lines, whole, std::move(parse));
     return parse;
 }
 

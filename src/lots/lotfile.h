@@ -12,8 +12,14 @@
 //   Порода<TAB>Длина, м.<TAB>Диаметр, см.<TAB>Кол-во, ед.<TAB>Объём ед., м.куб.<TAB>Объём всех, м.куб.<TAB>Разряд
 //   Сосна<TAB>4.0<TAB>24<TAB>     5<TAB>0.23<TAB>      1.1500<TAB>
 //   Ель<TAB>6.5<TAB>30<TAB>   100<TAB>нет<TAB>нет<TAB>
+//   Записей пересчёта<TAB>2       (version 3: the logs the tally counted, oldest first)
+//   Время<TAB>Порода<TAB>Длина, м.<TAB>Диаметр, см.<TAB>Замер, см.<TAB>Кол-во, ед.<TAB>Разряд
+//   2026-12-15T10:15:02+03:00<TAB>Сосна<TAB>4.0<TAB>24<TAB>24.3<TAB>1<TAB>
+//   2026-12-15T10:15:09+03:00<TAB>Сосна<TAB>4.0<TAB>24<TAB>23.0<TAB>4<TAB>
 // clang-format on
 //
+// A lot without logs is written in version 2, as before, so that older programs open it; the
+// logs of a row never outnumber its pieces (the rest were counted by hand).
 // Version 1 had no details: such a file still opens, with empty details. Each row holds the
 // grid's six texts as they are, and for whips of a species with a category
 // table the category number chosen (two categories may share a length). The count of rows makes
@@ -29,6 +35,7 @@
 #include "common/atomicfile.h"
 #include "common/itemrow.h"
 #include "common/material.h"
+#include "common/tallylog.h"
 #include "lotdetails.h"
 
 /// A lot as the work table holds it. The list is Qt's shared one: a copy of the table's rows
@@ -37,6 +44,8 @@ struct Lot {
     Material material = Material::Roundwood;
     QList<ItemRow> rows;
     LotDetails details;
+    /// The logs the tally counted into the rows, oldest first.
+    QList<TallyLog> logs;
     bool operator==(const Lot &) const = default;
 };
 

@@ -2,7 +2,8 @@
 // What the undo history of the work table holds: a step for every command that changed the lot,
 // made of the changes it made, each of which can be taken back and made again. A pick is a row
 // whose values changed; a row added or deleted is that row; the details of the lot edited are the
-// details before and after; a new table or a lot opened is the whole lot before and after, which
+// details before and after; logs of the tally added or taken away are those logs and their
+// places; a new table or a lot opened is the whole lot before and after, which
 // costs nothing to keep, the lists being shared.
 
 #include <optional>
@@ -13,6 +14,7 @@
 
 #include "common/itemrow.h"
 #include "common/material.h"
+#include "common/tallylog.h"
 #include "lots/lotdetails.h"
 
 /// The whole lot on the table.
@@ -21,6 +23,7 @@ struct TableState {
     std::optional<Material> material;
     bool tableExists = false;
     LotDetails details;
+    QList<TallyLog> logs;
 };
 
 struct RowEdit {
@@ -35,6 +38,16 @@ struct RowsRemoved {
     int at; ///< 0-based: the first row removed
     QList<ItemRow> rows;
 };
+/// Logs of the tally put at their places (ascending, counted in the list after).
+struct LogsAdded {
+    QList<qsizetype> positions;
+    QList<TallyLog> logs;
+};
+/// Logs of the tally taken from their places (ascending, counted in the list before).
+struct LogsRemoved {
+    QList<qsizetype> positions;
+    QList<TallyLog> logs;
+};
 struct DetailsChanged {
     LotDetails before, after;
 };
@@ -42,7 +55,8 @@ struct TableReplaced {
     TableState before, after;
 };
 
-using TableChange = std::variant<RowEdit, RowsInserted, RowsRemoved, DetailsChanged, TableReplaced>;
+using TableChange = std::variant<RowEdit, RowsInserted, RowsRemoved, LogsAdded, LogsRemoved,
+                                 DetailsChanged, TableReplaced>;
 
 struct HistoryStep {
     /// Steps are numbered in the order they were made, and keep their number when taken back

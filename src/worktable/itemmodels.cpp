@@ -68,3 +68,46 @@ QString TotalLinesModel::text(int row, int col) const
     const SpeciesTotalLine &line = totals_.lines[row];
     return col == 0 ? line.species : line.volume;
 }
+
+TallyLogsModel::TallyLogsModel(const QList<TallyLog> &logs, QObject *parent)
+    : TextTableModel(TallyLogHeadings, parent), logs_(logs)
+{
+}
+
+int TallyLogsModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : static_cast<int>(logs_.size());
+}
+
+QVariant TallyLogsModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation == Qt::Vertical && role == Qt::DisplayRole)
+        return static_cast<qlonglong>(positionOf(section) + 1);
+    return TextTableModel::headerData(section, orientation, role);
+}
+
+QString LogDiameterText(const TallyLog &log)
+{
+    return MeasuredDiameterText(log.hundredths) + QStringLiteral(" → ") +
+           log.diameter.text().trimmed();
+}
+
+QString TallyLogsModel::text(int row, int col) const
+{
+    const TallyLog &log = logs_.at(positionOf(row));
+    switch (col) {
+    case 0:
+        return LogTimeShown(log.time);
+    case 1:
+        return log.species.text();
+    case 2:
+        return log.category > 0 ? QStringLiteral("%1 (разряд %2)")
+                                      .arg(log.length.text().trimmed())
+                                      .arg(log.category)
+                                : log.length.text().trimmed();
+    case 3:
+        return LogDiameterText(log);
+    default:
+        return QString::number(log.pieces);
+    }
+}

@@ -8,6 +8,7 @@
 #include <QStringList>
 
 #include "common/itemrow.h"
+#include "common/tallylog.h"
 #include "tables/totals.h"
 
 /// Texts under headings, read-only, that a view may select.
@@ -61,3 +62,43 @@ class TotalLinesModel final : public TextTableModel {
   private:
     const LotTotals &totals_;
 };
+
+/// The logs of the tally, newest first: the time, species, length, the measured diameter and its
+/// class, the pieces. The row headers number the logs in the order they were entered.
+class TallyLogsModel final : public TextTableModel {
+  public:
+    TallyLogsModel(const QList<TallyLog> &logs, QObject *parent);
+    int rowCount(const QModelIndex &parent = {}) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+    /// The position of the log a row of the view shows (0: the oldest).
+    qsizetype positionOf(int row) const { return logs_.size() - 1 - row; }
+    /// The row of the view that shows the log at the position.
+    int rowOf(qsizetype position) const { return static_cast<int>(logs_.size() - 1 - position); }
+
+    /// A log is put at the position of the list, which holds `count` logs before it.
+    void beginInsertLog(qsizetype position, int count)
+    {
+        const int row = static_cast<int>(count - position);
+        beginInsertRows({}, row, row);
+    }
+    /// The log at the position goes from the list, which holds `count` logs before.
+    void beginRemoveLog(qsizetype position, int count)
+    {
+        const int row = static_cast<int>(count - 1 - position);
+        beginRemoveRows({}, row, row);
+    }
+
+  protected:
+    QString text(int row, int col) const override;
+
+  private:
+    const QList<TallyLog> &logs_;
+};
+
+/// The headings of the journal.
+inline const QStringList TallyLogHeadings{QStringLiteral("Время"), QStringLiteral("Порода"),
+                                          QStringLiteral("Длина, м."),
+                                          QStringLiteral("Диаметр, см."), QStringLiteral("Шт.")};
+
+/// A log's measured diameter and its class: "24.3 → 24".
+QString LogDiameterText(const TallyLog &log);

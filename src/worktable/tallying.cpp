@@ -68,6 +68,21 @@ WorkTable::TallyOutcome WorkTable::tally(int speciesIndex, int lengthIndex, cons
 
     Command command(*this);
     values.count = static_cast<int>(after);
+    // The log is the lot's as well: added, or the newest of the row taken away first (the rest
+    // of what is taken comes from the pieces counted by hand).
+    if (entry->pieces > 0) {
+        TallyLog log;
+        log.species = values.species;
+        log.length = values.length;
+        log.diameter = values.diameter;
+        log.category = values.category;
+        log.hundredths = entry->hundredths;
+        log.pieces = entry->pieces;
+        log.time = clock_();
+        addLog(log);
+    } else {
+        takeNewestLogs(KeyOf(values), -qint64(entry->pieces));
+    }
     if (row == 0) {
         const int at = rowCount();
         insertRowsAt(at, {values});
@@ -145,4 +160,154 @@ int WorkTable::mergeEqualRows()
     refreshTotals();
     moveCurrent(col, std::clamp(current, 1, rowCount()));
     return merged;
+}
+
+// ---- The logs ----
+
+void WorkTable::addLog(const TallyLog &log)
+{
+    const qsizetype at = journal_.count();
+    journal_.insert({at}, {log});
+    touch();
+    record(LogsAdded{{at}, {log}});
+}
+
+void WorkTable::removeLogsAt(QList<qsizetype> positions)
+{
+    if (positions.isEmpty())
+        return;
+    std::sort(positions.begin(), positions.end());
+    positions.erase(std::unique(positions.begin(), positions.end()), positions.end());
+    QList<TallyLog> logs;
+    logs.reserve(positions.size());
+    for (qsizetype position : std::as_const(positions))
+        logs.append(journal_.at(position));
+    journal_.remove(positions);
+    touch();
+    record(LogsRemoved{std::move(positions), std::move(logs)});
+}
+
+void WorkTable::takeNewestLogs(const RowKey &key, qint64 pieces)
+{
+    QList<qsizetype> gone;
+    qsizetype at = -1;
+    while (pieces > 0 && (at = journal_.newest(key, at)) >= 0) {
+        const TallyLog &log = journal_.at(at);
+        if (log.pieces > pieces) {
+            // A part of the entry's logs: the entry stays with the rest.
+            TallyLog rest = log;
+            rest.pieces -= static_cast<qint32>(pieces);
+            removeLogsAt({at});
+            journal_.insert({at}, {rest});
+            record(LogsAdded{{at}, {rest}});
+            break;
+        }
+        pieces -= log.pieces;
+        gone.prepend(at);
+    }
+    removeLogsAt(std::move(gone));
+}
+
+void WorkTable::fitLogsToRows(const HistoryStep &step)
+{
+    if (journal_.count() == 0)
+        return;
+    // The keys whose rows lost pieces in the step: a row reduced, changed into another, removed.
+    QList<RowKey> keys;
+    const auto lost = [&](const ItemRow &row) {
+        const RowKey key = KeyOf(row);
+        if (journal_.piecesOf(key) > 0 && !keys.contains(key))
+            keys.append(key);
+    };
+    for (const TableChange &change : step.changes) {
+        if (const auto *edit = std::get_if<RowEdit>(&change)) {
+            if (KeyOf(edit->before) != KeyOf(edit->after) || edit->after.count < edit->before.count)
+                lost(edit->before);
+        } else if (const auto *removed = std::get_if<RowsRemoved>(&change)) {
+            for (const ItemRow &row : removed->rows)
+                lost(row);
+        }
+    }
+    for (const RowKey &key : std::as_const(keys)) {
+        qint64 pieces = 0;
+        for (const ItemRow &row : rows_.rows())
+            if (KeyOf(row) == key)
+                pieces += row.count;
+        takeNewestLogs(key, journal_.piecesOf(key) - pieces);
+    }
+}
+
+WorkTable::TallyOutcome WorkTable::removeLogs(QList<qsizetype> positions)
+{
+    TallyOutcome outcome;
+    positions.erase(std::remove_if(positions.begin(), positions.end(),
+                                   [&](qsizetype p) { return p < 0 || p >= journal_.count(); }),
+                    positions.end());
+    if (positions.isEmpty())
+        return outcome;
+    std::sort(positions.begin(), positions.end());
+    positions.erase(std::unique(positions.begin(), positions.end()), positions.end());
+
+    // The pieces each key gives up, taken from its last rows first: the tally adds rows at the end.
+    QHash<RowKey, qint64> taking;
+    qint64 pieces = 0;
+    for (qsizetype position : std::as_const(positions)) {
+        taking[KeyOf(journal_.at(position))] += journal_.at(position).pieces;
+        pieces += journal_.at(position).pieces;
+    }
+    QList<std::pair<int, int>> counts; // row (0-based) → its new count, from the last row up
+    int emptied = 0;
+    for (int r = rowCount() - 1; r >= 0; --r) {
+        const auto found = taking.find(KeyOf(rows_.at(r)));
+        if (found == taking.end() || *found == 0)
+            continue;
+        const qint64 taken = std::min<qint64>(*found, rows_.at(r).count);
+        *found -= taken;
+        counts.append({r, static_cast<int>(rows_.at(r).count - taken)});
+        emptied += counts.back().second == 0;
+    }
+    if (emptied == rowCount()) {
+        outcome.message = QStringLiteral("Единственную строку партии не убрать");
+        return outcome;
+    }
+
+    Command command(*this);
+    removeLogsAt(positions);
+    int first = rowCount();
+    for (const auto &[r, count] : std::as_const(counts)) {
+        first = std::min(first, r);
+        if (count == 0) {
+            const QList<ItemRow> removed{rows_.at(r)};
+            removeRowsAt(r, 1);
+            touch();
+            record(RowsRemoved{r, removed});
+            continue;
+        }
+        // The unit volume stays: the row's volume is made anew for its count.
+        editRow(r + 1, [&](ItemRow &values) {
+            values.count = count;
+            try {
+                WriteRowVolume(values, values.unitVolume.text());
+            } catch (const Error &) {
+            }
+        });
+    }
+    refreshTotals();
+    const int row = std::clamp(first + 1, 1, rowCount());
+    RunAction(boxes_, [&] { moveCurrent(currentCol_, row); });
+    outcome.taken = true;
+    outcome.row = row;
+    outcome.message = positions.size() == 1
+                          ? QStringLiteral("Запись пересчёта убрана: %1 шт.").arg(pieces)
+                          : QStringLiteral("Записей пересчёта убрано: %1, %2 шт.")
+                                .arg(positions.size())
+                                .arg(pieces);
+    return outcome;
+}
+
+int WorkTable::rowOfLog(qsizetype position) const
+{
+    if (position < 0 || position >= journal_.count())
+        return 0;
+    return rows_.find(KeyOf(journal_.at(position))) + 1;
 }

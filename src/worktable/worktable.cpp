@@ -4,6 +4,7 @@
 #include <cmath>
 #include <type_traits>
 
+#include <QDateTime>
 #include <QFileInfo>
 #include <QHash>
 #include <QScopedValueRollback>
@@ -20,9 +21,12 @@
 WorkTable::WorkTable(TableFolder folder, MessageBoxes &boxes, QObject *parent)
     : QObject(parent), boxes_(boxes), lists_(std::move(folder), boxes),
       itemModel_(new ItemRowsModel(rows_.rows(), this)),
-      totalsModel_(new TotalLinesModel(totals_, this))
+      totalsModel_(new TotalLinesModel(totals_, this)),
+      journalModel_(new TallyLogsModel(journal_.logs(), this))
 {
     rows_.attach(itemModel_);
+    journal_.attach(journalModel_);
+    clock_ = [] { return QDateTime::currentSecsSinceEpoch(); };
 }
 
 WorkTable::~WorkTable() = default;
@@ -49,6 +53,7 @@ Lot WorkTable::lot() const
     lot.material = material_.value_or(Material::Roundwood);
     lot.rows = rows_.rows();
     lot.details = details_;
+    lot.logs = journal_.logs();
     return lot;
 }
 
@@ -74,7 +79,7 @@ void WorkTable::record(TableChange change)
 
 TableState WorkTable::state() const
 {
-    return {rows_.rows(), material_, tableExists_, details_};
+    return {rows_.rows(), material_, tableExists_, details_, journal_.logs()};
 }
 
 void WorkTable::tellCanDeleteRow()
@@ -184,6 +189,7 @@ void WorkTable::startMaterial(Material material)
         if (generation_ != before) {
             material_ = material;
             details_ = {};
+            journal_.reset({});
             emit newLotStarted();
         }
     };
@@ -413,6 +419,7 @@ LotRecount WorkTable::setLot(Lot lot)
         lists_.loadMaterial(lot.material);
     });
     rows_.reset(std::move(lot.rows), species().items);
+    journal_.reset(std::move(lot.logs));
     touch();
     details_ = lot.details;
     // The first cell becomes current as a click on it would make it, lists and all.
@@ -432,6 +439,7 @@ void WorkTable::applyState(const TableState &state)
         currentRow_ = 0;
     }
     rows_.reset(state.rows, species().items);
+    journal_.reset(state.logs);
     details_ = state.details;
     tableExists_ = state.tableExists;
     if (material_ != state.material) {
@@ -462,6 +470,18 @@ int WorkTable::apply(const TableChange &change, bool forward)
                 else
                     insertRowsAt(c.at, c.rows);
                 return forward ? c.at : c.at + 1;
+            } else if constexpr (std::is_same_v<C, LogsAdded>) {
+                if (forward)
+                    journal_.insert(c.positions, c.logs);
+                else
+                    journal_.remove(c.positions);
+                return 0;
+            } else if constexpr (std::is_same_v<C, LogsRemoved>) {
+                if (forward)
+                    journal_.remove(c.positions);
+                else
+                    journal_.insert(c.positions, c.logs);
+                return 0;
             } else if constexpr (std::is_same_v<C, DetailsChanged>) {
                 details_ = forward ? c.after : c.before;
                 return 0;

@@ -14,6 +14,7 @@
 // Rows are numbered from 1, as the grid shows them; columns are those of itemcolumns.h.
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 
 #include <QObject>
@@ -29,11 +30,13 @@
 #include "tables/tablefolder.h"
 #include "tables/textlist.h"
 #include "tables/totals.h"
+#include "tallyjournal.h"
 #include "undohistory.h"
 
 class QAbstractItemModel;
 class ItemRowsModel;
 class TotalLinesModel;
+class TallyLogsModel;
 
 class WorkTable : public QObject {
     Q_OBJECT
@@ -69,7 +72,10 @@ class WorkTable : public QObject {
     int category(int row) const { return rows_.value(row - 1).category; }
     /// A row may be deleted: there is a table and more than one row in it.
     bool canDeleteRow() const { return tableExists_ && rowCount() > 1; }
-    /// The lot as a lot file holds it (shares the rows).
+    /// The logs the tally counted, oldest first. A row holds at least as many pieces as its
+    /// logs: the rest were counted by hand.
+    const QList<TallyLog> &logs() const { return journal_.logs(); }
+    /// The lot as a lot file holds it (shares the rows and the logs).
     Lot lot() const;
     /// The details of the lot that head its report; a new table starts without any.
     const LotDetails &details() const { return details_; }
@@ -102,6 +108,8 @@ class WorkTable : public QObject {
     // ---- Models for the views ----
     QAbstractItemModel *itemModel() const;
     QAbstractItemModel *totalsModel() const;
+    /// The logs, newest first.
+    TallyLogsModel *journalModel() const { return journalModel_; }
 
     // ---- Commands ----
     /// Starts a table of the material: one row filled from the first items of its lists, its
@@ -154,6 +162,14 @@ class WorkTable : public QObject {
     /// step of the history; the row changed becomes current. Raises an Error when a table
     /// cannot be read.
     TallyOutcome tally(int speciesIndex, int lengthIndex, const QString &entry);
+    /// Takes the logs at the positions (0: the oldest) out of the lot: the pieces of their rows go
+    /// down by theirs, a row brought to zero is removed. One step of the history. Refused when
+    /// no row would be left.
+    TallyOutcome removeLogs(QList<qsizetype> positions);
+    /// The row the log at the position was counted into (1-based), or 0.
+    int rowOfLog(qsizetype position) const;
+    /// What tells the time of a log: the seconds since 1970 (UTC); the clock by default.
+    void setClock(std::function<qint64()> clock) { clock_ = std::move(clock); }
     /// Rows equal in species, length, diameter and category become one with the sum of their
     /// counts (while that fits a row), in the order of their first row; one step of the
     /// history. Returns how many rows went.
@@ -230,6 +246,15 @@ class WorkTable : public QObject {
     void finishHistoryMove(int col, int row);
     // Tells the listeners when whether a row may be deleted has changed.
     void tellCanDeleteRow();
+    // The logs the tally counted into the lot, added or taken away as a change of the step.
+    void addLog(const TallyLog &log);
+    void removeLogsAt(QList<qsizetype> positions);
+    // Takes away the newest logs of the key, `pieces` of them at most (a log of several pieces
+    // gives up a part of them).
+    void takeNewestLogs(const RowKey &key, qint64 pieces);
+    // After a command the logs of every row it reduced or changed by the pick list still fit
+    // its pieces: the newest of those that no longer fit go.
+    void fitLogsToRows(const HistoryStep &step);
 
     MessageBoxes &boxes_;
     MaterialLists lists_;
@@ -253,7 +278,10 @@ class WorkTable : public QObject {
     uint8_t categoryNumber_ = 0;
 
     LotTotals totals_;
+    TallyJournal journal_;
+    std::function<qint64()> clock_;
 
     ItemRowsModel *itemModel_;
     TotalLinesModel *totalsModel_;
+    TallyLogsModel *journalModel_;
 };

@@ -23,6 +23,7 @@ class WorkTable::Command {
     {
         if (!outer_)
             return;
+        table_.fitLogsToRows(*table_.recording_);
         HistoryStep step = std::move(*table_.recording_);
         table_.recording_.reset();
         const bool stepped = !step.changes.empty();

@@ -1,0 +1,96 @@
+#include "tallylog.h"
+
+#include <QDateTime>
+#include <QTimeZone>
+
+namespace {
+
+// The value of `count` decimal digits at `at`, or -1 when one of them is no digit.
+int digits(QStringView text, qsizetype at, int count)
+{
+    int value = 0;
+    for (int i = 0; i < count; ++i) {
+        const QChar c = text[at + i];
+        if (c < u'0' || c > u'9')
+            return -1;
+        value = value * 10 + (c.unicode() - u'0');
+    }
+    return value;
+}
+
+} // namespace
+
+QString MeasuredDiameterText(int hundredths)
+{
+    const int whole = hundredths / 100;
+    const int rest = hundredths % 100;
+    if (rest % 10 == 0)
+        return QStringLiteral("%1.%2").arg(whole).arg(rest / 10);
+    return QStringLiteral("%1.%2").arg(whole).arg(rest, 2, 10, QLatin1Char('0'));
+}
+
+std::optional<int> ParseMeasuredDiameter(QStringView text)
+{
+    text = text.trimmed();
+    const qsizetype point = text.indexOf(u'.');
+    if (point < 1 || point > 4)
+        return std::nullopt;
+    const qsizetype decimals = text.size() - point - 1;
+    if (decimals < 1 || decimals > 2)
+        return std::nullopt;
+    const int whole = digits(text, 0, static_cast<int>(point));
+    const int rest = digits(text, point + 1, static_cast<int>(decimals));
+    if (whole < 0 || rest < 0)
+        return std::nullopt;
+    const int hundredths = whole * 100 + (decimals == 1 ? rest * 10 : rest);
+    if (hundredths < 1 || hundredths > 9999 * 100)
+        return std::nullopt;
+    return hundredths;
+}
+
+QString LogTimeText(qint64 secondsSinceEpoch)
+{
+    const QDateTime local = QDateTime::fromSecsSinceEpoch(secondsSinceEpoch);
+    const int offset = local.offsetFromUtc();
+    const int minutes = std::abs(offset) / 60;
+    return local.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")) + QChar(offset < 0 ? u'-' : u'+') +
+           QStringLiteral("%1:%2")
+               .arg(minutes / 60, 2, 10, QLatin1Char('0'))
+               .arg(minutes % 60, 2, 10, QLatin1Char('0'));
+}
+
+std::optional<qint64> ParseLogTime(QStringView text)
+{
+    // yyyy-MM-ddTHH:mm:ss then Z or ±hh:mm, read by hand: a lot keeps many of them.
+    text = text.trimmed();
+    if (text.size() != 20 && text.size() != 25)
+        return std::nullopt;
+    if (text[4] != u'-' || text[7] != u'-' || text[10] != u'T' || text[13] != u':' ||
+        text[16] != u':')
+        return std::nullopt;
+    const QDate date(digits(text, 0, 4), digits(text, 5, 2), digits(text, 8, 2));
+    const int hour = digits(text, 11, 2), minute = digits(text, 14, 2),
+              second = digits(text, 17, 2);
+    if (!date.isValid() || date.year() < 1970 || !QTime::isValid(hour, minute, second))
+        return std::nullopt;
+    int offset = 0;
+    if (text.size() == 20) {
+        if (text[19] != u'Z')
+            return std::nullopt;
+    } else {
+        const QChar sign = text[19];
+        const int hours = digits(text, 20, 2), minutes = digits(text, 23, 2);
+        if ((sign != u'+' && sign != u'-') || text[22] != u':' || hours < 0 || hours > 14 ||
+            minutes < 0 || minutes > 59)
+            return std::nullopt;
+        offset = (hours * 60 + minutes) * 60 * (sign == u'-' ? -1 : 1);
+    }
+    const qint64 days = date.toJulianDay() - QDate(1970, 1, 1).toJulianDay();
+    return days * 86400 + hour * 3600 + minute * 60 + second - offset;
+}
+
+QString LogTimeShown(qint64 secondsSinceEpoch)
+{
+    return QDateTime::fromSecsSinceEpoch(secondsSinceEpoch)
+        .toString(QStringLiteral("dd.MM.yyyy HH:mm:ss"));
+}
