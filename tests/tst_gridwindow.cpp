@@ -10,6 +10,7 @@
 #include <QMenu>
 #include <QRandomGenerator>
 #include <QStatusBar>
+#include <QTableView>
 #include <QToolButton>
 #include <QtTest>
 
@@ -24,6 +25,7 @@
 #include "app/picklist.h"
 #include "app/stringgrid.h"
 #include "app/tallypanel.h"
+#include "common/itemcolumns.h"
 #include "installedboxes.h"
 #include "tablefixture.h"
 #include "tables/tablefile.h"
@@ -82,6 +84,7 @@ class TestGridWindow : public QObject {
     void typedCountsBeyondTheList();
     void unsavedLotAskedAboutBeforeANewTable();
     void tallyThroughThePanelKeys();
+    void journalOfTheTally();
     void typingWithPausesEndsOnWhatIsShown();
     void panelListsChooseByTypedValue();
     void undoKeysInThePanelAreTheLots();
@@ -855,6 +858,81 @@ void TestGridWindow::typedCountsBeyondTheList()
     // The typing is one step of the history.
     Parts(*form_).undoAction->trigger();
     QCOMPARE(Parts(*form_).itemGrid->cell(3, 1), QStringLiteral("   150"));
+}
+
+void TestGridWindow::journalOfTheTally()
+{
+    // Logs typed into the panel, then the journal (Ctrl+J): newest first, read by their texts;
+    // Delete takes the selected logs out of the lot in one step, Enter goes to a log's row.
+    Parts(*form_).roundwoodAction->trigger();
+    Parts(*form_).itemGrid->setFocus();
+    QTest::keyClick(Parts(*form_).itemGrid, Qt::Key_T, Qt::ControlModifier);
+    TallyPanel *panel = Parts(*form_).tallyPanel;
+    for (const char *entry : {"24.3", "19,5*2", "23.6", "20"}) {
+        QTest::keyClicks(panel->diameterEdit, QString::fromUtf8(entry));
+        QTest::keyClick(panel->diameterEdit, Qt::Key_Return);
+    }
+    QCOMPARE(Parts(*form_).journalAction->text(), QStringLiteral("&Журнал"));
+    QCOMPARE(Parts(*form_).journalAction->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_J));
+    Parts(*form_).journalAction->trigger();
+    JournalDialog *journal = Parts(*form_).journalDialog;
+    QVERIFY(journal->isVisible());
+    QTableView *grid = journal->logGrid;
+    QVERIFY(QTest::qWaitForWindowActive(journal));
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(grid));
+    QCOMPARE(grid->accessibleName(), QStringLiteral("Журнал пересчёта"));
+    QAbstractItemModel *logs = grid->model();
+    QCOMPARE(logs->rowCount(), 4);
+    const auto shown = [&](int row) {
+        QStringList texts;
+        for (int c = 1; c < logs->columnCount(); ++c)
+            texts.append(logs->index(row, c).data(Qt::AccessibleTextRole).toString());
+        return texts.join(u'|');
+    };
+    QCOMPARE(logs->headerData(1, Qt::Horizontal).toString(), QStringLiteral("Порода"));
+    QCOMPARE(shown(0), QStringLiteral("Сосна|4.0|20.0 → 20|1"));
+    QCOMPARE(shown(1), QStringLiteral("Сосна|4.0|23.6 → 24|1"));
+    QCOMPARE(shown(2), QStringLiteral("Сосна|4.0|19.5 → 20|2"));
+    QCOMPARE(shown(3), QStringLiteral("Сосна|4.0|24.3 → 24|1"));
+    QCOMPARE(logs->headerData(3, Qt::Vertical).toInt(), 1); // the first log entered
+    QVERIFY(QDateTime::fromString(logs->index(0, 0).data().toString(),
+                                  QStringLiteral("dd.MM.yyyy HH:mm:ss"))
+                .isValid());
+
+    // Enter on a log: its row is current in the grid (row 1: 24 cm; row 2: 20 cm).
+    grid->setCurrentIndex(logs->index(1, 0));
+    QTest::keyClick(grid, Qt::Key_Return);
+    QCOMPARE(form_->table().currentRow(), 1);
+    QCOMPARE(Parts(*form_).itemGrid->row(), 1);
+    grid->setCurrentIndex(logs->index(0, 0));
+    QTest::keyClick(grid, Qt::Key_Enter);
+    QCOMPARE(form_->table().currentRow(), 2);
+    QCOMPARE(Parts(*form_).itemGrid->row(), 2);
+
+    // Delete on two logs of 20 cm (the newest, and two pieces of one entry): their row goes.
+    grid->selectionModel()->select(logs->index(0, 0),
+                                   QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    grid->selectionModel()->select(logs->index(2, 0),
+                                   QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    QTest::keyClick(grid, Qt::Key_Delete);
+    QCOMPARE(journal->messageLabel->message(),
+             QStringLiteral("Записей пересчёта убрано: 2, 3 шт."));
+    QCOMPARE(journal->messageLabel->accessibleName(), journal->messageLabel->message());
+    QCOMPARE(logs->rowCount(), 2);
+    QCOMPARE(Parts(*form_).itemGrid->rowCount() - 1, 1);
+    QCOMPARE(row(1)[CountCol], QStringLiteral("     2"));
+    QCOMPARE(journal->windowTitle(), QStringLiteral("Журнал пересчёта: записей 2"));
+    // One step back brings both logs and their row.
+    Parts(*form_).undoAction->trigger();
+    QCOMPARE(logs->rowCount(), 4);
+    QCOMPARE(shown(2), QStringLiteral("Сосна|4.0|19.5 → 20|2"));
+    QCOMPARE(row(2)[CountCol], QStringLiteral("     3"));
+    // "-24" in the panel takes the newest log of its class away.
+    QTest::keyClicks(panel->diameterEdit, QStringLiteral("-24"));
+    QTest::keyClick(panel->diameterEdit, Qt::Key_Return);
+    QCOMPARE(logs->rowCount(), 3);
+    QCOMPARE(shown(2), QStringLiteral("Сосна|4.0|24.3 → 24|1"));
+    journal->close();
 }
 
 void TestGridWindow::tallyThroughThePanelKeys()

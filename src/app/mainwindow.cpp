@@ -27,6 +27,7 @@
 #include "common/itemcolumns.h"
 #include "common/version.h"
 #include "exportcontroller.h"
+#include "journaldialog.h"
 #include "lotdetailsdialog.h"
 #include "lotdocument.h"
 #include "lots/lotfile.h"
@@ -197,6 +198,8 @@ void MainWindow::createMenu()
     tallyAction->setCheckable(true);
     mergeRowsAction =
         menuItem(tableMenu, "MergeRowsItem", QStringLiteral("&Объединить одинаковые строки"));
+    journalAction = menuItem(tableMenu, "JournalItem", QStringLiteral("&Журнал"));
+    journalAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_J));
 
     exitAction = mainMenu->addAction(QStringLiteral("Выход"));
     exitAction->setObjectName(QStringLiteral("N12"));
@@ -211,6 +214,7 @@ void MainWindow::createControls()
     column->setSpacing(0);
     tallyPanel = new TallyPanel(central);
     tallyPanel->hide();
+    journalDialog = new JournalDialog(table_->journalModel(), this);
     auto *client = new QWidget(central);
     client->setObjectName(QStringLiteral("ClientArea"));
     client->setFixedSize(640, 402);
@@ -358,6 +362,9 @@ void MainWindow::connectHandlers()
     };
     tallyPanel->onSpeciesChosen = [this](int species) { tallySpeciesChosen(species); };
     tallyPanel->onClose = [this] { tallyAction->setChecked(false); };
+    connect(journalAction, &QAction::triggered, this, &MainWindow::showJournal);
+    journalDialog->onRemove = [this](const QList<qsizetype> &positions) { removeLogs(positions); };
+    journalDialog->onGoToRow = [this](qsizetype position) { goToRowOfLog(position); };
 
     itemGrid->onSelectCell = [this](int col, int row) { selectCell(col, row); };
     itemGrid->onKeyDown = [this](int key) { gridKeyDown(key); };
@@ -672,6 +679,38 @@ void MainWindow::enterTally(int species, int length, const QString &text)
     if (!RunAction([&] { outcome = table_->tally(species, length, text); }))
         return;
     tallyPanel->showOutcome(outcome.taken, outcome.message);
+}
+
+void MainWindow::showJournal()
+{
+    journalDialog->show();
+    journalDialog->raise();
+    journalDialog->activateWindow();
+    journalDialog->logGrid->setFocus();
+}
+
+void MainWindow::removeLogs(const QList<qsizetype> &positions)
+{
+    WorkTable::TallyOutcome outcome;
+    if (!RunAction([&] { outcome = table_->removeLogs(positions); }))
+        return;
+    journalDialog->showOutcome(outcome.taken, outcome.message);
+}
+
+void MainWindow::goToRowOfLog(qsizetype position)
+{
+    const int row = table_->rowOfLog(position);
+    if (row == 0) {
+        journalDialog->showOutcome(false, QStringLiteral("Строки этой записи в партии нет"));
+        return;
+    }
+    const int col = std::max(table_->currentCol(), 0);
+    if (!RunAction([&] { selectCell(col, row); }))
+        return;
+    itemGrid->placeCurrent(col, row);
+    activateWindow();
+    raise();
+    itemGrid->setFocus();
 }
 
 void MainWindow::mergeEqualRows()

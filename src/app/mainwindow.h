@@ -31,6 +31,7 @@ class QTimer;
 class QToolButton;
 class StringGrid;
 class TallyPanel;
+class JournalDialog;
 class WorkTable;
 
 class MainWindow : public QMainWindow {
@@ -66,6 +67,12 @@ class MainWindow : public QMainWindow {
     void showTally(bool shown);
     /// Counts the logs of a tally entry into the table.
     void enterTally(int species, int length, const QString &text);
+    /// Shows the journal of the tally, newest log first, and brings it to the front.
+    void showJournal();
+    /// Takes the logs at the positions out of the lot (the journal's Delete).
+    void removeLogs(const QList<qsizetype> &positions);
+    /// Makes the row the log was counted into the current row of the grid (the journal's Enter).
+    void goToRowOfLog(qsizetype position);
     /// Merges the rows equal in species, length, diameter and category.
     void mergeEqualRows();
     /// Export of the lot on screen into the spreadsheet application.
@@ -135,6 +142,7 @@ class MainWindow : public QMainWindow {
     QAction *insertRowAction, *deleteRowAction;
     QAction *tallyAction; // shows or hides the tally panel
     QAction *mergeRowsAction;
+    QAction *journalAction; // shows the journal of the tally
     QAction *exitAction;
 
     // Controls
@@ -148,6 +156,8 @@ class MainWindow : public QMainWindow {
     QLabel *grandTotalLabel;
     // Under the menu, shown by the tally command: logs entered by their diameters.
     TallyPanel *tallyPanel;
+    // The logs of the tally, in a window of its own.
+    JournalDialog *journalDialog;
     // The line under the window that says what the user should know now.
     QStatusBar *statusLine;
     // In the status line: its message, heard by a screen reader as it changes.

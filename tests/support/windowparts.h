@@ -9,6 +9,7 @@
 #include <QStatusBar>
 #include <QToolButton>
 
+#include "app/journaldialog.h"
 #include "app/lotdetailsdialog.h"
 #include "app/mainwindow.h"
 #include "app/picklist.h"
@@ -56,6 +57,7 @@ struct WindowParts {
           insertRowAction(WindowPart<QAction>(w, "N14")),
           deleteRowAction(WindowPart<QAction>(w, "N15")),
           tallyAction(WindowPart<QAction>(w, "TallyItem")),
+          journalAction(WindowPart<QAction>(w, "JournalItem")),
           exitAction(WindowPart<QAction>(w, "N12")),
           deleteRowButton(WindowPart<QToolButton>(w, "SpeedButton2")),
           insertRowButton(WindowPart<QToolButton>(w, "SpeedButton1")),
@@ -68,7 +70,8 @@ struct WindowParts {
           statusMessage(WindowPart<MessageLabel>(w, "StatusMessage")),
           withoutVolumeLabel(WindowPart<QLabel>(w, "WithoutVolumeLabel")),
           unprotectedLabel(WindowPart<QLabel>(w, "UnprotectedLabel")),
-          detailsDialog(WindowPart<LotDetailsDialog>(w, "LotDetailsDialog"))
+          detailsDialog(WindowPart<LotDetailsDialog>(w, "LotDetailsDialog")),
+          journalDialog(WindowPart<JournalDialog>(w, "JournalDialog"))
     {
     }
     QMenuBar *mainMenu;
@@ -82,7 +85,7 @@ struct WindowParts {
     QAction *whipsAction, *roundwoodAction, *polesAction;
     QAction *unedgedBoardsAction, *edgedBoardsAction;
     QMenu *tableMenu;
-    QAction *insertRowAction, *deleteRowAction, *tallyAction, *exitAction;
+    QAction *insertRowAction, *deleteRowAction, *tallyAction, *journalAction, *exitAction;
     QToolButton *deleteRowButton, *insertRowButton, *exportButton;
     QLabel *materialLabel;
     StringGrid *itemGrid;
@@ -93,6 +96,7 @@ struct WindowParts {
     MessageLabel *statusMessage;
     QLabel *withoutVolumeLabel, *unprotectedLabel;
     LotDetailsDialog *detailsDialog;
+    JournalDialog *journalDialog; ///< its parts are its members
 };
 
 /// The parts of the window, found anew.
