@@ -1,7 +1,8 @@
 // Benchmark: the time of one tally entry (a log counted into its row: look-up, totals, grid
 // update) in the real main window with 10, 1,000, 10,000 and 100,000 rows, roundwood and whips,
 // on the shipped tables; and the first entry after another change of the lot, which finds the
-// rows anew. Also the keys a log costs.
+// rows anew; and an entry when the lot keeps 100,000 logs, with the journal of them open. Also the
+// keys a log costs.
 // Run: QT_QPA_PLATFORM=offscreen build/bin/bench_tally
 
 #include <algorithm>
@@ -50,6 +51,32 @@ int main(int argc, char *argv[])
             std::printf("%-10s %8d %18.3f %30.3f\n", whips ? "whips" : "roundwood", rows, entry,
                         afterEdit);
         }
+    }
+    // The lot keeps every log the tally counted: an entry when it keeps 100,000 of them and the
+    // journal shows them, newest first.
+    std::printf("\n%-10s %8s %18s %22s\n", "material", "logs", "median entry, ms",
+                "entering them, s");
+    for (const bool whips : {false, true}) {
+        MainWindow window;
+        window.show();
+        (whips ? Parts(window).whipsAction : Parts(window).roundwoodAction)->trigger();
+        window.showJournal();
+        QElapsedTimer timer;
+        timer.start();
+        int i = 0;
+        while (window.table().logs().size() < 100000) {
+            window.table().tally(i % 2, i % 3, measured[i % (measured.size() - 1)]);
+            ++i;
+        }
+        const double filling = timer.elapsed() / 1000.0;
+        const double entry = MedianMs(
+            [&] {
+                window.enterTally(i % 2, i % 3, measured[i % measured.size()]);
+                ++i;
+            },
+            61);
+        std::printf("%-10s %8lld %18.3f %22.1f\n", whips ? "whips" : "roundwood",
+                    static_cast<long long>(window.table().logs().size()), entry, filling);
     }
     // A log is its diameter's digits and Enter; the species and length stay set.
     std::printf("keys per log: 2-digit diameter 3, 3-digit diameter 4 (\"24\" Enter, \"104\" "
