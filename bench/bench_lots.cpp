@@ -1,4 +1,5 @@
-// Benchmark: saving and opening a lot of 1,000 and 10,000 rows in the real main window; opening
+// Benchmark: saving and opening a lot of 1,000 and 10,000 rows in the real main window, and of
+// 1,000 rows whose tally kept 100,000 logs; opening
 // a lot of 100,000 and 1,000,000 rows as `derbal --report` does (read, every volume looked up
 // anew), each in a process of its own, with the time and the peak memory it took beside the
 // file's size; and the time from the export click to a painted progress dialog (against an
@@ -105,6 +106,30 @@ void writeBigLot(const QString &path, int rows)
     SaveLotFile(path, table.lot());
 }
 
+// The lot on the table with `logs` logs of the tally spread over its rows at random, each row
+// holding its own logs' pieces and no more.
+Lot withLogs(Lot lot, int logs)
+{
+    QRandomGenerator random(logs);
+    for (ItemRow &row : lot.rows)
+        row.count = 0;
+    for (int n = 0; n < logs; ++n) {
+        ItemRow &row = lot.rows[random.bounded(lot.rows.size())];
+        TallyLog log;
+        log.species = row.species;
+        log.length = row.length;
+        log.diameter = row.diameter;
+        log.category = row.category;
+        log.hundredths = row.diameter.text().trimmed().toInt() * 100 - 90 + random.bounded(180);
+        log.pieces = 1;
+        log.time = 1797405302 + n * 7;
+        row.count += log.pieces;
+        lot.logs.append(log);
+    }
+    lot.rows.removeIf([](const ItemRow &row) { return row.count == 0; });
+    return lot;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -131,6 +156,26 @@ int main(int argc, char *argv[])
         MainWindow other;
         const double open = MedianMs([&] { other.document().open(path); }, 9);
         std::printf("%8d %10.1f %10.1f\n", rows, save, open);
+    }
+    {
+        MainWindow form;
+        Parts(form).roundwoodAction->trigger();
+        RepeatFirstRow(form.table(), 1000);
+        // Rows of other diameters, so that the logs fall in many rows.
+        Lot lot = form.table().lot();
+        for (qsizetype r = 0; r < lot.rows.size(); ++r)
+            lot.rows[r].diameter = RowText(form.table().diameters().at(
+                static_cast<int>(r % form.table().diameters().count())));
+        form.table().setLot(withLogs(lot, 100000));
+        const QString path = dir.filePath(QStringLiteral("logs.tsv"));
+        const double save = MedianMs([&] { form.document().save(path); }, 5);
+        MainWindow other;
+        const double open = MedianMs([&] { other.document().open(path); }, 5);
+        std::printf("%8lld %10.1f %10.1f   (100,000 logs of the tally, %.1f MB)\n",
+                    static_cast<long long>(other.table().rowCount()), save, open,
+                    QFileInfo(path).size() / 1e6);
+        if (other.table().logs().size() != 100000)
+            return 1;
     }
 
     std::printf("\nopening as the report command does, each in a process of its own:\n");

@@ -232,6 +232,16 @@ void TestLots::logsAfterTheRows()
     QVERIFY2(none.ok(), qPrintable(none.error));
     QCOMPARE(none.lot.rows.size(), 2);
     QVERIFY(none.lot.logs.isEmpty());
+    // The local time with its offset, as the zone's rules give it, a change of offset included:
+    // every quarter of an hour for a year from the test's moment.
+    for (qint64 at = 1797405302; at < 1797405302 + 366 * 86400; at += 901) {
+        const QDateTime local = QDateTime::fromSecsSinceEpoch(at);
+        QCOMPARE(LogTimeText(at), local.toString(Qt::ISODate).left(19) +
+                                      local.toOffsetFromUtc(local.offsetFromUtc())
+                                          .toString(Qt::ISODate)
+                                          .mid(19)
+                                          .replace(u'Z', QStringLiteral("+00:00")));
+    }
 }
 
 void TestLots::logTexts_data()

@@ -1,5 +1,9 @@
 #include "tallylog.h"
 
+#include <cstdio>
+#include <cstdlib>
+#include <limits>
+
 #include <QDateTime>
 #include <QTimeZone>
 
@@ -50,13 +54,29 @@ std::optional<int> ParseMeasuredDiameter(QStringView text)
 
 QString LogTimeText(qint64 secondsSinceEpoch)
 {
-    const QDateTime local = QDateTime::fromSecsSinceEpoch(secondsSinceEpoch);
-    const int offset = local.offsetFromUtc();
-    const int minutes = std::abs(offset) / 60;
-    return local.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")) + QChar(offset < 0 ? u'-' : u'+') +
-           QStringLiteral("%1:%2")
-               .arg(minutes / 60, 2, 10, QLatin1Char('0'))
-               .arg(minutes % 60, 2, 10, QLatin1Char('0'));
+    // The zone's offset is asked once a quarter of an hour (no zone changes its offset at
+    // another moment), and the text made by hand: a lot writes many of them.
+    struct Offset {
+        qint64 quarter = std::numeric_limits<qint64>::min();
+        int seconds = 0;
+    };
+    thread_local Offset offset;
+    const qint64 quarter = secondsSinceEpoch / 900;
+    if (offset.quarter != quarter) {
+        offset.quarter = quarter;
+        offset.seconds = QDateTime::fromSecsSinceEpoch(secondsSinceEpoch).offsetFromUtc();
+    }
+    const qint64 local = secondsSinceEpoch + offset.seconds;
+    const qint64 days = local >= 0 ? local / 86400 : (local - 86399) / 86400;
+    const int inDay = static_cast<int>(local - days * 86400);
+    int year = 0, month = 0, day = 0;
+    QDate(1970, 1, 1).addDays(days).getDate(&year, &month, &day);
+    const int minutes = std::abs(offset.seconds) / 60;
+    char text[64];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d%c%02d:%02d", year, month, day,
+                  inDay / 3600, inDay / 60 % 60, inDay % 60, offset.seconds < 0 ? '-' : '+',
+                  minutes / 60, minutes % 60);
+    return QString::fromLatin1(text);
 }
 
 std::optional<qint64> ParseLogTime(QStringView text)
