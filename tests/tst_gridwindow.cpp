@@ -872,6 +872,13 @@ void TestGridWindow::journalOfTheTally()
         QTest::keyClicks(panel->diameterEdit, QString::fromUtf8(entry));
         QTest::keyClick(panel->diameterEdit, Qt::Key_Return);
     }
+    // The pieces of the species and of the lot, beside their volumes.
+    QAbstractItemModel *totals = Parts(*form_).totalsGrid->model();
+    QCOMPARE(totals->headerData(2, Qt::Horizontal).toString(), QStringLiteral("Кол-во, шт."));
+    QCOMPARE(totals->index(0, 2).data(Qt::AccessibleTextRole).toString(), QStringLiteral("5"));
+    QCOMPARE(Parts(*form_).lotPiecesLabel->text(), QStringLiteral("Всего 5 шт."));
+    QVERIFY(Parts(*form_).grandTotalLabel->text().startsWith(
+        QStringLiteral("Итого по всем породам: ")));
     QCOMPARE(Parts(*form_).journalAction->text(), QStringLiteral("&Журнал"));
     QCOMPARE(Parts(*form_).journalAction->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_J));
     Parts(*form_).journalAction->trigger();
@@ -922,6 +929,7 @@ void TestGridWindow::journalOfTheTally()
     QCOMPARE(Parts(*form_).itemGrid->rowCount() - 1, 1);
     QCOMPARE(row(1)[CountCol], QStringLiteral("     2"));
     QCOMPARE(journal->windowTitle(), QStringLiteral("Журнал пересчёта: записей 2"));
+    QCOMPARE(Parts(*form_).lotPiecesLabel->text(), QStringLiteral("Всего 2 шт."));
     // One step back brings both logs and their row.
     Parts(*form_).undoAction->trigger();
     QCOMPARE(logs->rowCount(), 4);

@@ -30,7 +30,7 @@ QStringList linesOf(const LotTotals &totals)
 {
     QStringList lines{TotalsHeadings.join(u'|')};
     for (const SpeciesTotalLine &line : totals.lines)
-        lines.append(line.species + u'|' + line.volume);
+        lines.append(line.species + u'|' + line.volume + u'|' + QString::number(line.pieces));
     return lines;
 }
 
@@ -294,36 +294,40 @@ void TestLookup::totals_data()
     QTest::addColumn<QStringList>("lines");
     QTest::addColumn<QString>("status");
 
-    const QString heading = QStringLiteral("Порода:|Общий объем, м.куб.");
+    const QString heading = QStringLiteral("Порода:|Общий объем, м.куб.|Кол-во, шт.");
     QTest::newRow("lines in the order of the species list")
         << QStringList{"Сосна", "Ель", "Берёза"}
-        << QStringList{"Берёза|      0.2000", "Ель|      0.1000", "Берёза|      0.0500"}
-        << QStringList{heading, "Ель|      0.1000", "Берёза|      0.2500"}
-        << "Итого по всем породам:     0.3500 м.куб.";
+        << QStringList{"Берёза|      0.2000|4", "Ель|      0.1000|1", "Берёза|      0.0500|2"}
+        << QStringList{heading, "Ель|      0.1000|1", "Берёза|      0.2500|6"}
+        << "Итого по всем породам:     0.3500 м.куб.|Всего 7 шт.";
     QTest::newRow("rounded after every addition")
-        << QStringList{"Сосна"} << QStringList{"Сосна|      0.1234", "Сосна|      0.0001"}
-        << QStringList{heading, "Сосна|      0.1235"} << "Итого по всем породам:     0.1235 м.куб.";
+        << QStringList{"Сосна"} << QStringList{"Сосна|      0.1234|1", "Сосна|      0.0001|1"}
+        << QStringList{heading, "Сосна|      0.1235|2"}
+        << "Итого по всем породам:     0.1235 м.куб.|Всего 2 шт.";
     QTest::newRow("species line from its own 4-decimal text")
-        << QStringList{"Сосна"} << QStringList{"Сосна|0.00004", "Сосна|0.00004"}
-        << QStringList{heading, "Сосна|      0.0000"} << "Итого по всем породам:     0.0001 м.куб.";
-    QTest::newRow("нет counts as zero but makes a line")
-        << QStringList{"Сосна", "Ель"} << QStringList{"Ель|нет", "Сосна|      0.5000"}
-        << QStringList{heading, "Сосна|      0.5000", "Ель|      0.0000"}
-        << "Итого по всем породам:     0.5000 м.куб.";
+        << QStringList{"Сосна"} << QStringList{"Сосна|0.00004|1", "Сосна|0.00004|1"}
+        << QStringList{heading, "Сосна|      0.0000|2"}
+        << "Итого по всем породам:     0.0001 м.куб.|Всего 2 шт.";
+    QTest::newRow("нет counts as zero but makes a line, with its pieces")
+        << QStringList{"Сосна", "Ель"} << QStringList{"Ель|нет|150", "Сосна|      0.5000|5"}
+        << QStringList{heading, "Сосна|      0.5000|5", "Ель|      0.0000|150"}
+        << "Итого по всем породам:     0.5000 м.куб.|Всего 155 шт.";
     QTest::newRow("species named twice is summed twice")
-        << QStringList{"Сосна", "Сосна"} << QStringList{"Сосна|      0.5000"}
-        << QStringList{heading, "Сосна|      1.0000"} << "Итого по всем породам:     1.0000 м.куб.";
+        << QStringList{"Сосна", "Сосна"} << QStringList{"Сосна|      0.5000|3"}
+        << QStringList{heading, "Сосна|      1.0000|6"}
+        << "Итого по всем породам:     1.0000 м.куб.|Всего 6 шт.";
     QTest::newRow("species named twice, apart")
         << QStringList{"Сосна", "Ель", "Сосна"}
-        << QStringList{"Сосна|      0.5000", "Ель|      0.1000"}
-        << QStringList{heading, "Сосна|      0.5000", "Ель|      0.1000", "Сосна|      0.5000"}
-        << "Итого по всем породам:     1.1000 м.куб.";
+        << QStringList{"Сосна|      0.5000|3", "Ель|      0.1000|1"}
+        << QStringList{heading, "Сосна|      0.5000|3", "Ель|      0.1000|1",
+                       "Сосна|      0.5000|3"}
+        << "Итого по всем породам:     1.1000 м.куб.|Всего 7 шт.";
     QTest::newRow("no species line at all")
-        << QStringList{"Сосна"} << QStringList{"Дуб|      0.5000"} << QStringList{heading}
-        << "Итого по всем породам:     0.0000 м.куб.";
+        << QStringList{"Сосна"} << QStringList{"Дуб|      0.5000|3"} << QStringList{heading}
+        << "Итого по всем породам:     0.0000 м.куб.|Всего 0 шт.";
     QTest::newRow("empty species list")
-        << QStringList{} << QStringList{"Сосна|      0.5000"} << QStringList{heading}
-        << "Итого по всем породам:     0.0000 м.куб.";
+        << QStringList{} << QStringList{"Сосна|      0.5000|3"} << QStringList{heading}
+        << "Итого по всем породам:     0.0000 м.куб.|Всего 0 шт.";
 }
 
 void TestLookup::totals()
@@ -335,10 +339,13 @@ void TestLookup::totals()
     QList<QStringList> items;
     for (const QString &row : rows) {
         const QStringList parts = row.split(u'|');
-        items.append({parts[0], {}, {}, {}, {}, parts[1]});
+        items.append({parts[0], {}, {}, FormatInteger(parts[2].toInt(), 6), {}, parts[1]});
     }
+    const auto statusOf = [](const LotTotals &totals) {
+        return GrandTotalLine(totals.grandTotal) + u'|' + LotPiecesLine(totals);
+    };
     const LotTotals summed = SumTotals(items, species);
-    QCOMPARE(GrandTotalLine(summed.grandTotal), status);
+    QCOMPARE(statusOf(summed), status);
     QCOMPARE(linesOf(summed), lines);
 
     // Rows of values give the same totals, from scratch and kept row by row as rows come and go.
@@ -346,8 +353,9 @@ void TestLookup::totals()
     for (const QStringList &row : items)
         values.append(ItemRowOf(row));
     QCOMPARE(linesOf(SumTotals(values, species)), lines);
-    QCOMPARE(GrandTotalLine(SumTotals(values, species).grandTotal), status);
-    const ItemRow gone = ItemRowOf({QStringLiteral("Сосна"), {}, {}, {}, {}, "      7.0000"});
+    QCOMPARE(statusOf(SumTotals(values, species)), status);
+    const ItemRow gone =
+        ItemRowOf({QStringLiteral("Сосна"), {}, {}, QStringLiteral("    12"), {}, "      7.0000"});
     SpeciesTotals kept;
     kept.reset(species);
     kept.add(gone);
@@ -356,7 +364,7 @@ void TestLookup::totals()
     kept.remove(gone);
     const LotTotals fromSums = kept.totals(values);
     QCOMPARE(linesOf(fromSums), lines);
-    QCOMPARE(GrandTotalLine(fromSums.grandTotal), status);
+    QCOMPARE(statusOf(fromSums), status);
 }
 
 void TestLookup::grandTotalOfManyRowsAddedAsTheRuleAdds()

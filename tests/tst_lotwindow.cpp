@@ -241,7 +241,8 @@ void TestLotWindow::volumesWithoutTheirTableStayAsSaved()
                   {"Ель", "19", "16", "     2", "0.16", "      0.3200"},
                   {"Ель", "19", "16", "     1", "0.16", "      0.1600"}},
                  {1, 1, 1}),
-            {}, {}};
+            {},
+            {}};
     SaveLotFile(path("без таблицы.tsv"), lot);
     MainWindow form;
     boxes_->clear();
@@ -298,7 +299,8 @@ void TestLotWindow::volumesWithoutTheirTableMustBeVolumes()
                   Rows({{"Сосна", "22", "20", "     1", "0.30", "      0.3000"},
                         {"Ель", "19", "16", "     2", unit, total}},
                        {1, 1}),
-                  {}, {}};
+                  {},
+                  {}};
     SaveLotFile(path("без таблицы.tsv"), lot);
     MainWindow form;
     makeRoundwoodLot(form);
@@ -323,8 +325,11 @@ void TestLotWindow::badFilesLeaveTheLotAlone_data()
 {
     QTest::addColumn<QByteArray>("content");
     QTest::addColumn<QString>("error");
-    const QByteArray good = LotFileText(Lot{
-        Material::Roundwood, Rows({{"Ель", "4.0", "20", "     1", "0.19", "      0.1900"}}), {}, {}});
+    const QByteArray good =
+        LotFileText(Lot{Material::Roundwood,
+                        Rows({{"Ель", "4.0", "20", "     1", "0.19", "      0.1900"}}),
+                        {},
+                        {}});
     const QString firstRow = QStringLiteral("строка %1: ").arg(LotLinesBeforeRows + 1);
     QTest::newRow("not a lot file")
         << QByteArray("hello\n") << "строка 1: это не файл партии Дербаля";

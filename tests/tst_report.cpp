@@ -245,6 +245,7 @@ void TestReport::oneItem()
     }
     QCOMPARE(r.value(18, 1), text("Всего лесопродукции "));
     QCOMPARE(r.value(18, 2), text("1.05 куб.м."));
+    QCOMPARE(r.value(18, 4), num(5)); // the lot's pieces
     QCOMPARE(r.value(20, 1), text("Сдал:"));
     QCOMPARE(r.value(22, 1), text("Принял:"));
 
@@ -286,6 +287,7 @@ void TestReport::rowsWithoutAVolumeUnderTheTotal()
         ++total;
     QCOMPARE(r.value(total, 1), text("Всего лесопродукции "));
     QCOMPARE(r.value(total, 2), text("1.05 куб.м."));
+    QCOMPARE(r.value(total, 4), num(158)); // every piece of the lot, those without a volume too
     QCOMPARE(r.value(total + 1, 1), text("без объёма: 2 строки, 153 шт."));
     // The rows themselves, as they were entered.
     const QList<QList<CellValue>> listed{{text("Сосна"), text("4.0"), text("90"), text("3")},
@@ -385,7 +387,7 @@ void TestReport::reportIntoAFile()
                                "Итого длина 6.5",
                                "ВСЕГО ЕЛЬ",
                                "ВСЕГО СОСНА",
-                               "Всего лесопродукции 1.47 куб.м.",
+                               "Всего лесопродукции 1.47 куб.м. 10",
                                "без объёма: 1 строка, 3 шт.",
                                "Ель 6.5 90 3"};
     QString shown;

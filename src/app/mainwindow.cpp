@@ -260,7 +260,7 @@ void MainWindow::createControls()
     totalsGrid->setObjectName(QStringLiteral("SGridItogs"));
     totalsGrid->setAccessibleName(QStringLiteral("Итоги по породам"));
     totalsGrid->setGeometry(8, 232, 481, 129);
-    totalsGrid->setColumnWidths({243, 142});
+    totalsGrid->setColumnWidths({243, 142, 90});
     totalsGrid->setDefaultRowHeight(18);
     totalsGrid->setSelectionMode(QAbstractItemView::SingleSelection);
     totalsGrid->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
@@ -277,6 +277,13 @@ void MainWindow::createControls()
     grandTotalLabel->setAutoFillBackground(true);
     grandTotalLabel->setFont(DialogFont(16));
     grandTotalLabel->setStyleSheet(QStringLiteral("background-color: white; color: navy;"));
+    // The lot's pieces at the right end of the grand total's line, which keeps its own text.
+    lotPiecesLabel = new QLabel(grandTotalLabel);
+    lotPiecesLabel->setObjectName(QStringLiteral("LotPiecesLabel"));
+    lotPiecesLabel->setGeometry(grandTotalLabel->contentsRect().adjusted(0, 0, -6, 0));
+    lotPiecesLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    lotPiecesLabel->setFont(DialogFont(14));
+    lotPiecesLabel->setStyleSheet(QStringLiteral("background: transparent; color: navy;"));
 
     statusLine = statusBar();
     statusLine->setObjectName(QStringLiteral("StatusLine"));
@@ -521,6 +528,7 @@ void MainWindow::lotReplacedByHistory()
 void MainWindow::showTotals()
 {
     grandTotalLabel->setText(table_->grandTotalLine());
+    lotPiecesLabel->setText(LotPiecesLine(table_->totals()));
     const QString withoutVolume = WithoutVolumeLine(table_->totals());
     withoutVolumeLabel->setText(withoutVolume);
     withoutVolumeLabel->setAccessibleName(withoutVolume);

@@ -154,6 +154,7 @@ class MainWindow : public QMainWindow {
     PickList *pickList;
     StringGrid *totalsGrid;
     QLabel *grandTotalLabel;
+    QLabel *lotPiecesLabel; // on the grand total's line, at its right end
     // Under the menu, shown by the tally command: logs entered by their diameters.
     TallyPanel *tallyPanel;
     // The logs of the tally, in a window of its own.

@@ -122,7 +122,7 @@ void buildReport(Worksheet &sheet, const TextGrid &grid)
                    {{1, true}, {2, true}, {3, true}});
 
     int insertedRows = 0;
-    const double grandVolume = InsertGroupTotals(sheet, insertedRows);
+    const GrandTotals grand = InsertGroupTotals(sheet, insertedRows);
     DrawRangeBorders(sheet, CellBlock{HeadingRow, 1}.resize(1, ItemColumnCount), true);
     DrawRangeBorders(
         sheet, CellBlock{HeadingRow + 1, 1}.resize(rowCount - 1 + insertedRows, ItemColumnCount),
@@ -136,10 +136,15 @@ void buildReport(Worksheet &sheet, const TextGrid &grid)
     const int totalRow = HeadingRow + rowCount + insertedRows + 1;
     sheet.setValue(totalRow, 1, CellValue::ofText(QStringLiteral("Всего лесопродукции ")));
     sheet.setFormat({totalRow, 1}, FormatProperty::Bold, 1);
-    sheet.setValue(
-        totalRow, 2,
-        CellValue::ofText(FormatGeneral(RoundDecimal(grandVolume, 6)) + QStringLiteral(" куб.м.")));
+    sheet.setValue(totalRow, 2,
+                   CellValue::ofText(FormatGeneral(RoundDecimal(grand.volume, 6)) +
+                                     QStringLiteral(" куб.м.")));
     sheet.setFormat({totalRow, 2}, FormatProperty::Bold, 1);
+    // The lot's pieces under the count column: the buyer checks the count first.
+    const int countCol = SheetCol(CountCol);
+    sheet.setValue(totalRow, countCol, CellValue::ofNumber(grand.pieces));
+    sheet.setFormat({totalRow, countCol}, FormatProperty::Bold, 1);
+    sheet.setFormat({totalRow, countCol}, FormatProperty::FontSize, 12);
     sheet.setFormat({totalRow, 2}, FormatProperty::FontSize, 12);
     sheet.setRowHeight({totalRow, 2}, 18);
     if (!withoutVolume.isEmpty()) {

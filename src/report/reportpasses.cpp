@@ -23,9 +23,10 @@ void writeCentredX(Worksheet &sheet, int row, int col)
 
 } // namespace
 
-double InsertGroupTotals(Worksheet &sheet, int &insertedRows)
+GrandTotals InsertGroupTotals(Worksheet &sheet, int &insertedRows)
 {
-    double lengthCount = 0, lengthVolume = 0, speciesCount = 0, speciesVolume = 0, grand = 0;
+    double lengthCount = 0, lengthVolume = 0, speciesCount = 0, speciesVolume = 0;
+    GrandTotals grand;
     int i = 1;
     QString previousSpecies = CellText(sheet.value(HeadingRow + 1, Species));
     QString previousLength = CellText(sheet.value(HeadingRow + 1, Length));
@@ -76,7 +77,8 @@ double InsertGroupTotals(Worksheet &sheet, int &insertedRows)
         addTo(speciesCount, count);
         addTo(lengthVolume, volume);
         addTo(speciesVolume, volume);
-        addTo(grand, volume);
+        addTo(grand.volume, volume);
+        addTo(grand.pieces, count);
 
         previousSpecies = species;
         previousLength = length;

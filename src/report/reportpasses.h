@@ -16,10 +16,16 @@ constexpr int SheetCol(ItemColumn column)
     return column + 1;
 }
 
+/// The sums of the whole table.
+struct GrandTotals {
+    double volume = 0;
+    double pieces = 0;
+};
+
 /// After each run of equal species and length a subtotal line ("Итого", "длина …"), after each
 /// species a total line ("ВСЕГО …"), with sums read back from the sheet. Stops at the first row
-/// whose species cell is empty. Returns the grand volume sum.
-double InsertGroupTotals(Worksheet &sheet, int &insertedRows);
+/// whose species cell is empty. Returns the sums of all rows.
+GrandTotals InsertGroupTotals(Worksheet &sheet, int &insertedRows);
 
 /// A copy of the heading row at sheet rows 61, 121, 181 …, so that every printed page after the
 /// first begins with the column headings. Returns the sheet rows of the copies.

@@ -61,18 +61,20 @@ bool grandTotalExact(qint64 additions, qint64 units)
 
 // Adds one row's volume (as its text reads) to the species' line (started when the last line is
 // another species') and to the grand total, as the rule does.
-void addToSpeciesTotal(LotTotals &totals, const QString &species, double rowVolume)
+void addToSpeciesTotal(LotTotals &totals, const QString &species, double rowVolume, qint64 pieces)
 {
     if (totals.lines.isEmpty() || totals.lines.back().species != species)
         totals.lines.append({species, QStringLiteral("0")});
     SpeciesTotalLine &line = totals.lines.back();
+    line.pieces += pieces;
+    totals.pieces += pieces;
     const DecimalParse parsed = ParseDecimal(line.volume);
     const double lineValue = parsed.ok() ? parsed.value : 0;
     totals.grandTotal = StoreDouble(CheckedAdd(totals.grandTotal, rowVolume));
     line.volume = FormatFixed(StoreDouble(CheckedAdd(lineValue, rowVolume)), 12, 4);
 }
 
-// The pieces of a row without a volume: its count as the grid writes it, or 0 for another text.
+// The pieces of a row: its count as the grid writes it, or 0 for another text.
 int piecesOf(const QStringList &row)
 {
     bool ok = false;
@@ -161,7 +163,7 @@ LotTotals SumTotals(const QList<ItemRow> &rows, const QStringList &species, RowV
                 const RowVolume volume = volumes.of(row);
                 if (volume.fault)
                     ParseDecimal(ItemRowText(row, RowVolumeCol)); // raises the fault
-                addToSpeciesTotal(totals, name, volume.value);
+                addToSpeciesTotal(totals, name, volume.value, std::max(row.count, 0));
             }
     }
     for (const ItemRow &row : rows)
@@ -178,7 +180,8 @@ LotTotals SumTotals(const QList<QStringList> &rows, const QStringList &species)
     for (const QString &name : species)
         for (const QStringList &row : rows)
             if (row.value(SpeciesCol) == name)
-                addToSpeciesTotal(totals, name, ParseDecimal(row.value(RowVolumeCol)).value);
+                addToSpeciesTotal(totals, name, ParseDecimal(row.value(RowVolumeCol)).value,
+                                  piecesOf(row));
     for (const QStringList &row : rows)
         if (withoutVolume(row)) {
             ++totals.rowsWithoutVolume;
@@ -194,6 +197,11 @@ QString WithoutVolumeLine(const LotTotals &totals)
     return QStringLiteral("без объёма: %1, %2 шт.")
         .arg(counted(totals.rowsWithoutVolume, "строка", "строки", "строк"))
         .arg(totals.piecesWithoutVolume);
+}
+
+QString LotPiecesLine(const LotTotals &totals)
+{
+    return QStringLiteral("Всего %1 шт.").arg(totals.pieces);
 }
 
 QString GrandTotalLine(double grandTotal)
@@ -228,6 +236,7 @@ void SpeciesTotals::change(const QString &species, const RowVolume &volume, int 
     }
     Sums &sums = sums_[species];
     sums.rows += sign;
+    sums.pieces += sign * count;
     if (volume.units < 0)
         sums.irregular += sign;
     else
@@ -261,6 +270,8 @@ std::optional<LotTotals> SpeciesTotals::keptTotals(const QList<ItemRow> &rows) c
             totals.lines.append({name, QString()});
             lineUnits = 0;
         }
+        totals.lines.back().pieces += found->pieces;
+        totals.pieces += found->pieces;
         lineUnits += found->units;
         if (lineUnits > MaxExactLineUnits)
             return std::nullopt;

@@ -1,6 +1,7 @@
 #pragma once
 // The species totals: one line per species that occurs in the lot, in the order of the species
-// list, with the sum of its rows' volumes, and the grand total of all rows.
+// list, with the sum of its rows' volumes and of their pieces, and the grand total of all rows
+// with the lot's pieces.
 //
 // The rule they follow is the sum row by row: a line's running value is read back from its own
 // 4-decimal text before each addition, so a species total is rounded after every row, while the
@@ -22,19 +23,22 @@
 
 #include "common/itemrow.h"
 
-/// The two headings of the totals grid.
+/// The headings of the totals grid.
 inline const QStringList TotalsHeadings{QStringLiteral("Порода:"),
-                                        QStringLiteral("Общий объем, м.куб.")};
+                                        QStringLiteral("Общий объем, м.куб."),
+                                        QStringLiteral("Кол-во, шт.")};
 
 struct SpeciesTotalLine {
     QString species;
     QString volume; ///< 12 characters, 4 decimals
+    qint64 pieces = 0;
     bool operator==(const SpeciesTotalLine &) const = default;
 };
 
 struct LotTotals {
     QList<SpeciesTotalLine> lines;
     double grandTotal = 0;
+    qint64 pieces = 0;              ///< of all rows the lines count
     int rowsWithoutVolume = 0;      ///< rows whose volume is "нет", which count as zero
     qint64 piecesWithoutVolume = 0; ///< their pieces
     bool operator==(const LotTotals &) const = default;
@@ -76,6 +80,9 @@ LotTotals SumTotals(const QList<ItemRow> &rows, const QStringList &species, RowV
 /// "Итого по всем породам: <grand total in 10 characters, 4 decimals> м.куб."
 QString GrandTotalLine(double grandTotal);
 
+/// "Всего 1234 шт." — the lot's pieces, shown beside the grand total line.
+QString LotPiecesLine(const LotTotals &totals);
+
 /// "без объёма: 2 строки, 7 шт." — the rows the totals count as zero; empty when there are none.
 QString WithoutVolumeLine(const LotTotals &totals);
 
@@ -95,6 +102,7 @@ class SpeciesTotals {
         qint64 rows = 0;
         qint64 units = 0;     // the regular rows' volumes in ten-thousandths
         qint64 irregular = 0; // rows whose volume is not a plain 4-decimal text of a sane size
+        qint64 pieces = 0;
     };
     void change(const QString &species, const RowVolume &volume, int count, int sign);
     // The totals from the sums, or nothing when they cannot give the rule's texts; the grand

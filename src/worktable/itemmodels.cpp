@@ -66,7 +66,7 @@ int TotalLinesModel::rowCount(const QModelIndex &parent) const
 QString TotalLinesModel::text(int row, int col) const
 {
     const SpeciesTotalLine &line = totals_.lines[row];
-    return col == 0 ? line.species : line.volume;
+    return col == 0 ? line.species : col == 1 ? line.volume : QString::number(line.pieces);
 }
 
 TallyLogsModel::TallyLogsModel(const QList<TallyLog> &logs, QObject *parent)

@@ -66,6 +66,7 @@ struct WindowParts {
           itemGrid(WindowPart<StringGrid>(w, "SGrid")), pickList(WindowPart<PickList>(w, "WorkLB")),
           totalsGrid(WindowPart<StringGrid>(w, "SGridItogs")),
           grandTotalLabel(WindowPart<QLabel>(w, "ST1")),
+          lotPiecesLabel(WindowPart<QLabel>(w, "LotPiecesLabel")),
           tallyPanel(WindowPart<TallyPanel>(w, "TallyPanel")),
           statusMessage(WindowPart<MessageLabel>(w, "StatusMessage")),
           withoutVolumeLabel(WindowPart<QLabel>(w, "WithoutVolumeLabel")),
@@ -91,7 +92,7 @@ struct WindowParts {
     StringGrid *itemGrid;
     PickList *pickList;
     StringGrid *totalsGrid;
-    QLabel *grandTotalLabel;
+    QLabel *grandTotalLabel, *lotPiecesLabel;
     TallyPanel *tallyPanel;
     MessageLabel *statusMessage;
     QLabel *withoutVolumeLabel, *unprotectedLabel;
