@@ -8,9 +8,11 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "common/diameterclasses.h"
 #include "common/errors.h"
 #include "common/itemcolumns.h"
 #include "common/numtext.h"
+#include "common/textgrid.h"
 #include "tablefixture.h"
 #include "tables/lookup.h"
 #include "tables/tablerow.h"
@@ -39,6 +41,7 @@ QStringList linesOf(const LotTotals &totals)
 class TestLookup : public QObject {
     Q_OBJECT
   private slots:
+    void diameterClassesOfALot();
     void lookup_data();
     void lookup();
     void categoryNumberReplacesTheLength();
@@ -461,4 +464,46 @@ void TestLookup::grandTotalLongerThanItsField()
 }
 
 QTEST_GUILESS_MAIN(TestLookup)
+void TestLookup::diameterClassesOfALot()
+{
+    // Rows of three species (one not in the list, one twice in a class), a row of no pieces and
+    // one whose diameter is no number; logs of some of the pieces.
+    const MemoryGrid grid(ItemColumnHeadings, {{"Ель", "4.0", "24", "     3", "0.2", "0.6"},
+                                               {"Сосна", "4.0", "20", "     2", "0.2", "0.4"},
+                                               {"Сосна", "6.0", "24", "     4", "0.3", "1.2"},
+                                               {"Граб", "4.0", "18", "     1", "нет", "нет"},
+                                               {"Сосна", "4.0", "24", "     1", "0.2", "0.2"},
+                                               {"Ель", "4.0", "20", "      ", "", ""},
+                                               {"Ель", "4.0", "x", "     5", "", ""}});
+    const auto log = [](const char *species, const char *diameter, int hundredths, int pieces) {
+        TallyLog log;
+        log.species = RowText(QString::fromUtf8(species));
+        log.length = RowText(QStringLiteral("4.0"));
+        log.diameter = RowText(QString::fromUtf8(diameter));
+        log.hundredths = hundredths;
+        log.pieces = pieces;
+        return log;
+    };
+    // Every Ель measured; two of the seven Сосна; no Граб.
+    const QList<TallyLog> logs{log("Ель", "24", 2310, 2), log("Ель", "24", 2490, 1),
+                               log("Сосна", "20", 1950, 2)};
+    const DiameterClasses sheet = DiameterClassesOf(grid, logs, {"Сосна", "Ель", "Берёза"});
+    QCOMPARE(sheet.species, (QStringList{"Сосна", "Ель", "Граб"}));
+    QCOMPARE(sheet.classes, (QList<int>{18, 20, 24}));
+    QCOMPARE(sheet.counts, (QList<QList<qint64>>{{0, 0, 1}, {2, 0, 0}, {5, 3, 0}}));
+    QCOMPARE(sheet.classTotals, (QList<qint64>{1, 2, 8}));
+    QCOMPARE(sheet.speciesTotals, (QList<qint64>{7, 3, 1}));
+    QCOMPARE(sheet.total, 11);
+    // Сосна: 19.5 × 2 measured and 24 × 5 at the class → 22.71; Ель: (23.1 × 2 + 24.9) / 3.
+    QCOMPARE(MeanDiameterText(sheet.means[0]), "22.7");
+    QCOMPARE(sheet.means[0].basis(), "по замерам (2 шт.) и ступеням (5 шт.)");
+    QCOMPARE(MeanDiameterText(sheet.means[1]), "23.7");
+    QCOMPARE(sheet.means[1].basis(), "по замерам");
+    QCOMPARE(MeanDiameterText(sheet.means[2]), "18.0");
+    QCOMPARE(sheet.means[2].basis(), "по ступеням");
+    QCOMPARE(MeanDiameterText(sheet.lotMean), "22.6"); // (39 + 120 + 71.1 + 18) / 11
+    QCOMPARE(sheet.lotMean.basis(), "по замерам (5 шт.) и ступеням (6 шт.)");
+    QVERIFY(DiameterClassesOf(MemoryGrid(ItemColumnHeadings, {}), {}, {}).isEmpty());
+}
+
 #include "tst_lookup.moc"

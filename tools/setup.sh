@@ -4,7 +4,7 @@
 set -euo pipefail
 
 purpose=${1:-run}
-packages=(build-essential cmake qt6-base-dev qt6-translations-l10n fonts-dejavu-core
+packages=(build-essential cmake qt6-base-dev qt6-charts-dev qt6-translations-l10n fonts-dejavu-core
           fonts-liberation2 libreoffice-calc libreoffice-dev)
 if [ "$purpose" = test ]; then
     # The fuzz targets are built with clang and its libFuzzer runtime; the package is built with

@@ -20,7 +20,7 @@ JournalDialog::JournalDialog(TallyLogsModel *model, QWidget *parent)
     setObjectName(QStringLiteral("JournalDialog"));
     setWindowTitle(QStringLiteral("Журнал пересчёта"));
     setModal(false);
-    resize(560, 420);
+    resize(600, 420);
 
     logGrid = new QTableView(this);
     logGrid->setObjectName(QStringLiteral("JournalGrid"));
@@ -33,7 +33,7 @@ JournalDialog::JournalDialog(TallyLogsModel *model, QWidget *parent)
     logGrid->verticalHeader()->setDefaultSectionSize(20);
     logGrid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     logGrid->horizontalHeader()->setStretchLastSection(true);
-    const int widths[] = {140, 110, 110, 110};
+    const int widths[] = {150, 110, 80, 110};
     for (int c = 0; c < 4; ++c)
         logGrid->setColumnWidth(c, widths[c]);
     logGrid->installEventFilter(this);
