@@ -84,6 +84,10 @@ class FailingSort final : public Worksheet {
     }
     int columnCount(const CellBlock &b) override { return s->columnCount(b); }
     int rowCount(const CellBlock &b) override { return s->rowCount(b); }
+    void addColumnChart(const CellBlock &d, const CellBlock &p, const QString &t) override
+    {
+        s->addColumnChart(d, p, t);
+    }
 
   private:
     std::unique_ptr<Worksheet> s;
@@ -184,6 +188,10 @@ ReportReader &TestReport::exportGrid(const TextGrid &grid, bool failSort, bool f
             if (failSort_)
                 return std::make_unique<FailingSort>(opened_->worksheet(index));
             return opened_->worksheet(index);
+        }
+        std::unique_ptr<Worksheet> addWorksheet(const QString &name) override
+        {
+            return opened_->addWorksheet(name);
         }
         void markFinished() override { opened_->markFinished(); }
         void store(const QString &path) override { opened_->store(path); }

@@ -242,6 +242,8 @@ int RunReportCommand(const CommandLine &line)
     ReportSettings settings;
     settings.basisLine = BasisLine(material, ReadTableBasis(folder));
     settings.details = table.details();
+    settings.logs = table.logs();
+    settings.speciesOrder = table.species().items;
     settings.outputPath = output;
     // With a display the report is made in the user's office, which goes on. Without one the
     // command has an office of its own (its own pipe and profile), ended with it: several

@@ -739,6 +739,8 @@ ReportSettings MainWindow::reportSettings(const QString &outputPath) const
     if (table_->material())
         settings.basisLine = BasisLine(*table_->material(), ReadTableBasis(table_->folder()));
     settings.details = table_->details();
+    settings.logs = table_->logs();
+    settings.speciesOrder = table_->species().items;
     settings.outputPath = outputPath;
     return settings;
 }

@@ -93,6 +93,13 @@ class Worksheet {
     /// Inserts an empty sheet row there; that row and all below move down.
     virtual void insertRow(int row) = 0;
     virtual void setValue(int row, int col, const CellValue &value) = 0;
+    /// The values of the block, rows × columns; an empty text leaves an empty cell.
+    virtual void setValues(const CellBlock &block, const QList<QList<CellValue>> &values)
+    {
+        for (int r = 0; r < block.rows; ++r)
+            for (int c = 0; c < block.cols; ++c)
+                setValue(block.row + r, block.col + c, values.value(r).value(c));
+    }
     virtual CellValue value(int row, int col) = 0;
     /// The values of the block, rows × columns.
     virtual QList<QList<CellValue>> values(const CellBlock &block)
@@ -114,6 +121,9 @@ class Worksheet {
     /// Lets the office choose the height of the block's rows again, to fit what they hold; an
     /// office that cannot leaves them as they are.
     virtual void setOptimalRowHeight(const CellBlock &) {}
+    /// Lets the office choose the width of the block's columns to fit what they hold now; an
+    /// office that cannot leaves them as they are.
+    virtual void setOptimalColumnWidth(const CellBlock &) {}
     /// One property of one border of the block (Xl::EdgeLeft … Xl::InsideHorizontal).
     virtual void setBorder(const CellBlock &block, int borderIndex, BorderProperty property,
                            int value) = 0;
@@ -127,6 +137,11 @@ class Worksheet {
         Q_UNUSED(pageStarts);
         Q_UNUSED(lastRow);
     }
+    /// A column chart that the office draws of the block (its first row the names of the
+    /// series, its first column the categories, a series per column), over the cells of
+    /// `place`, with the title.
+    virtual void addColumnChart(const CellBlock &data, const CellBlock &place,
+                                const QString &title) = 0;
 };
 
 /// One line of a cell border, as the three border properties leave it; unset parts are
@@ -164,7 +179,7 @@ class BlockSheet : public Worksheet {
   public:
     virtual void insertRows(int row, int count) = 0;
     /// The values of the block, rows × columns; an empty text leaves an empty cell.
-    virtual void setValues(const CellBlock &block, const QList<QList<CellValue>> &values) = 0;
+    void setValues(const CellBlock &block, const QList<QList<CellValue>> &values) override = 0;
     QList<QList<CellValue>> values(const CellBlock &block) override = 0;
     using Worksheet::setFormat;
     /// One format property on all the blocks at once.
@@ -179,6 +194,8 @@ class Workbook {
     virtual ~Workbook() = default;
     /// The worksheet at the 1-based index.
     virtual std::unique_ptr<Worksheet> worksheet(int index) = 0;
+    /// A new, empty worksheet of the name after the last one, printed as the first one is.
+    virtual std::unique_ptr<Worksheet> addWorksheet(const QString &name) = 0;
     /// Says that the report in it is complete: until then the workbook's window is titled as
     /// an unfinished report (UnfinishedReportSuffix), which is what an export stopped half-way
     /// leaves behind.

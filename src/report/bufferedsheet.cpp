@@ -385,6 +385,28 @@ void BufferedWorksheet::fitPrintedPages(const QList<int> &pageStarts, int lastRo
     m->office->fitPrintedPages(pageStarts, lastRow);
 }
 
+void BufferedWorksheet::setValues(const CellBlock &block, const QList<QList<CellValue>> &values)
+{
+    if (m->covers(block)) {
+        Worksheet::setValues(block, values);
+        return;
+    }
+    m->passOn(block, [&] { m->office->setValues(block, values); });
+}
+
+void BufferedWorksheet::setOptimalColumnWidth(const CellBlock &block)
+{
+    m->flush();
+    m->office->setOptimalColumnWidth(block);
+}
+
+void BufferedWorksheet::addColumnChart(const CellBlock &data, const CellBlock &place,
+                                       const QString &title)
+{
+    m->flush();
+    m->office->addColumnChart(data, place, title);
+}
+
 void BufferedWorksheet::setOptimalRowHeight(const CellBlock &block)
 {
     m->passOn(block, [&] { m->office->setOptimalRowHeight(block); });
@@ -463,12 +485,19 @@ class BufferedWorkbook final : public Workbook {
     }
     std::unique_ptr<Worksheet> worksheet(int index) override
     {
-        std::unique_ptr<Worksheet> sheet = workbook_->worksheet(index);
+        return buffered(workbook_->worksheet(index));
+    }
+    static std::unique_ptr<Worksheet> buffered(std::unique_ptr<Worksheet> sheet)
+    {
         if (auto *blocks = dynamic_cast<BlockSheet *>(sheet.get())) {
             sheet.release();
             return std::make_unique<BufferedWorksheet>(std::unique_ptr<BlockSheet>(blocks));
         }
         return sheet;
+    }
+    std::unique_ptr<Worksheet> addWorksheet(const QString &name) override
+    {
+        return buffered(workbook_->addWorksheet(name));
     }
     void markFinished() override { workbook_->markFinished(); }
     void store(const QString &path) override { workbook_->store(path); }

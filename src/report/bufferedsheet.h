@@ -36,6 +36,10 @@ class BufferedWorksheet final : public Worksheet {
     int columnCount(const CellBlock &block) override;
     int rowCount(const CellBlock &block) override;
     void fitPrintedPages(const QList<int> &pageStarts, int lastRow) override;
+    void setValues(const CellBlock &block, const QList<QList<CellValue>> &values) override;
+    void setOptimalColumnWidth(const CellBlock &block) override;
+    void addColumnChart(const CellBlock &data, const CellBlock &place,
+                        const QString &title) override;
 
   private:
     struct Model;

@@ -23,6 +23,7 @@
 #include "reportpasses.h"
 #include "tables/tablefolder.h"
 #include "tables/totals.h"
+#include "tallysheet.h"
 
 namespace {
 
@@ -266,6 +267,15 @@ ExportOutcome RunExport(const TextGrid &grid, const ApplicationFactory &createAp
             writeHead(*sheet, settings);
             buildReport(*sheet, grid);
             sheet->flush();
+            // The second sheet: the pieces by diameter class, with their chart.
+            const DiameterClasses classes =
+                DiameterClassesOf(grid, settings.logs, settings.speciesOrder);
+            if (!classes.isEmpty()) {
+                stage(QStringLiteral("Лист «%1»…").arg(TallySheetName()));
+                const std::unique_ptr<Worksheet> tally = workbook->addWorksheet(TallySheetName());
+                WriteTallySheet(*tally, classes);
+                tally->flush();
+            }
             workbook->markFinished();
         } catch (...) {
             // What was done before the error stays in the sheet, also what is still buffered.

@@ -9,6 +9,7 @@
 #include <QString>
 
 #include "automation.h"
+#include "common/tallylog.h"
 #include "lots/lotdetails.h"
 
 class MessageBoxes;
@@ -49,6 +50,11 @@ struct ReportSettings {
     /// Written into the cell after each field's label in the template's head; a field left
     /// empty leaves the template's cell as it is.
     LotDetails details;
+    /// The logs the tally counted into the rows: the tally sheet's mean diameters are made from
+    /// their measured diameters.
+    QList<TallyLog> logs;
+    /// The order of the species in the tally sheet (the species list); others follow.
+    QStringList speciesOrder;
     /// Empty: the report is left open in the office, unsaved. Else the file it is written into
     /// (its type by its ending: ReportFileFilter) with no window of the office shown; the file
     /// appears whole or not at all, and the workbook is closed afterwards.

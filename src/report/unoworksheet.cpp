@@ -13,11 +13,16 @@
 #include <QUrl>
 
 #include <com/sun/star/awt/FontWeight.hpp>
+#include <com/sun/star/awt/Point.hpp>
+#include <com/sun/star/awt/Rectangle.hpp>
+#include <com/sun/star/awt/Size.hpp>
 #include <com/sun/star/beans/PropertyValue.hpp>
 #include <com/sun/star/beans/XPropertySet.hpp>
+#include <com/sun/star/chart/XChartDocument.hpp>
 #include <com/sun/star/container/XIndexAccess.hpp>
 #include <com/sun/star/container/XNameAccess.hpp>
 #include <com/sun/star/container/XNamed.hpp>
+#include <com/sun/star/document/XEmbeddedObjectSupplier.hpp>
 #include <com/sun/star/frame/XModel.hpp>
 #include <com/sun/star/frame/XStorable.hpp>
 #include <com/sun/star/frame/XTitle.hpp>
@@ -30,18 +35,22 @@
 #include <com/sun/star/sheet/XSheetCellRangeContainer.hpp>
 #include <com/sun/star/sheet/XSheetPageBreak.hpp>
 #include <com/sun/star/sheet/XSpreadsheet.hpp>
+#include <com/sun/star/sheet/XSpreadsheets.hpp>
 #include <com/sun/star/sheet/XUsedAreaCursor.hpp>
 #include <com/sun/star/style/XStyleFamiliesSupplier.hpp>
 #include <com/sun/star/table/BorderLine2.hpp>
 #include <com/sun/star/table/BorderLineStyle.hpp>
 #include <com/sun/star/table/CellContentType.hpp>
 #include <com/sun/star/table/CellHoriJustify.hpp>
+#include <com/sun/star/table/CellRangeAddress.hpp>
 #include <com/sun/star/table/CellVertJustify2.hpp>
 #include <com/sun/star/table/TableBorder2.hpp>
 #include <com/sun/star/table/TableOrientation.hpp>
 #include <com/sun/star/table/TableSortField.hpp>
 #include <com/sun/star/table/XCellRange.hpp>
 #include <com/sun/star/table/XColumnRowRange.hpp>
+#include <com/sun/star/table/XTableCharts.hpp>
+#include <com/sun/star/table/XTableChartsSupplier.hpp>
 #include <com/sun/star/table/XTableRows.hpp>
 #include <com/sun/star/task/XInteractionAbort.hpp>
 #include <com/sun/star/task/XInteractionHandler.hpp>
@@ -511,6 +520,43 @@ class UnoWorksheet final : public BlockSheet {
     {
         return Present(query<table::XColumnRowRange>(sheet_)->getRows());
     }
+    void setOptimalColumnWidth(const CellBlock &block) override
+    {
+        sheetCall([&] {
+            query<beans::XPropertySet>(
+                Present(query<table::XColumnRowRange>(range(block))->getColumns()))
+                ->setPropertyValue("OptimalWidth", uno::Any(true));
+        });
+    }
+    void addColumnChart(const CellBlock &data, const CellBlock &place,
+                        const QString &title) override
+    {
+        sheetCall([&] {
+            const table::CellRangeAddress address =
+                query<sheet::XCellRangeAddressable>(range(data))->getRangeAddress();
+            uno::Reference<beans::XPropertySet> cells = query<beans::XPropertySet>(range(place));
+            awt::Point at;
+            awt::Size size;
+            cells->getPropertyValue("Position") >>= at;
+            cells->getPropertyValue("Size") >>= size;
+            uno::Reference<table::XTableCharts> charts =
+                Present(query<table::XTableChartsSupplier>(sheet_)->getCharts());
+            const OUString name =
+                "Диаграмма " + OUString::number(charts->getElementNames().getLength() + 1);
+            // A new chart of a block is a column chart, a series per column of the block.
+            charts->addNewByName(name, awt::Rectangle(at.X, at.Y, size.Width, size.Height),
+                                 uno::Sequence<table::CellRangeAddress>(&address, 1), true, true);
+            uno::Reference<document::XEmbeddedObjectSupplier> embedded(charts->getByName(name),
+                                                                       uno::UNO_QUERY_THROW);
+            uno::Reference<chart::XChartDocument> chart(embedded->getEmbeddedObject(),
+                                                        uno::UNO_QUERY_THROW);
+            query<beans::XPropertySet>(chart)->setPropertyValue("HasMainTitle", uno::Any(true));
+            query<beans::XPropertySet>(chart)->setPropertyValue("HasLegend", uno::Any(true));
+            query<beans::XPropertySet>(Present(chart->getTitle()))
+                ->setPropertyValue("String", uno::Any(ToOUString(title)));
+        });
+    }
+
     uno::Reference<table::XCellRange> range(const CellBlock &b)
     {
         return Present(sheet_->getCellRangeByPosition(b.col - 1, b.row - 1, b.col + b.cols - 2,
@@ -582,6 +628,25 @@ class UnoWorkbook final : public Workbook {
             return std::make_unique<UnoWorksheet>(
                 document_, uno::Reference<sheet::XSpreadsheet>(sheets->getByIndex(index - 1),
                                                                uno::UNO_QUERY_THROW));
+        });
+    }
+    std::unique_ptr<Worksheet> addWorksheet(const QString &name) override
+    {
+        return bookCall([&] {
+            uno::Reference<sheet::XSpreadsheets> sheets = Present(document_->getSheets());
+            const sal_Int16 count =
+                static_cast<sal_Int16>(query<container::XIndexAccess>(sheets)->getCount());
+            sheets->insertNewByName(ToOUString(name), count);
+            uno::Reference<sheet::XSpreadsheet> added(sheets->getByName(ToOUString(name)),
+                                                      uno::UNO_QUERY_THROW);
+            // Printed as the first sheet: its page, its head and foot with the page numbers.
+            OUString pageStyle;
+            query<beans::XPropertySet>(
+                uno::Reference<sheet::XSpreadsheet>(
+                    query<container::XIndexAccess>(sheets)->getByIndex(0), uno::UNO_QUERY_THROW))
+                ->getPropertyValue("PageStyle") >>= pageStyle;
+            query<beans::XPropertySet>(added)->setPropertyValue("PageStyle", uno::Any(pageStyle));
+            return std::make_unique<UnoWorksheet>(document_, added);
         });
     }
     void store(const QString &path) override
