@@ -105,6 +105,7 @@ class TestReport : public QObject {
     void oneItem();
     void groupsOfSpeciesAndLengths();
     void rowsWithoutAVolumeUnderTheTotal();
+    void tallySheetWithItsChart();
     void headOfTheReport();
     void reportIntoAFile_data();
     void reportIntoAFile();
@@ -284,6 +285,63 @@ void TestReport::oneItem()
     QCOMPARE(species.bottom, Thin); // the frame closes under the table
 }
 
+void TestReport::tallySheetWithItsChart()
+{
+    // Rows of two species in three classes, the species in the list's order (Ель first), two
+    // logs measured: the second sheet counts the pieces by class, and the office draws them.
+    ReportSettings settings;
+    settings.speciesOrder = {"Ель", "Сосна"};
+    TallyLog log;
+    log.species = RowText(QStringLiteral("Ель"));
+    log.length = RowText(QStringLiteral("6.5"));
+    log.diameter = RowText(QStringLiteral("20"));
+    log.hundredths = 2090;
+    log.pieces = 2;
+    settings.logs = {log};
+    ReportReader &r =
+        exportGrid(ReportGrid({{"Сосна", "4.0", "24", "     5", "0.21", "      1.0500"},
+                               {"Ель", "6.5", "20", "     2", "0.2", "      0.4000"},
+                               {"Сосна", "6.5", "16", "     1", "0.1", "      0.1000"},
+                               {"Сосна", "4.0", "20", "     4", "0.1", "      0.4000"}}),
+                   false, true, QString(), settings);
+    QCOMPARE(r.sheetNames(), (QStringList{"Отчет", "Пересчёт"}));
+    r.useSheet(2);
+    const auto row = [&](int at) {
+        QList<CellValue> cells;
+        for (int c = 1; c <= 4; ++c)
+            cells.append(r.value(at, c));
+        return cells;
+    };
+    const CellValue none = CellValue::empty();
+    QCOMPARE(r.value(1, 1), text("ПЕРЕСЧЁТ ПО СТУПЕНЯМ ТОЛЩИНЫ, ШТ."));
+    QCOMPARE(row(3),
+             (QList<CellValue>{text("Диаметр, см"), text("Ель"), text("Сосна"), text("Всего")}));
+    QCOMPARE(row(4), (QList<CellValue>{num(16), none, num(1), num(1)}));
+    QCOMPARE(row(5), (QList<CellValue>{num(20), num(2), num(4), num(6)}));
+    QCOMPARE(row(6), (QList<CellValue>{num(24), none, num(5), num(5)}));
+    QCOMPARE(row(7), (QList<CellValue>{text("Всего"), num(2), num(10), num(12)}));
+    QCOMPARE(row(8)[0], text("Средний диаметр, см"));
+    for (const auto &[col, mean] : {std::pair{2, 20.9}, {3, 21.6}, {4, 21.5}})
+        QVERIFY2(std::abs(r.value(8, col).number - mean) < 1e-9,
+                 qPrintable(QString::number(r.value(8, col).number, 'g', 17)));
+    QCOMPARE(r.value(10, 1), text("Ель: средний диаметр 20.9 см по замерам"));
+    QCOMPARE(r.value(11, 1), text("Сосна: средний диаметр 21.6 см по ступеням"));
+    QCOMPARE(r.value(12, 1),
+             text("Партия: средний диаметр 21.5 см по замерам (2 шт.) и ступеням (10 шт.)"));
+    QCOMPARE(r.look(3, 2).backColor, Green);
+    QVERIFY(r.look(7, 4).bold);
+    QCOMPARE(r.look(6, 4).bottom, Thin);
+
+    const QList<ReportReader::Chart> charts = r.charts();
+    QCOMPARE(charts.size(), 1);
+    QCOMPARE(charts[0].title, QStringLiteral("Количество брёвен по ступеням толщины, шт."));
+    QCOMPARE(charts[0].series, (QStringList{"Ель", "Сосна"}));
+    QCOMPARE(charts[0].categories, (QStringList{"16", "20", "24"}));
+    QCOMPARE(charts[0].values.size(), 3);
+    QCOMPARE(charts[0].values[1], (QList<double>{2, 4}));
+    QCOMPARE(charts[0].values[2][1], 5.0);
+}
+
 void TestReport::rowsWithoutAVolumeUnderTheTotal()
 {
     ReportReader &r =
@@ -356,6 +414,13 @@ void TestReport::headOfTheReport()
 ExportOutcome TestReport::exportIntoFile(const QString &path, const QString &templatePath)
 {
     ReportSettings settings = headedSettings();
+    TallyLog measured;
+    measured.species = RowText(QStringLiteral("Сосна"));
+    measured.length = RowText(QStringLiteral("4.0"));
+    measured.diameter = RowText(QStringLiteral("24"));
+    measured.hundredths = 2340;
+    measured.pieces = 5;
+    settings.logs = {measured};
     settings.outputPath = path;
     return RunExport(
         ReportGrid({{"Сосна", "4.0", "24", "     5", "0.21", "      1.0500"},
@@ -388,16 +453,16 @@ void TestReport::reportIntoAFile()
     QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{name});
     QCOMPARE(ReportReader::documentTitles(*office).size(), documents);
 
-    const QStringList expected{LongBasis,
-                               "Организация: ООО «Северный лес»",
-                               "Дата обмера: «1» марта 2026 г.",
-                               "Сосна 4 24 5 0.21 1.05",
-                               "Итого длина 6.5",
-                               "ВСЕГО ЕЛЬ",
-                               "ВСЕГО СОСНА",
-                               "Всего лесопродукции 1.47 куб.м. 10",
-                               "без объёма: 1 строка, 3 шт.",
-                               "Ель 6.5 90 3"};
+    const QStringList expected{
+        LongBasis, "Организация: ООО «Северный лес»", "Дата обмера: «1» марта 2026 г.",
+        "Сосна 4 24 5 0.21 1.05", "Итого длина 6.5", "ВСЕГО ЕЛЬ", "ВСЕГО СОСНА",
+        "Всего лесопродукции 1.47 куб.м. 10", "без объёма: 1 строка, 3 шт.", "Ель 6.5 90 3",
+        // The tally sheet.
+        "ПЕРЕСЧЁТ ПО СТУПЕНЯМ ТОЛЩИНЫ, ШТ.", "Диаметр, см Сосна Ель Всего", "24 5 2 7", "90 3 3",
+        "Всего 5 5 10", "Средний диаметр, см 23.4 63.6 43.5",
+        "Сосна: средний диаметр 23.4 см по замерам", "Ель: средний диаметр 63.6 см по ступеням",
+        "Партия: средний диаметр 43.5 см по замерам (5 шт.) и ступеням "
+        "(5 шт.)"};
     QString shown;
     if (name.endsWith(QStringLiteral(".pdf"))) {
         QProcess pdftotext;
@@ -409,18 +474,32 @@ void TestReport::reportIntoAFile()
         // The workbook as the office reads the file back: its cells, row by row.
         ReportReader written(*office, path);
         QStringList lines;
-        for (int row = 1; row <= written.lastUsedRow(); ++row) {
-            QStringList cells;
-            for (int col = 1; col <= 6; ++col)
-                cells.append(CellText(written.value(row, col)));
-            lines.append(cells.join(u' '));
+        QCOMPARE(written.sheetNames(), (QStringList{"Отчет", "Пересчёт"}));
+        for (int sheet : {1, 2}) {
+            written.useSheet(sheet);
+            for (int row = 1; row <= written.lastUsedRow(); ++row) {
+                QStringList cells;
+                for (int col = 1; col <= 6; ++col)
+                    if (const QString cell = CellText(written.value(row, col)); !cell.isEmpty())
+                        cells.append(cell);
+                lines.append(cells.join(u' '));
+            }
         }
+        // The chart is the office's own, kept in the file.
+        const QList<ReportReader::Chart> charts = written.charts();
+        QCOMPARE(charts.size(), 1);
+        QCOMPARE(charts[0].title, QStringLiteral("Количество брёвен по ступеням толщины, шт."));
+        QCOMPARE(charts[0].series, (QStringList{"Сосна", "Ель"}));
         written.close();
         shown = oneLine(lines.join(u' '));
     }
     for (const QString &line : expected)
         QVERIFY2(shown.contains(oneLine(line)),
                  qPrintable(line + QStringLiteral(" — in: ") + shown));
+    // The chart's title and legend are drawn into the PDF as text.
+    if (name.endsWith(QStringLiteral(".pdf")))
+        QVERIFY2(shown.contains(QStringLiteral("Количество брёвен по ступеням толщины, шт.")),
+                 qPrintable(shown));
 }
 
 void TestReport::reportFileWholeOrNotAtAll_data()
@@ -566,6 +645,12 @@ void TestReport::printedPagesBeginWithTheHeadings()
     QStringList pages = QString::fromUtf8(pdftotext.readAllStandardOutput()).split(u'\f');
     while (!pages.isEmpty() && pages.back().trimmed().isEmpty())
         pages.removeLast();
+    // The last page is the tally sheet's, numbered on with the report's.
+    QVERIFY(!pages.isEmpty() && pages.back().contains(QStringLiteral("ПЕРЕСЧЁТ ПО СТУПЕНЯМ")));
+    const qsizetype allPages = pages.size();
+    QVERIFY2(pages.back().contains(QStringLiteral("Страница %1 из %1").arg(allPages)),
+             qPrintable(pages.back()));
+    pages.removeLast();
     QVERIFY2(pages.size() >= 4, qPrintable(QString::number(pages.size())));
     const auto headings = [](const QString &line) {
         return line.simplified().startsWith(QStringLiteral("Порода Длина, м."));
@@ -580,9 +665,8 @@ void TestReport::printedPagesBeginWithTheHeadings()
             QVERIFY2(headings(lines.front()),
                      qPrintable(
                          QStringLiteral("page %1 begins with: %2").arg(p + 1).arg(lines.front())));
-        QVERIFY2(
-            pages[p].contains(QStringLiteral("Страница %1 из %2").arg(p + 1).arg(pages.size())),
-            qPrintable(pages[p]));
+        QVERIFY2(pages[p].contains(QStringLiteral("Страница %1 из %2").arg(p + 1).arg(allPages)),
+                 qPrintable(pages[p]));
     }
     QVERIFY(pages.back().contains(QStringLiteral("Всего лесопродукции")));
     QVERIFY(pages.back().contains(QStringLiteral("Принял:")));

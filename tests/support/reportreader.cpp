@@ -5,11 +5,14 @@
 #include <com/sun/star/awt/FontWeight.hpp>
 #include <com/sun/star/beans/PropertyValue.hpp>
 #include <com/sun/star/beans/XPropertySet.hpp>
+#include <com/sun/star/chart/XChartDataArray.hpp>
+#include <com/sun/star/chart/XChartDocument.hpp>
 #include <com/sun/star/container/XEnumeration.hpp>
 #include <com/sun/star/container/XEnumerationAccess.hpp>
 #include <com/sun/star/container/XIndexAccess.hpp>
 #include <com/sun/star/container/XNameAccess.hpp>
 #include <com/sun/star/container/XNamed.hpp>
+#include <com/sun/star/document/XEmbeddedObjectSupplier.hpp>
 #include <com/sun/star/frame/XModel.hpp>
 #include <com/sun/star/frame/XStorable.hpp>
 #include <com/sun/star/frame/XTitle.hpp>
@@ -23,6 +26,8 @@
 #include <com/sun/star/table/CellVertJustify2.hpp>
 #include <com/sun/star/table/TableBorder2.hpp>
 #include <com/sun/star/table/XColumnRowRange.hpp>
+#include <com/sun/star/table/XTableCharts.hpp>
+#include <com/sun/star/table/XTableChartsSupplier.hpp>
 #include <com/sun/star/util/XCloseable.hpp>
 #include <com/sun/star/util/XModifiable.hpp>
 
@@ -62,6 +67,58 @@ ReportReader::ReportReader(SpreadsheetApplication &office, const QString &path) 
 }
 
 ReportReader::~ReportReader() = default;
+
+QStringList ReportReader::sheetNames() const
+{
+    return UnoCall([&] {
+        QStringList names;
+        for (const rtl::OUString &name : d->document->getSheets()->getElementNames())
+            names.append(FromOUString(name));
+        return names;
+    });
+}
+
+void ReportReader::useSheet(int index)
+{
+    UnoCall([&] {
+        uno::Reference<container::XIndexAccess> sheets(d->document->getSheets(),
+                                                       uno::UNO_QUERY_THROW);
+        d->sheet.set(sheets->getByIndex(index - 1), uno::UNO_QUERY_THROW);
+    });
+}
+
+QList<ReportReader::Chart> ReportReader::charts() const
+{
+    return UnoCall([&] {
+        QList<Chart> found;
+        uno::Reference<table::XTableCharts> charts =
+            uno::Reference<table::XTableChartsSupplier>(d->sheet, uno::UNO_QUERY_THROW)
+                ->getCharts();
+        for (const rtl::OUString &name : charts->getElementNames()) {
+            uno::Reference<document::XEmbeddedObjectSupplier> embedded(charts->getByName(name),
+                                                                       uno::UNO_QUERY_THROW);
+            uno::Reference<chart::XChartDocument> document(embedded->getEmbeddedObject(),
+                                                           uno::UNO_QUERY_THROW);
+            Chart chart;
+            rtl::OUString title;
+            uno::Reference<beans::XPropertySet>(document->getTitle(), uno::UNO_QUERY_THROW)
+                ->getPropertyValue("String") >>= title;
+            chart.title = FromOUString(title);
+            uno::Reference<chart::XChartDataArray> data(document->getData(), uno::UNO_QUERY_THROW);
+            for (const rtl::OUString &series : data->getColumnDescriptions())
+                chart.series.append(FromOUString(series));
+            for (const rtl::OUString &category : data->getRowDescriptions())
+                chart.categories.append(FromOUString(category));
+            for (const uno::Sequence<double> &row : data->getData()) {
+                chart.values.append(QList<double>());
+                for (double value : row)
+                    chart.values.back().append(value);
+            }
+            found.append(chart);
+        }
+        return found;
+    });
+}
 
 QString ReportReader::sheetName() const
 {

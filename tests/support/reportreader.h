@@ -9,6 +9,8 @@
 
 #include "report/automation.h"
 
+#include <QList>
+
 /// How a cell looks.
 struct CellLook {
     bool bold = false;
@@ -28,6 +30,10 @@ class ReportReader {
     ReportReader(SpreadsheetApplication &office, const QString &path);
     ~ReportReader();
 
+    /// The sheets of the workbook, by name.
+    QStringList sheetNames() const;
+    /// Reads the sheet at the 1-based index from now on (the first one at the start).
+    void useSheet(int index);
     QString sheetName() const;
     CellValue value(int row, int col) const;
     CellLook look(int row, int col) const;
@@ -40,6 +46,15 @@ class ReportReader {
     bool pageBreakBefore(int row) const;
     /// The printed size of the sheet, in per cent.
     int pageScale() const;
+    /// A chart of the sheet as the office holds it: its title, its series' names, its
+    /// categories and its values (a row per category, a column per series).
+    struct Chart {
+        QString title;
+        QStringList series;
+        QStringList categories;
+        QList<QList<double>> values;
+    };
+    QList<Chart> charts() const;
     /// Whether the document has unsaved changes and no file of its own.
     bool modifiedAndUntitled() const;
     /// Whether repainting of the document is still switched off.
