@@ -4,6 +4,10 @@
 
 #include <QAccessible>
 #include <QAction>
+#include <QBarSeries>
+#include <QBarSet>
+#include <QChart>
+#include <QChartView>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -85,6 +89,7 @@ class TestGridWindow : public QObject {
     void unsavedLotAskedAboutBeforeANewTable();
     void tallyThroughThePanelKeys();
     void journalOfTheTally();
+    void distributionFollowsTheLot();
     void typingWithPausesEndsOnWhatIsShown();
     void panelListsChooseByTypedValue();
     void undoKeysInThePanelAreTheLots();
@@ -941,6 +946,67 @@ void TestGridWindow::journalOfTheTally()
     QCOMPARE(logs->rowCount(), 3);
     QCOMPARE(shown(2), QStringLiteral("Сосна|4.0|24.3 → 24|1"));
     journal->close();
+}
+
+void TestGridWindow::distributionFollowsTheLot()
+{
+    // Logs of two species, one row counted by hand: the table, the means and the chart of the
+    // pieces by class, as the report's tally sheet has them; the window follows the lot.
+    Parts(*form_).roundwoodAction->trigger();
+    Parts(*form_).itemGrid->setFocus();
+    QTest::keyClick(Parts(*form_).itemGrid, Qt::Key_T, Qt::ControlModifier);
+    TallyPanel *panel = Parts(*form_).tallyPanel;
+    const auto enter = [&](int species, const QString &text) {
+        panel->speciesBox->setCurrentIndex(species);
+        QTest::keyClicks(panel->diameterEdit, text);
+        QTest::keyClick(panel->diameterEdit, Qt::Key_Return);
+    };
+    enter(0, "24.3");
+    enter(0, "19,5*2");
+    enter(1, "23.1");
+    QCOMPARE(Parts(*form_).distributionAction->text(),
+             QStringLiteral("&Распределение по диаметрам…"));
+    Parts(*form_).distributionAction->trigger();
+    DistributionDialog *dialog = Parts(*form_).distributionDialog;
+    QVERIFY(dialog->isVisible());
+    const auto table = [&] {
+        QStringList rows;
+        QAbstractItemModel *model = dialog->classGrid->model();
+        QStringList headings;
+        for (int c = 0; c < model->columnCount(); ++c)
+            headings.append(model->headerData(c, Qt::Horizontal).toString());
+        rows.append(headings.join(u'|'));
+        for (int r = 0; r < model->rowCount(); ++r) {
+            QStringList cells;
+            for (int c = 0; c < model->columnCount(); ++c)
+                cells.append(model->index(r, c).data(Qt::DisplayRole).toString());
+            rows.append(cells.join(u'|'));
+        }
+        return rows;
+    };
+    QCOMPARE(table(), (QStringList{"Диаметр, см|Сосна|Ель|Всего", "20|2||2", "24|1|1|2",
+                                   "Всего|3|1|4", "Средний диаметр, см|21.1|23.1|21.6"}));
+    QCOMPARE(dialog->meansLabel->text(),
+             QStringLiteral("Сосна: средний диаметр 21.1 см по замерам\n"
+                            "Ель: средний диаметр 23.1 см по замерам\n"
+                            "Партия: средний диаметр 21.6 см по замерам"));
+    QCOMPARE(dialog->chartView->chart()->title(),
+             QStringLiteral("Количество брёвен по ступеням толщины, шт."));
+    const auto *bars = qobject_cast<QBarSeries *>(dialog->chartView->chart()->series().value(0));
+    QVERIFY(bars);
+    QCOMPARE(bars->count(), 2);
+    QCOMPARE(bars->barSets()[0]->label(), QStringLiteral("Сосна"));
+    QCOMPARE(bars->barSets()[0]->at(0), 2.0);
+    QCOMPARE(bars->barSets()[1]->at(1), 1.0);
+
+    // Counted by hand: the row's pieces at their class; the window follows.
+    form_->table().selectCell(CountCol, 1);
+    form_->table().setCount(3); // the 24 cm row of Сосна: two pieces more than its one log
+    QTRY_COMPARE(table().value(2), QStringLiteral("24|3|1|4"));
+    QCOMPARE(dialog->meansLabel->text().section(u'\n', 0, 0),
+             QStringLiteral("Сосна: средний диаметр 22.3 см по замерам (3 шт.) и ступеням "
+                            "(2 шт.)"));
+    dialog->close();
 }
 
 void TestGridWindow::tallyThroughThePanelKeys()

@@ -26,6 +26,7 @@
 #include "choicebox.h"
 #include "common/itemcolumns.h"
 #include "common/version.h"
+#include "distributiondialog.h"
 #include "exportcontroller.h"
 #include "journaldialog.h"
 #include "lotdetailsdialog.h"
@@ -200,6 +201,8 @@ void MainWindow::createMenu()
         menuItem(tableMenu, "MergeRowsItem", QStringLiteral("&Объединить одинаковые строки"));
     journalAction = menuItem(tableMenu, "JournalItem", QStringLiteral("&Журнал"));
     journalAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_J));
+    distributionAction =
+        menuItem(tableMenu, "DistributionItem", QStringLiteral("&Распределение по диаметрам…"));
 
     exitAction = mainMenu->addAction(QStringLiteral("Выход"));
     exitAction->setObjectName(QStringLiteral("N12"));
@@ -215,6 +218,7 @@ void MainWindow::createControls()
     tallyPanel = new TallyPanel(central);
     tallyPanel->hide();
     journalDialog = new JournalDialog(table_->journalModel(), this);
+    distributionDialog = new DistributionDialog(this);
     auto *client = new QWidget(central);
     client->setObjectName(QStringLiteral("ClientArea"));
     client->setFixedSize(640, 402);
@@ -370,6 +374,16 @@ void MainWindow::connectHandlers()
     tallyPanel->onSpeciesChosen = [this](int species) { tallySpeciesChosen(species); };
     tallyPanel->onClose = [this] { tallyAction->setChecked(false); };
     connect(journalAction, &QAction::triggered, this, &MainWindow::showJournal);
+    connect(distributionAction, &QAction::triggered, this, &MainWindow::showDistribution);
+    // An open distribution follows the lot, once the command that changed it has ended.
+    connect(table_.get(), &WorkTable::changed, this, [this] {
+        if (distributionDialog->isVisible())
+            QTimer::singleShot(0, this, [this] {
+                if (distributionDialog->isVisible())
+                    distributionDialog->setClasses(DiameterClassesOf(
+                        ItemRowsGrid(table_->rows()), table_->logs(), table_->species().items));
+            });
+    });
     journalDialog->onRemove = [this](const QList<qsizetype> &positions) { removeLogs(positions); };
     journalDialog->onGoToRow = [this](qsizetype position) { goToRowOfLog(position); };
 
@@ -695,6 +709,15 @@ void MainWindow::showJournal()
     journalDialog->raise();
     journalDialog->activateWindow();
     journalDialog->logGrid->setFocus();
+}
+
+void MainWindow::showDistribution()
+{
+    distributionDialog->setClasses(
+        DiameterClassesOf(ItemRowsGrid(table_->rows()), table_->logs(), table_->species().items));
+    distributionDialog->show();
+    distributionDialog->raise();
+    distributionDialog->activateWindow();
 }
 
 void MainWindow::removeLogs(const QList<qsizetype> &positions)

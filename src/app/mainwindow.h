@@ -32,6 +32,7 @@ class QToolButton;
 class StringGrid;
 class TallyPanel;
 class JournalDialog;
+class DistributionDialog;
 class WorkTable;
 
 class MainWindow : public QMainWindow {
@@ -69,6 +70,8 @@ class MainWindow : public QMainWindow {
     void enterTally(int species, int length, const QString &text);
     /// Shows the journal of the tally, newest log first, and brings it to the front.
     void showJournal();
+    /// Shows the lot's pieces by diameter class, with their chart; it follows the lot while open.
+    void showDistribution();
     /// Takes the logs at the positions out of the lot (the journal's Delete).
     void removeLogs(const QList<qsizetype> &positions);
     /// Makes the row the log was counted into the current row of the grid (the journal's Enter).
@@ -142,7 +145,8 @@ class MainWindow : public QMainWindow {
     QAction *insertRowAction, *deleteRowAction;
     QAction *tallyAction; // shows or hides the tally panel
     QAction *mergeRowsAction;
-    QAction *journalAction; // shows the journal of the tally
+    QAction *journalAction;      // shows the journal of the tally
+    QAction *distributionAction; // shows the pieces by diameter class
     QAction *exitAction;
 
     // Controls
@@ -159,6 +163,8 @@ class MainWindow : public QMainWindow {
     TallyPanel *tallyPanel;
     // The logs of the tally, in a window of its own.
     JournalDialog *journalDialog;
+    // The pieces by diameter class with their chart, in a window of its own.
+    DistributionDialog *distributionDialog;
     // The line under the window that says what the user should know now.
     QStatusBar *statusLine;
     // In the status line: its message, heard by a screen reader as it changes.

@@ -9,6 +9,7 @@
 #include <QStatusBar>
 #include <QToolButton>
 
+#include "app/distributiondialog.h"
 #include "app/journaldialog.h"
 #include "app/lotdetailsdialog.h"
 #include "app/mainwindow.h"
@@ -58,6 +59,7 @@ struct WindowParts {
           deleteRowAction(WindowPart<QAction>(w, "N15")),
           tallyAction(WindowPart<QAction>(w, "TallyItem")),
           journalAction(WindowPart<QAction>(w, "JournalItem")),
+          distributionAction(WindowPart<QAction>(w, "DistributionItem")),
           exitAction(WindowPart<QAction>(w, "N12")),
           deleteRowButton(WindowPart<QToolButton>(w, "SpeedButton2")),
           insertRowButton(WindowPart<QToolButton>(w, "SpeedButton1")),
@@ -72,7 +74,8 @@ struct WindowParts {
           withoutVolumeLabel(WindowPart<QLabel>(w, "WithoutVolumeLabel")),
           unprotectedLabel(WindowPart<QLabel>(w, "UnprotectedLabel")),
           detailsDialog(WindowPart<LotDetailsDialog>(w, "LotDetailsDialog")),
-          journalDialog(WindowPart<JournalDialog>(w, "JournalDialog"))
+          journalDialog(WindowPart<JournalDialog>(w, "JournalDialog")),
+          distributionDialog(WindowPart<DistributionDialog>(w, "DistributionDialog"))
     {
     }
     QMenuBar *mainMenu;
@@ -86,7 +89,8 @@ struct WindowParts {
     QAction *whipsAction, *roundwoodAction, *polesAction;
     QAction *unedgedBoardsAction, *edgedBoardsAction;
     QMenu *tableMenu;
-    QAction *insertRowAction, *deleteRowAction, *tallyAction, *journalAction, *exitAction;
+    QAction *insertRowAction, *deleteRowAction, *tallyAction, *journalAction, *distributionAction,
+        *exitAction;
     QToolButton *deleteRowButton, *insertRowButton, *exportButton;
     QLabel *materialLabel;
     StringGrid *itemGrid;
@@ -97,7 +101,8 @@ struct WindowParts {
     MessageLabel *statusMessage;
     QLabel *withoutVolumeLabel, *unprotectedLabel;
     LotDetailsDialog *detailsDialog;
-    JournalDialog *journalDialog; ///< its parts are its members
+    JournalDialog *journalDialog;           ///< its parts are its members
+    DistributionDialog *distributionDialog; ///< its parts are its members
 };
 
 /// The parts of the window, found anew.
