@@ -1,6 +1,6 @@
 """What a screen reader hears of Дербаль: over the accessibility bus (AT-SPI), while keys are
-typed into the tally panel, every message the window shows is in the tree and is announced as a
-change of a name as it changes. Run by tests/screenreader.sh inside its own display and bus.
+typed into the tally panel and its journal, every message the window shows is in the tree and is
+announced as a change of a name as it changes. Run by tests/screenreader.sh inside its own display and bus.
 Usage: screenreader.py DISPLAY PROGRAM LOT"""
 import subprocess
 import sys
@@ -54,6 +54,16 @@ def names(node, depth=0):
     return found
 
 
+def expect_shown(what, name, seconds=20):
+    """Waits until the name stands in the tree."""
+    end = time.monotonic() + seconds
+    while time.monotonic() < end:
+        pump(0.2)
+        if name in names(program()):
+            return
+    sys.exit(f'FAIL: {what}: «{name}» not in the tree')
+
+
 def keys(*args):
     subprocess.run(['xdotool', *args], env={'DISPLAY': display}, check=True)
 
@@ -96,9 +106,19 @@ try:
     keys('key', 'Return')
     expect('a log counted', 'Сосна 4.0 × 24 → 6 шт.')
     expect('the grand total after it', 'Итого по всем породам:     1.2600 м.куб.')
+    expect('the lot\'s pieces after it', 'Всего 8 шт.')
+    # The journal of the tally: its newest log read, taken out of the lot by Delete.
+    heard.clear()
+    keys('key', 'ctrl+j')
+    expect_shown('the newest log in the journal', '24.0 → 24')
+    keys('key', 'Delete')
+    expect('a log taken out in the journal', 'Запись пересчёта убрана: 1 шт.')
+    expect('the grand total after it', 'Итого по всем породам:     1.0500 м.куб.')
+    expect('the lot\'s pieces after it', 'Всего 7 шт.')
     heard.clear()
     keys('key', 'ctrl+z')
-    expect('the grand total after an undo', 'Итого по всем породам:     1.0500 м.куб.')
+    expect('the grand total after an undo in the journal',
+           'Итого по всем породам:     1.2600 м.куб.')
     print('screen reader: OK')
 finally:
     started.terminate()

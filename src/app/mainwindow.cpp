@@ -17,6 +17,7 @@
 #include <QSessionManager>
 #include <QSettings>
 #include <QStatusBar>
+#include <QTableView>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -384,6 +385,8 @@ void MainWindow::connectHandlers()
                         ItemRowsGrid(table_->rows()), table_->logs(), table_->species().items));
             });
     });
+    // Undo and redo work in the journal as in the window.
+    journalDialog->addActions({undoAction, redoAction});
     journalDialog->onRemove = [this](const QList<qsizetype> &positions) { removeLogs(positions); };
     journalDialog->onGoToRow = [this](qsizetype position) { goToRowOfLog(position); };
 
@@ -705,6 +708,10 @@ void MainWindow::enterTally(int species, int length, const QString &text)
 
 void MainWindow::showJournal()
 {
+    // The newest log is current when none is, so that Delete and Enter act at once.
+    QTableView *logs = journalDialog->logGrid;
+    if (!logs->currentIndex().isValid() && logs->model()->rowCount() > 0)
+        logs->setCurrentIndex(logs->model()->index(0, 0));
     journalDialog->show();
     journalDialog->raise();
     journalDialog->activateWindow();
