@@ -13,6 +13,7 @@
 #include "common/itemcolumns.h"
 #include "common/numtext.h"
 #include "common/textgrid.h"
+#include "rowtexts.h"
 #include "tablefixture.h"
 #include "tables/lookup.h"
 #include "tables/tablerow.h"
@@ -475,18 +476,9 @@ void TestLookup::diameterClassesOfALot()
                                                {"Сосна", "4.0", "24", "     1", "0.2", "0.2"},
                                                {"Ель", "4.0", "20", "      ", "", ""},
                                                {"Ель", "4.0", "x", "     5", "", ""}});
-    const auto log = [](const char *species, const char *diameter, int hundredths, int pieces) {
-        TallyLog log;
-        log.species = RowText(QString::fromUtf8(species));
-        log.length = RowText(QStringLiteral("4.0"));
-        log.diameter = RowText(QString::fromUtf8(diameter));
-        log.hundredths = hundredths;
-        log.pieces = pieces;
-        return log;
-    };
     // Every Ель measured; two of the seven Сосна; no Граб.
-    const QList<TallyLog> logs{log("Ель", "24", 2310, 2), log("Ель", "24", 2490, 1),
-                               log("Сосна", "20", 1950, 2)};
+    const QList<TallyLog> logs{LogOf("Ель", "4.0", "24", 2310, 2), LogOf("Ель", "4.0", "24", 2490),
+                               LogOf("Сосна", "4.0", "20", 1950, 2)};
     const DiameterClasses sheet = DiameterClassesOf(grid, logs, {"Сосна", "Ель", "Берёза"});
     QCOMPARE(sheet.species, (QStringList{"Сосна", "Ель", "Граб"}));
     QCOMPARE(sheet.classes, (QList<int>{18, 20, 24}));

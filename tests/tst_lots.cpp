@@ -69,18 +69,11 @@ const QByteArray GoodLog = "2026-12-16T10:15:02+03:00\tСосна\t4.0\t24\t24.3
 const QByteArray Version3 =
     QByteArray(DetailsHead).replace("версия 2", "версия 3") + GoodRow + GoodRow;
 
+// A log of 16 December 2026, some seconds apart from others.
 TallyLog logOf(const QString &species, const QString &length, const QString &diameter,
                int hundredths, int pieces = 1, int category = 0)
 {
-    TallyLog log;
-    log.species = RowText(species);
-    log.length = RowText(length);
-    log.diameter = RowText(diameter);
-    log.hundredths = hundredths;
-    log.pieces = pieces;
-    log.category = static_cast<quint8>(category);
-    log.time = 1797405302 + hundredths; // 16 December 2026, some seconds apart
-    return log;
+    return LogOf(species, length, diameter, hundredths, pieces, category, 1797405302 + hundredths);
 }
 
 LotDetails sampleDetails()

@@ -21,6 +21,7 @@
 #include "report/report.h"
 #include "reportfixture.h"
 #include "reportreader.h"
+#include "rowtexts.h"
 
 namespace {
 
@@ -291,13 +292,7 @@ void TestReport::tallySheetWithItsChart()
     // logs measured: the second sheet counts the pieces by class, and the office draws them.
     ReportSettings settings;
     settings.speciesOrder = {"Ель", "Сосна"};
-    TallyLog log;
-    log.species = RowText(QStringLiteral("Ель"));
-    log.length = RowText(QStringLiteral("6.5"));
-    log.diameter = RowText(QStringLiteral("20"));
-    log.hundredths = 2090;
-    log.pieces = 2;
-    settings.logs = {log};
+    settings.logs = {LogOf("Ель", "6.5", "20", 2090, 2)};
     ReportReader &r =
         exportGrid(ReportGrid({{"Сосна", "4.0", "24", "     5", "0.21", "      1.0500"},
                                {"Ель", "6.5", "20", "     2", "0.2", "      0.4000"},
@@ -414,13 +409,7 @@ void TestReport::headOfTheReport()
 ExportOutcome TestReport::exportIntoFile(const QString &path, const QString &templatePath)
 {
     ReportSettings settings = headedSettings();
-    TallyLog measured;
-    measured.species = RowText(QStringLiteral("Сосна"));
-    measured.length = RowText(QStringLiteral("4.0"));
-    measured.diameter = RowText(QStringLiteral("24"));
-    measured.hundredths = 2340;
-    measured.pieces = 5;
-    settings.logs = {measured};
+    settings.logs = {LogOf("Сосна", "4.0", "24", 2340, 5)};
     settings.outputPath = path;
     return RunExport(
         ReportGrid({{"Сосна", "4.0", "24", "     5", "0.21", "      1.0500"},

@@ -306,6 +306,28 @@ QString readCells(const QString &line, QList<QString> &unquoted, std::array<QStr
     return QString();
 }
 
+// The fields a row and a log share, read: the length, the diameter, the pieces and the
+// category. The error in words, or empty.
+QString readCountedFields(QStringView length, QStringView diameter, QStringView count,
+                          QStringView category, int &pieces, int &categoryNumber)
+{
+    if (length != u"нет" && !plainDecimal(length))
+        return QStringLiteral("длина «%1» не число").arg(length);
+    if (!plainWholeNumber(diameter, MaxDiameter))
+        return QStringLiteral("диаметр «%1» не целое положительное число").arg(diameter);
+    const std::optional<int> whole = plainWholeNumber(count, MaxLotCount);
+    if (!whole)
+        return QStringLiteral("количество «%1» не целое число от 1 до %2")
+            .arg(count)
+            .arg(MaxLotCount);
+    const std::optional<int> number = categoryOf(category);
+    if (!number)
+        return QStringLiteral("разряд «%1» не целое число от 1 до 255").arg(category);
+    pieces = *whole;
+    categoryNumber = *number;
+    return QString();
+}
+
 // What tells the logs of one row from those of another.
 struct LogKey {
     quint32 species, length, diameter;
@@ -361,34 +383,24 @@ LotParse parseLogs(const FileLines &lines, qsizetype from, LotParse parse)
         if (!time)
             return failure(line, QStringLiteral("время «%1» не вида 2026-12-31T10:15:00+03:00")
                                      .arg(cells[TimeField]));
-        const QStringView length = cells[LengthField];
-        if (length != u"нет" && !plainDecimal(length))
-            return failure(line, QStringLiteral("длина «%1» не число").arg(length));
-        if (!plainWholeNumber(cells[DiameterField], MaxDiameter))
-            return failure(line, QStringLiteral("диаметр «%1» не целое положительное число")
-                                     .arg(cells[DiameterField]));
+        int pieces = 0, category = 0;
+        if (const QString error =
+                readCountedFields(cells[LengthField], cells[DiameterField], cells[PiecesField],
+                                  cells[CategoryField], pieces, category);
+            !error.isEmpty())
+            return failure(line, error);
         const std::optional<int> measured = ParseMeasuredDiameter(cells[MeasuredField]);
         if (!measured)
             return failure(
                 line, QStringLiteral("замер «%1» не диаметр вида 24.3").arg(cells[MeasuredField]));
-        const std::optional<int> pieces = plainWholeNumber(cells[PiecesField], MaxLotCount);
-        if (!pieces)
-            return failure(line, QStringLiteral("количество «%1» не целое число от 1 до %2")
-                                     .arg(cells[PiecesField])
-                                     .arg(MaxLotCount));
-        const std::optional<int> category = categoryOf(cells[CategoryField]);
-        if (!category)
-            return failure(
-                line,
-                QStringLiteral("разряд «%1» не целое число от 1 до 255").arg(cells[CategoryField]));
         TallyLog log;
         log.time = *time;
         log.species = RowText(cells[SpeciesField]);
-        log.length = RowText(length);
+        log.length = RowText(cells[LengthField]);
         log.diameter = RowText(cells[DiameterField]);
         log.hundredths = *measured;
-        log.pieces = *pieces;
-        log.category = static_cast<quint8>(*category);
+        log.pieces = pieces;
+        log.category = static_cast<quint8>(category);
         qint64 &left =
             piecesLeft[{log.species.id(), log.length.id(), log.diameter.id(), log.category}];
         left -= log.pieces;
@@ -486,28 +498,19 @@ LotParse parseLot(QByteArrayView bytes)
         if (const QString error = readCells(text, unquoted, cells, unescapedCells);
             !error.isEmpty())
             return failure(line, error);
-        const QStringView length = cells[LengthCol];
-        if (length != u"нет" && !plainDecimal(length))
-            return failure(line, QStringLiteral("длина «%1» не число").arg(length));
-        if (!plainWholeNumber(cells[DiameterCol], MaxDiameter))
-            return failure(line, QStringLiteral("диаметр «%1» не целое положительное число")
-                                     .arg(cells[DiameterCol]));
-        const std::optional<int> pieces = plainWholeNumber(cells[CountCol], MaxLotCount);
-        if (!pieces)
-            return failure(line, QStringLiteral("количество «%1» не целое число от 1 до %2")
-                                     .arg(cells[CountCol])
-                                     .arg(MaxLotCount));
-        const std::optional<int> category = categoryOf(cells[ItemColumnCount]);
-        if (!category)
-            return failure(line, QStringLiteral("разряд «%1» не целое число от 1 до 255")
-                                     .arg(cells[ItemColumnCount]));
+        int pieces = 0, category = 0;
+        if (const QString error =
+                readCountedFields(cells[LengthCol], cells[DiameterCol], cells[CountCol],
+                                  cells[ItemColumnCount], pieces, category);
+            !error.isEmpty())
+            return failure(line, error);
         ItemRow row;
         row.species = RowText(cells[SpeciesCol]);
-        row.length = RowText(length);
+        row.length = RowText(cells[LengthCol]);
         row.diameter = RowText(cells[DiameterCol]);
-        row.count = *pieces; // written as the grid writes it, whatever its blanks in the file
+        row.count = pieces; // written as the grid writes it, whatever its blanks in the file
         row.unitVolume = RowText(cells[UnitVolumeCol]);
-        row.category = static_cast<quint8>(*category);
+        row.category = static_cast<quint8>(category);
         SetItemRowText(row, RowVolumeCol, cells[RowVolumeCol].toString());
         parse.lot.rows.append(row);
     }

@@ -5,6 +5,7 @@
 #include <QStringList>
 
 #include "common/itemrow.h"
+#include "common/tallylog.h"
 
 /// The six texts of each row.
 inline QList<QStringList> Texts(const QList<ItemRow> &rows)
@@ -31,4 +32,20 @@ inline QList<int> Categories(const QList<ItemRow> &rows)
     for (const ItemRow &row : rows)
         categories.append(row.category);
     return categories;
+}
+
+/// A log of the tally: counted into the row of the species, length, diameter and category, its
+/// diameter as measured in hundredths of a centimetre; at the moment given (seconds since 1970).
+inline TallyLog LogOf(const QString &species, const QString &length, const QString &diameter,
+                      int hundredths, int pieces = 1, int category = 0, qint64 time = 0)
+{
+    TallyLog log;
+    log.species = RowText(species);
+    log.length = RowText(length);
+    log.diameter = RowText(diameter);
+    log.category = static_cast<quint8>(category);
+    log.hundredths = hundredths;
+    log.pieces = pieces;
+    log.time = time;
+    return log;
 }
