@@ -125,8 +125,11 @@ void DistributionDialog::fillTable()
 void DistributionDialog::fillChart()
 {
     chart_->removeAllSeries();
-    for (QAbstractAxis *axis : chart_->axes())
+    // A removed axis is the caller's to delete.
+    for (QAbstractAxis *axis : chart_->axes()) {
         chart_->removeAxis(axis);
+        delete axis;
+    }
     auto *series = new QBarSeries;
     qint64 highest = 0;
     for (qsizetype s = 0; s < classes_.species.size(); ++s) {
