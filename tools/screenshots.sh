@@ -63,9 +63,9 @@ stop() {
 }
 # The menu "Материал" and its n-th item (1-based), clicked.
 material_item() {
-    xdotool mousemove --window "$window" 100 8 click 1
+    xdotool mousemove --window "$window" 150 8 click 1
     sleep 0.4
-    xdotool mousemove --window "$window" 130 $((8 + 22 * $1)) click 1
+    xdotool mousemove --window "$window" 180 $((8 + 22 * $1)) click 1
     sleep 1
 }
 
