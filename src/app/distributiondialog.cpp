@@ -38,12 +38,12 @@ DistributionDialog::DistributionDialog(QWidget *parent)
     meansLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
     meansLabel->setWordWrap(true);
 
-    chart_->setTitle(DistributionChartTitle());
+    chart_->setTitle(DiameterChartTitle());
     chart_->legend()->setAlignment(Qt::AlignRight);
     chart_->setAnimationOptions(QChart::NoAnimation);
     chartView = new QChartView(chart_, this);
     chartView->setObjectName(QStringLiteral("DistributionChart"));
-    chartView->setAccessibleName(DistributionChartTitle());
+    chartView->setAccessibleName(DiameterChartTitle());
     chartView->setRenderHint(QPainter::Antialiasing);
     chartView->setMinimumHeight(260);
 
@@ -70,14 +70,7 @@ void DistributionDialog::setClasses(const DiameterClasses &classes)
     classes_ = classes;
     fillTable();
     fillChart();
-    QStringList notes;
-    for (qsizetype s = 0; s < classes.species.size(); ++s)
-        notes.append(QStringLiteral("%1: средний диаметр %2 см %3")
-                         .arg(classes.species[s], MeanDiameterText(classes.means[s]),
-                              classes.means[s].basis()));
-    if (!classes.isEmpty())
-        notes.append(QStringLiteral("Партия: средний диаметр %1 см %2")
-                         .arg(MeanDiameterText(classes.lotMean), classes.lotMean.basis()));
+    const QStringList notes = MeanDiameterNotes(classes);
     meansLabel->setText(notes.join(u'\n'));
     meansLabel->setAccessibleName(notes.join(QStringLiteral("; ")));
 }

@@ -35,9 +35,3 @@ class DistributionDialog : public QDialog {
     QStandardItemModel *model_;
     QChart *chart_;
 };
-
-/// The chart's title, as the report's chart has it.
-inline QString DistributionChartTitle()
-{
-    return QStringLiteral("Количество брёвен по ступеням толщины, шт.");
-}

@@ -381,8 +381,7 @@ void MainWindow::connectHandlers()
         if (distributionDialog->isVisible())
             QTimer::singleShot(0, this, [this] {
                 if (distributionDialog->isVisible())
-                    distributionDialog->setClasses(DiameterClassesOf(
-                        ItemRowsGrid(table_->rows()), table_->logs(), table_->species().items));
+                    distributionDialog->setClasses(lotDiameterClasses());
             });
     });
     // Undo and redo work in the journal as in the window.
@@ -718,10 +717,14 @@ void MainWindow::showJournal()
     journalDialog->logGrid->setFocus();
 }
 
+DiameterClasses MainWindow::lotDiameterClasses() const
+{
+    return DiameterClassesOf(ItemRowsGrid(table_->rows()), table_->logs(), table_->species().items);
+}
+
 void MainWindow::showDistribution()
 {
-    distributionDialog->setClasses(
-        DiameterClassesOf(ItemRowsGrid(table_->rows()), table_->logs(), table_->species().items));
+    distributionDialog->setClasses(lotDiameterClasses());
     distributionDialog->show();
     distributionDialog->raise();
     distributionDialog->activateWindow();

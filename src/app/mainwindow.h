@@ -11,6 +11,7 @@
 
 #include <QMainWindow>
 
+#include "common/diameterclasses.h"
 #include "common/material.h"
 #include "report/report.h"
 
@@ -123,6 +124,8 @@ class MainWindow : public QMainWindow {
     void rememberLot(const QString &path);
     void showRecentLots();
     void storeRecentLots();
+    // The lot's pieces by diameter class, as the tally sheet shows them.
+    DiameterClasses lotDiameterClasses() const;
     // What heads the report of the lot on screen, and where it goes.
     ReportSettings reportSettings(const QString &outputPath) const;
 

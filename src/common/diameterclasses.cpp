@@ -23,6 +23,20 @@ QString MeanDiameterText(const MeanDiameter &mean)
     return QString::number(std::round(mean.centimetres * 10) / 10, 'f', 1);
 }
 
+QStringList MeanDiameterNotes(const DiameterClasses &classes)
+{
+    QStringList notes;
+    if (classes.isEmpty())
+        return notes;
+    for (qsizetype s = 0; s < classes.species.size(); ++s)
+        notes.append(QStringLiteral("%1: средний диаметр %2 см %3")
+                         .arg(classes.species[s], MeanDiameterText(classes.means[s]),
+                              classes.means[s].basis()));
+    notes.append(QStringLiteral("Партия: средний диаметр %1 см %2")
+                     .arg(MeanDiameterText(classes.lotMean), classes.lotMean.basis()));
+    return notes;
+}
+
 namespace {
 
 // The sums a mean is made of, in hundredths of a centimetre: every piece at its class, and the

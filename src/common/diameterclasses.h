@@ -38,3 +38,13 @@ DiameterClasses DiameterClassesOf(const TextGrid &grid, const QList<TallyLog> &l
 
 /// A mean diameter as the sheet writes it: to a tenth of a centimetre, "24.3".
 QString MeanDiameterText(const MeanDiameter &mean);
+
+/// A line per species and one for the lot: "Сосна: средний диаметр 22.7 см по замерам"; none
+/// for a sheet without pieces.
+QStringList MeanDiameterNotes(const DiameterClasses &classes);
+
+/// The title of the chart of the counts.
+inline QString DiameterChartTitle()
+{
+    return QStringLiteral("Количество брёвен по ступеням толщины, шт.");
+}

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include <QDateTime>
+#include <QHashFunctions>
 #include <QTimeZone>
 
 namespace {
@@ -23,6 +24,21 @@ int digits(QStringView text, qsizetype at, int count)
 }
 
 } // namespace
+
+RowKey KeyOf(const ItemRow &row)
+{
+    return {row.species.id(), row.length.id(), row.diameter.id(), row.category};
+}
+
+RowKey KeyOf(const TallyLog &log)
+{
+    return {log.species.id(), log.length.id(), log.diameter.id(), log.category};
+}
+
+size_t qHash(const RowKey &key, size_t seed)
+{
+    return qHashMulti(seed, key.species, key.length, key.diameter, key.category);
+}
 
 QString MeasuredDiameterText(int hundredths)
 {

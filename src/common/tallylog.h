@@ -21,6 +21,17 @@ struct TallyLog {
     bool operator==(const TallyLog &) const = default;
 };
 
+/// What tells a row of the lot from another, and the logs counted into it: the species, length,
+/// diameter and category.
+struct RowKey {
+    quint32 species = 0, length = 0, diameter = 0;
+    quint8 category = 0;
+    bool operator==(const RowKey &) const = default;
+};
+RowKey KeyOf(const ItemRow &row);
+RowKey KeyOf(const TallyLog &log);
+size_t qHash(const RowKey &key, size_t seed = 0);
+
 /// The largest number of logs a lot keeps, bounded as its rows are by the lot file's size.
 constexpr int MaxTallyLogs = 1000000;
 

@@ -328,17 +328,6 @@ QString readCountedFields(QStringView length, QStringView diameter, QStringView 
     return QString();
 }
 
-// What tells the logs of one row from those of another.
-struct LogKey {
-    quint32 species, length, diameter;
-    quint8 category;
-    bool operator==(const LogKey &) const = default;
-};
-size_t qHash(const LogKey &key, size_t seed = 0)
-{
-    return qHashMulti(seed, key.species, key.length, key.diameter, key.category);
-}
-
 // The logs after the rows (version 3): their count, their headings and a line each. The logs of
 // a row may be fewer than its pieces (the rest counted by hand), never more.
 LotParse parseLogs(const FileLines &lines, qsizetype from, LotParse parse)
@@ -364,10 +353,9 @@ LotParse parseLogs(const FileLines &lines, qsizetype from, LotParse parse)
         return failure(static_cast<int>(end) + 1,
                        QStringLiteral("после последней записи пересчёта ещё есть текст"));
 
-    QHash<LogKey, qint64> piecesLeft; // of each row's key, for its logs
+    QHash<RowKey, qint64> piecesLeft; // of each row's key, for its logs
     for (const ItemRow &row : parse.lot.rows)
-        piecesLeft[{row.species.id(), row.length.id(), row.diameter.id(), row.category}] +=
-            row.count;
+        piecesLeft[KeyOf(row)] += row.count;
     parse.lot.logs.reserve(*logs);
     QList<QString> unquoted;
     std::array<QStringView, LogFields> cells;
@@ -401,8 +389,7 @@ LotParse parseLogs(const FileLines &lines, qsizetype from, LotParse parse)
         log.hundredths = *measured;
         log.pieces = pieces;
         log.category = static_cast<quint8>(category);
-        qint64 &left =
-            piecesLeft[{log.species.id(), log.length.id(), log.diameter.id(), log.category}];
+        qint64 &left = piecesLeft[KeyOf(log)];
         left -= log.pieces;
         if (left < 0)
             return failure(line,

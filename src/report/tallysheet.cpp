@@ -69,20 +69,16 @@ void WriteTallySheet(Worksheet &sheet, const DiameterClasses &classes)
     sheet.setFormat({1, 1}, FormatProperty::FontSize, 12);
 
     // What each mean was made from: the measured diameters, the classes, or both.
-    int row = lastRow + 2;
-    for (int s = 0; s < species; ++s)
-        sheet.setValue(
-            row++, 1,
-            CellValue::ofText(QStringLiteral("%1: средний диаметр %2 см %3")
-                                  .arg(classes.species[s], MeanDiameterText(classes.means[s]),
-                                       classes.means[s].basis())));
-    sheet.setValue(
-        row++, 1,
-        CellValue::ofText(QStringLiteral("Партия: средний диаметр %1 см %2")
-                              .arg(MeanDiameterText(classes.lotMean), classes.lotMean.basis())));
+    const QStringList notes = MeanDiameterNotes(classes);
+    QList<QList<CellValue>> noteCells;
+    for (const QString &note : notes)
+        noteCells.append({CellValue::ofText(note)});
+    const int notesRow = lastRow + 2;
+    sheet.setValues(CellBlock{notesRow, 1}.resize(static_cast<int>(notes.size()), 1), noteCells);
+    const int row = notesRow + static_cast<int>(notes.size());
 
     // The chart of the counts: a series per species, the classes along the axis.
     sheet.addColumnChart(CellBlock{TallyHeadingRow, 1}.resize(classRows + 1, species + 1),
                          CellBlock{row + 1, 1}.resize(ChartRows, ChartColumns),
-                         QStringLiteral("Количество брёвен по ступеням толщины, шт."));
+                         DiameterChartTitle());
 }

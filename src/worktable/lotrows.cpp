@@ -2,16 +2,6 @@
 
 #include "itemmodels.h"
 
-RowKey KeyOf(const ItemRow &row)
-{
-    return {row.species.id(), row.length.id(), row.diameter.id(), row.category};
-}
-
-size_t qHash(const RowKey &key, size_t seed)
-{
-    return qHashMulti(seed, key.species, key.length, key.diameter, key.category);
-}
-
 void LotRows::reset(QList<ItemRow> rows, const QStringList &species)
 {
     model_->beginResetModel();

@@ -9,19 +9,10 @@
 #include <QList>
 
 #include "common/itemrow.h"
+#include "common/tallylog.h" // the rows' key
 #include "tables/totals.h"
 
 class ItemRowsModel;
-
-/// What tells a row of the lot from another for the tally and for merging: the species, length
-/// and diameter and the category chosen.
-struct RowKey {
-    quint32 species = 0, length = 0, diameter = 0;
-    quint8 category = 0;
-    bool operator==(const RowKey &) const = default;
-};
-RowKey KeyOf(const ItemRow &row);
-size_t qHash(const RowKey &key, size_t seed = 0);
 
 class LotRows {
   public:

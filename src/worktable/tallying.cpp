@@ -79,7 +79,7 @@ WorkTable::TallyOutcome WorkTable::tally(int speciesIndex, int lengthIndex, cons
         log.hundredths = entry->hundredths;
         log.pieces = entry->pieces;
         log.time = clock_();
-        addLog(log);
+        insertLogAt(journal_.count(), log);
     } else {
         takeNewestLogs(KeyOf(values), -qint64(entry->pieces));
     }
@@ -164,9 +164,8 @@ int WorkTable::mergeEqualRows()
 
 // ---- The logs ----
 
-void WorkTable::addLog(const TallyLog &log)
+void WorkTable::insertLogAt(qsizetype at, const TallyLog &log)
 {
-    const qsizetype at = journal_.count();
     journal_.insert({at}, {log});
     touch();
     record(LogsAdded{{at}, {log}});
@@ -176,8 +175,6 @@ void WorkTable::removeLogsAt(QList<qsizetype> positions)
 {
     if (positions.isEmpty())
         return;
-    std::sort(positions.begin(), positions.end());
-    positions.erase(std::unique(positions.begin(), positions.end()), positions.end());
     QList<TallyLog> logs;
     logs.reserve(positions.size());
     for (qsizetype position : std::as_const(positions))
@@ -198,8 +195,7 @@ void WorkTable::takeNewestLogs(const RowKey &key, qint64 pieces)
             TallyLog rest = log;
             rest.pieces -= static_cast<qint32>(pieces);
             removeLogsAt({at});
-            journal_.insert({at}, {rest});
-            record(LogsAdded{{at}, {rest}});
+            insertLogAt(at, rest);
             break;
         }
         pieces -= log.pieces;

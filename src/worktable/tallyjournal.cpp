@@ -9,11 +9,6 @@ constexpr qsizetype ToldOneByOne = 64;
 
 } // namespace
 
-RowKey KeyOf(const TallyLog &log)
-{
-    return {log.species.id(), log.length.id(), log.diameter.id(), log.category};
-}
-
 void TallyJournal::count(const TallyLog &log, int sign)
 {
     const RowKey key = KeyOf(log);

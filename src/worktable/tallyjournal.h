@@ -13,8 +13,6 @@
 
 class TallyLogsModel;
 
-RowKey KeyOf(const TallyLog &log);
-
 class TallyJournal {
   public:
     /// The model a view shows the logs through; told of every change from now on.

@@ -247,7 +247,8 @@ class WorkTable : public QObject {
     // Tells the listeners when whether a row may be deleted has changed.
     void tellCanDeleteRow();
     // The logs the tally counted into the lot, added or taken away as a change of the step.
-    void addLog(const TallyLog &log);
+    void insertLogAt(qsizetype at, const TallyLog &log);
+    // The positions ascending, each once.
     void removeLogsAt(QList<qsizetype> positions);
     // Takes away the newest logs of the key, `pieces` of them at most (a log of several pieces
     // gives up a part of them).
