@@ -32,6 +32,7 @@
 #include "report/bufferedsheet.h"
 #include "report/office.h"
 #include "windowparts.h"
+#include "worktable/tallyentry.h"
 
 namespace {
 
@@ -120,7 +121,13 @@ Lot withLogs(Lot lot, int logs)
         log.length = row.length;
         log.diameter = row.diameter;
         log.category = row.category;
-        log.hundredths = row.diameter.text().trimmed().toInt() * 100 - 90 + random.bounded(180);
+        // A measured diameter of the row's class.
+        const int diameterClass = row.diameter.text().trimmed().toInt();
+        for (int tries = 0; tries < 1000; ++tries) {
+            log.hundredths = diameterClass * 100 - 100 + random.bounded(200);
+            if (RoundwoodDiameterClass(log.hundredths) == diameterClass)
+                break;
+        }
         log.pieces = 1;
         log.time = 1797405302 + n * 7;
         row.count += log.pieces;

@@ -214,8 +214,10 @@ void TestLots::logsAfterTheRows()
                                           "Записей пересчёта\t2\n"
                                           "Время\tПорода\tДлина, м.\tДиаметр, см.\tЗамер, см.\t"
                                           "Кол-во, ед.\tРазряд\n") +
-                           LogTimeText(lot.logs[0].time) + "\tСосна\t4.0\t24\t24.3\t1\t\n" +
-                           LogTimeText(lot.logs[1].time) + "\tСосна\t4.0\t24\t23.0\t4\t\n"),
+                           LogTimeText(lot.logs[0].time, lot.logs[0].offset) +
+                           "\tСосна\t4.0\t24\t24.3\t1\t\n" +
+                           LogTimeText(lot.logs[1].time, lot.logs[1].offset) +
+                           "\tСосна\t4.0\t24\t23.0\t4\t\n"),
              qPrintable(text));
     // Without logs the lot is written as before, for older programs.
     lot.logs.clear();
@@ -229,11 +231,12 @@ void TestLots::logsAfterTheRows()
     // every quarter of an hour for a year from the test's moment.
     for (qint64 at = 1797405302; at < 1797405302 + 366 * 86400; at += 901) {
         const QDateTime local = QDateTime::fromSecsSinceEpoch(at);
-        QCOMPARE(LogTimeText(at), local.toString(Qt::ISODate).left(19) +
-                                      local.toOffsetFromUtc(local.offsetFromUtc())
-                                          .toString(Qt::ISODate)
-                                          .mid(19)
-                                          .replace(u'Z', QStringLiteral("+00:00")));
+        QCOMPARE(LogTimeText(at, LocalOffsetAt(at)),
+                 local.toString(Qt::ISODate).left(19) +
+                     local.toOffsetFromUtc(local.offsetFromUtc())
+                         .toString(Qt::ISODate)
+                         .mid(19)
+                         .replace(u'Z', QStringLiteral("+00:00")));
     }
 }
 
@@ -241,34 +244,55 @@ void TestLots::logTexts_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<qint64>("seconds"); // -1: no time
-    QTest::newRow("Moscow") << "2026-12-16T10:15:02+03:00" << qint64(1797405302);
-    QTest::newRow("UTC") << "2026-12-16T07:15:02Z" << qint64(1797405302);
-    QTest::newRow("west of Greenwich") << "2026-12-16T02:15:02-05:00" << qint64(1797405302);
-    QTest::newRow("half an hour ahead") << "2026-12-16T12:45:02+05:30" << qint64(1797405302);
-    QTest::newRow("no offset") << "2026-12-16T10:15:02" << qint64(-1);
-    QTest::newRow("a day that is none") << "2026-02-30T10:15:02Z" << qint64(-1);
-    QTest::newRow("an hour that is none") << "2026-12-16T24:00:00Z" << qint64(-1);
-    QTest::newRow("an offset beyond the zones") << "2026-12-16T10:15:02+15:00" << qint64(-1);
-    QTest::newRow("signed digits") << "2026-12-16T10:15:+2Z" << qint64(-1);
-    QTest::newRow("before 1970") << "1969-12-31T23:59:59Z" << qint64(-1);
+    QTest::addColumn<int>("offset");
+    QTest::addColumn<QString>("written"); // empty: as read
+    QTest::newRow("Moscow") << "2026-12-16T10:15:02+03:00" << qint64(1797405302) << 10800
+                            << QString();
+    QTest::newRow("UTC") << "2026-12-16T07:15:02Z" << qint64(1797405302) << 0
+                         << "2026-12-16T07:15:02+00:00";
+    QTest::newRow("west of Greenwich")
+        << "2026-12-16T02:15:02-05:00" << qint64(1797405302) << -18000 << QString();
+    QTest::newRow("half an hour ahead")
+        << "2026-12-16T12:45:02+05:30" << qint64(1797405302) << 19800 << QString();
+    // The ends of the range are written back as they were read, whatever the local zone.
+    QTest::newRow("the last moment, far west")
+        << "9999-12-31T23:59:59-12:00" << qint64(253402343999) << -43200 << QString();
+    QTest::newRow("the first hour of 1970, east")
+        << "1970-01-01T01:00:00+03:00" << qint64(-7200) << 10800 << QString();
+    QTest::newRow("no offset") << "2026-12-16T10:15:02" << qint64(-1) << 0 << QString();
+    QTest::newRow("a day that is none") << "2026-02-30T10:15:02Z" << qint64(-1) << 0 << QString();
+    QTest::newRow("an hour that is none") << "2026-12-16T24:00:00Z" << qint64(-1) << 0 << QString();
+    QTest::newRow("an offset beyond the zones")
+        << "2026-12-16T10:15:02+15:00" << qint64(-1) << 0 << QString();
+    QTest::newRow("signed digits") << "2026-12-16T10:15:+2Z" << qint64(-1) << 0 << QString();
+    QTest::newRow("before 1970") << "1969-12-31T23:59:59Z" << qint64(-1) << 0 << QString();
 }
 
 void TestLots::logTexts()
 {
     QFETCH(QString, text);
     QFETCH(qint64, seconds);
-    const std::optional<qint64> read = ParseLogTime(text);
-    QCOMPARE(read.value_or(-1), seconds);
-    if (seconds >= 0)
-        QCOMPARE(ParseLogTime(LogTimeText(seconds)), read); // in the local zone, whatever it is
-    // Measured diameters: written to the hundredth they were read in, at least to the tenth.
+    QFETCH(int, offset);
+    QFETCH(QString, written);
+    const std::optional<LogTime> read = ParseLogTime(text);
+    QCOMPARE(read ? read->seconds : -1, seconds);
+    if (read) {
+        QCOMPARE(read->offset, offset);
+        QCOMPARE(LogTimeText(read->seconds, read->offset), written.isEmpty() ? text : written);
+        QCOMPARE(ParseLogTime(LogTimeText(read->seconds, read->offset)), read);
+    }
+    // Measured diameters: written to the hundredth they were read in, at least to the tenth;
+    // read whole as well, as a spreadsheet writes 23.0 back.
     QCOMPARE(MeasuredDiameterText(2430), "24.3");
     QCOMPARE(MeasuredDiameterText(2435), "24.35");
     QCOMPARE(MeasuredDiameterText(2400), "24.0");
     QCOMPARE(MeasuredDiameterText(5), "0.05");
     for (int hundredths : {1, 5, 99, 100, 2435, 999900})
         QCOMPARE(ParseMeasuredDiameter(MeasuredDiameterText(hundredths)), hundredths);
-    for (const char *bad : {"24", "24.", ".5", "24.355", "-24.3", "0.00", "10000.0", "2e1.0"})
+    QCOMPARE(ParseMeasuredDiameter(u"23"), 2300);
+    QCOMPARE(ParseMeasuredDiameter(u" 9999 "), 999900);
+    for (const char *bad :
+         {"24.", ".5", "24.355", "-24.3", "0.00", "0", "10000.0", "10000", "2e1.0", "", "24,3"})
         QVERIFY2(!ParseMeasuredDiameter(QString::fromUtf8(bad)), bad);
 }
 
@@ -316,10 +340,14 @@ void TestLots::badFiles_data()
         << "брёвен «Сосна 4.0 × 24» в пересчёте больше, чем в строках партии";
     QTest::newRow("a log of no row")
         << Version3 + LogsHead + QByteArray(GoodLog).replace("\t24\t", "\t26\t") << 19
-        << "брёвен «Сосна 4.0 × 26» в пересчёте больше, чем в строках партии";
+        << "строки «Сосна 4.0 × 26» для записи пересчёта в партии нет";
     QTest::newRow("a log of another category")
         << Version3 + LogsHead + QByteArray(GoodLog).replace("\t2\t\n", "\t2\t1\n") << 19
-        << "брёвен «Сосна 4.0 × 24» в пересчёте больше, чем в строках партии";
+        << "у записи пересчёта «Сосна 4.0 × 24» разряд 1, а у её строки без разряда";
+    QTest::newRow("more logs than the rows hold, written otherwise")
+        << Version3 + LogsHead +
+               QByteArray(GoodLog).replace("\t4.0\t24\t24.3\t2", "\t4\t024\t24.3\t11")
+        << 19 << "брёвен «Сосна 4.0 × 24» в пересчёте больше, чем в строках партии";
     QTest::newRow("version 2 without a detail")
         << QByteArray(DetailsHead).replace("Выдел №\t\n", "") + GoodRow + GoodRow << 7
         << "нет строки «Выдел №»";
@@ -416,6 +444,21 @@ void TestLots::savedBackByASpreadsheet()
     QCOMPARE(parse.lot.material, Material::Poles);
     QCOMPARE(Texts(parse.lot.rows),
              (QList<QStringList>{row("Ель \"голубая\"", "4", "24", "     5", "0.23", "1.15")}));
+
+    // The logs of a row are the row's, however their numbers are written: they take its texts
+    // ("4.0" of a log is the row's "4", "024" its "24"), and a measured diameter may be whole.
+    const LotParse logs =
+        ParseLotFile(Version3 + QByteArray(LogsHead).replace("\t1\n", "\t3\n") +
+                     QByteArray(GoodLog).replace("\t4.0\t24\t24.3", "\t4\t024\t23") +
+                     QByteArray(GoodLog).replace("\t4.0\t24\t", "\t04.00\t24\t") + GoodLog);
+    QVERIFY2(logs.ok(), qPrintable(logs.error));
+    QCOMPARE(logs.lot.logs.size(), 3);
+    for (const TallyLog &log : logs.lot.logs) {
+        QCOMPARE(log.length.text(), QStringLiteral("4.0"));
+        QCOMPARE(log.diameter.text(), QStringLiteral("24"));
+    }
+    QCOMPARE(logs.lot.logs[0].hundredths, 2300);
+    QCOMPARE(ParseLotFile(LotFileText(logs.lot)).lot, logs.lot);
 }
 
 void TestLots::countTypedByHand()

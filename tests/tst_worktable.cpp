@@ -75,6 +75,7 @@ class TestWorkTable : public QObject {
     void resetKeepsOneRow();
     void lotRecomputedFromTheTables();
     void lotWithUnknownSpeciesRefused();
+    void logsFollowTheirRowsWhenALotOpens();
     void randomEditsKeepTheTotalsOfTheRule();
     void irregularVolumesFallBackOnTheRule();
     void rowsWithoutAVolumeAreCounted();
@@ -389,6 +390,52 @@ void TestWorkTable::lotWithUnknownSpeciesRefused()
     QCOMPARE(recount.refusedRow, 2);
     QVERIFY(recount.refusal.contains(QStringLiteral("Баобаб")));
     QCOMPARE(Texts(table_->rows()), before);
+}
+
+void TestWorkTable::logsFollowTheirRowsWhenALotOpens()
+{
+    // As a spreadsheet writes a lot back: "4" for "4.0", "024" for "24", "23" for "23.0". The
+    // rows take the tables' texts on opening, and their logs with them, so that the journal acts
+    // on the rows and the lot saved opens again as the same lot.
+    table_->startMaterial(Material::Roundwood);
+    Lot lot;
+    lot.rows = Rows({{"Сосна", "4", "024", "     3", "", ""}, {"Ель", "5", "30", "     1", "", ""}},
+                    {0, 0});
+    lot.logs = {LogOf("Сосна", "4", "024", 2300), LogOf("Сосна", "4", "024", 2480, 2),
+                LogOf("Ель", "5", "30", 3050)};
+    LotParse read = ParseLotFile(LotFileText(lot).replace("\t23.0\t", "\t23\t"));
+    QVERIFY2(read.ok(), qPrintable(read.error));
+    QVERIFY(table_->setLot(read.lot).taken());
+    QCOMPARE(Texts(table_->rows())[0].mid(0, 3), (QStringList{"Сосна", "4.0", "24"}));
+    for (const TallyLog &log : table_->logs())
+        QCOMPARE(KeyOf(log), KeyOf(table_->rows()[log.species.text() == "Сосна" ? 0 : 1]));
+    QCOMPARE(table_->rowOfLog(0), 1);
+    QVERIFY(table_->removeLogs({1}).taken);
+    QCOMPARE(table_->rows()[0].count, 1);
+    QVERIFY(logsFitTheRows());
+    const LotParse saved = ParseLotFile(LotFileText(table_->lot()));
+    QVERIFY2(saved.ok(), qPrintable(saved.error));
+    QCOMPARE(saved.lot, table_->lot());
+
+    // A measured diameter outside its row's class is refused, naming its line.
+    lot.logs[1].hundredths = 5000;
+    LotRecount recount = table_->setLot(ParseLotFile(LotFileText(lot)).lot);
+    QVERIFY(!recount.taken());
+    QCOMPARE(recount.refusedLog, 2);
+    QCOMPARE(recount.refusal,
+             QStringLiteral("замер 50.0 см не в ступени толщины 24 см своей строки"));
+    QCOMPARE(recount.refusalInFile(LotLinesBeforeRows, 2).line, LotLinesBeforeRows + 2 + 2 + 2);
+    QCOMPARE(table_->rows()[0].count, 1); // the table is as it was
+
+    // Whips: the nearest diameter of the species' list (of two as near, the larger).
+    Lot whips;
+    whips.material = Material::Whips;
+    whips.rows = Rows({{"Сосна", "20", "20", "     2", "", ""}}, {2});
+    whips.logs = {LogOf("Сосна", "20", "20", 2199, 1, 2), LogOf("Сосна", "20", "20", 2200, 1, 2)};
+    recount = table_->setLot(whips);
+    QCOMPARE(recount.refusedLog, 2);
+    whips.logs[1].hundredths = 1800;
+    QVERIFY(table_->setLot(whips).taken());
 }
 
 void TestWorkTable::randomEditsKeepTheTotalsOfTheRule()

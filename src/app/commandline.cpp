@@ -227,10 +227,12 @@ int RunReportCommand(const CommandLine &line)
     WorkTable table(folder, boxes);
     RunAction(boxes, [&] { table.loadSpecies(); });
     const Material material = parse.lot.material;
+    const int rows = static_cast<int>(parse.lot.rows.size());
     const LotRecount recount = table.setLot(std::move(parse.lot));
     if (!recount.taken())
-        return fail(2, LotErrorText(line.reportLot, recount.refusalInFile(parse.linesBeforeRows)) +
-                           u'.');
+        return fail(
+            2, LotErrorText(line.reportLot, recount.refusalInFile(parse.linesBeforeRows, rows)) +
+                   u'.');
     if (!recount.firstFailure.isEmpty())
         return fail(2, QStringLiteral("Таблицы «%1» не годятся для отчёта: %2")
                            .arg(folder.path(), recount.firstFailure));

@@ -172,7 +172,8 @@ bool LotDocument::apply(Lot lot, const QString &path, int linesBeforeRows)
     const LotRecount recount = table_.setLot(std::move(lot));
     if (!recount.taken()) {
         const QString shownPath = path.isEmpty() ? QStringLiteral("восстановленной партии") : path;
-        ShowErrorReport(boxes_, LotErrorText(shownPath, recount.refusalInFile(linesBeforeRows)));
+        ShowErrorReport(boxes_,
+                        LotErrorText(shownPath, recount.refusalInFile(linesBeforeRows, rows)));
         return false;
     }
     emit lotOpened(recount.materialShown);

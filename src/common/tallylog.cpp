@@ -52,14 +52,19 @@ QString MeasuredDiameterText(int hundredths)
 std::optional<int> ParseMeasuredDiameter(QStringView text)
 {
     text = text.trimmed();
-    const qsizetype point = text.indexOf(u'.');
+    qsizetype point = text.indexOf(u'.');
+    qsizetype decimals = 0;
+    if (point < 0) {
+        point = text.size(); // a whole diameter
+    } else {
+        decimals = text.size() - point - 1;
+        if (decimals < 1 || decimals > 2)
+            return std::nullopt;
+    }
     if (point < 1 || point > 4)
         return std::nullopt;
-    const qsizetype decimals = text.size() - point - 1;
-    if (decimals < 1 || decimals > 2)
-        return std::nullopt;
     const int whole = digits(text, 0, static_cast<int>(point));
-    const int rest = digits(text, point + 1, static_cast<int>(decimals));
+    const int rest = decimals > 0 ? digits(text, point + 1, static_cast<int>(decimals)) : 0;
     if (whole < 0 || rest < 0)
         return std::nullopt;
     const int hundredths = whole * 100 + (decimals == 1 ? rest * 10 : rest);
@@ -68,34 +73,41 @@ std::optional<int> ParseMeasuredDiameter(QStringView text)
     return hundredths;
 }
 
-QString LogTimeText(qint64 secondsSinceEpoch)
+int LocalOffsetAt(qint64 secondsSinceEpoch)
 {
     // The zone's offset is asked once a quarter of an hour (no zone changes its offset at
-    // another moment), and the text made by hand: a lot writes many of them.
+    // another moment): the tally and the import ask it for many logs.
     struct Offset {
         qint64 quarter = std::numeric_limits<qint64>::min();
         int seconds = 0;
     };
     thread_local Offset offset;
-    const qint64 quarter = secondsSinceEpoch / 900;
+    const qint64 quarter =
+        secondsSinceEpoch >= 0 ? secondsSinceEpoch / 900 : (secondsSinceEpoch - 899) / 900;
     if (offset.quarter != quarter) {
         offset.quarter = quarter;
         offset.seconds = QDateTime::fromSecsSinceEpoch(secondsSinceEpoch).offsetFromUtc();
     }
-    const qint64 local = secondsSinceEpoch + offset.seconds;
+    return offset.seconds;
+}
+
+QString LogTimeText(qint64 secondsSinceEpoch, int offsetSeconds)
+{
+    // Made by hand: a lot writes many of them.
+    const qint64 local = secondsSinceEpoch + offsetSeconds;
     const qint64 days = local >= 0 ? local / 86400 : (local - 86399) / 86400;
     const int inDay = static_cast<int>(local - days * 86400);
     int year = 0, month = 0, day = 0;
     QDate(1970, 1, 1).addDays(days).getDate(&year, &month, &day);
-    const int minutes = std::abs(offset.seconds) / 60;
+    const int minutes = std::abs(offsetSeconds) / 60;
     char text[64];
     std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d%c%02d:%02d", year, month, day,
-                  inDay / 3600, inDay / 60 % 60, inDay % 60, offset.seconds < 0 ? '-' : '+',
+                  inDay / 3600, inDay / 60 % 60, inDay % 60, offsetSeconds < 0 ? '-' : '+',
                   minutes / 60, minutes % 60);
     return QString::fromLatin1(text);
 }
 
-std::optional<qint64> ParseLogTime(QStringView text)
+std::optional<LogTime> ParseLogTime(QStringView text)
 {
     // yyyy-MM-ddTHH:mm:ss then Z or ±hh:mm, read by hand: a lot keeps many of them.
     text = text.trimmed();
@@ -122,7 +134,7 @@ std::optional<qint64> ParseLogTime(QStringView text)
         offset = (hours * 60 + minutes) * 60 * (sign == u'-' ? -1 : 1);
     }
     const qint64 days = date.toJulianDay() - QDate(1970, 1, 1).toJulianDay();
-    return days * 86400 + hour * 3600 + minute * 60 + second - offset;
+    return LogTime{days * 86400 + hour * 3600 + minute * 60 + second - offset, offset};
 }
 
 QString LogTimeShown(qint64 secondsSinceEpoch)

@@ -129,7 +129,7 @@ QByteArray LotFileText(const Lot &lot)
     text += LogCountName + QStringLiteral("\t%1\n").arg(lot.logs.size());
     text += LogHeadings.join(u'\t') + u'\n';
     for (const TallyLog &log : lot.logs) {
-        text += LogTimeText(log.time);
+        text += LogTimeText(log.time, log.offset);
         text += u'\t';
         text += written(log.species.text());
         text += u'\t';
@@ -328,6 +328,45 @@ QString readCountedFields(QStringView length, QStringView diameter, QStringView 
     return QString();
 }
 
+// What tells a row, and the logs of it, from another when the numbers are read as numbers: a
+// length or a diameter written "4", "4.0" or "04" is one key.
+struct NumberKey {
+    quint32 species = 0;
+    QString length, diameter;
+    int category = 0; // -1: any
+    bool operator==(const NumberKey &) const = default;
+};
+
+size_t qHash(const NumberKey &key, size_t seed = 0)
+{
+    return qHashMulti(seed, key.species, key.length, key.diameter, key.category);
+}
+
+// A plain decimal number without its leading and trailing zeros ("04.50" → "4.5", "4.0" → "4");
+// another text trimmed.
+QString numberKeyText(QStringView text)
+{
+    text = text.trimmed();
+    if (!plainDecimal(text))
+        return text.toString();
+    qsizetype point = text.indexOf(u'.');
+    QStringView whole = point < 0 ? text : text.left(point);
+    QStringView fraction = point < 0 ? QStringView() : text.mid(point + 1);
+    while (whole.size() > 1 && whole.front() == u'0')
+        whole = whole.mid(1);
+    while (!fraction.isEmpty() && fraction.back() == u'0')
+        fraction.chop(1);
+    if (whole.isEmpty())
+        whole = u"0";
+    return fraction.isEmpty() ? whole.toString() : whole.toString() + u'.' + fraction.toString();
+}
+
+NumberKey numberKeyOf(const RowText &species, QStringView length, QStringView diameter,
+                      int category)
+{
+    return {species.id(), numberKeyText(length), numberKeyText(diameter), category};
+}
+
 // The logs after the rows (version 3): their count, their headings and a line each. The logs of
 // a row may be fewer than its pieces (the rest counted by hand), never more.
 LotParse parseLogs(const FileLines &lines, qsizetype from, LotParse parse)
@@ -353,9 +392,24 @@ LotParse parseLogs(const FileLines &lines, qsizetype from, LotParse parse)
         return failure(static_cast<int>(end) + 1,
                        QStringLiteral("после последней записи пересчёта ещё есть текст"));
 
-    QHash<RowKey, qint64> piecesLeft; // of each row's key, for its logs
+    // A log belongs to the row of its species, length, diameter and category, the numbers
+    // compared as numbers ("4" is the row's "4.0", as a spreadsheet writes it back); it takes
+    // the row's texts, so that whatever opening makes of the row it makes of its logs.
+    QHash<NumberKey, qsizetype> rowOf;       // → the first row of the key
+    QHash<NumberKey, qsizetype> anyCategory; // the key without its category → the first row
+    QHash<qsizetype, qint64> piecesLeft;     // of the rows of a key, by its first row
+    for (qsizetype r = parse.lot.rows.size() - 1; r >= 0; --r) {
+        const ItemRow &row = parse.lot.rows[r];
+        NumberKey key =
+            numberKeyOf(row.species, row.length.text(), row.diameter.text(), row.category);
+        rowOf.insert(key, r);
+        key.category = -1;
+        anyCategory.insert(key, r);
+    }
     for (const ItemRow &row : parse.lot.rows)
-        piecesLeft[KeyOf(row)] += row.count;
+        piecesLeft[rowOf.value(numberKeyOf(row.species, row.length.text(), row.diameter.text(),
+                                           row.category))] += row.count;
+    QHash<RowKey, qsizetype> rowOfText; // a log's texts as written → its row, once found
     parse.lot.logs.reserve(*logs);
     QList<QString> unquoted;
     std::array<QStringView, LogFields> cells;
@@ -367,7 +421,7 @@ LotParse parseLogs(const FileLines &lines, qsizetype from, LotParse parse)
         if (const QString error = readCells(text, unquoted, cells, unescapedCells);
             !error.isEmpty())
             return failure(line, error);
-        const std::optional<qint64> time = ParseLogTime(cells[TimeField]);
+        const std::optional<LogTime> time = ParseLogTime(cells[TimeField]);
         if (!time)
             return failure(line, QStringLiteral("время «%1» не вида 2026-12-31T10:15:00+03:00")
                                      .arg(cells[TimeField]));
@@ -381,21 +435,53 @@ LotParse parseLogs(const FileLines &lines, qsizetype from, LotParse parse)
         if (!measured)
             return failure(
                 line, QStringLiteral("замер «%1» не диаметр вида 24.3").arg(cells[MeasuredField]));
+        const RowText species(cells[SpeciesField]);
+        const RowKey written{species.id(), RowText(cells[LengthField]).id(),
+                             RowText(cells[DiameterField]).id(), static_cast<quint8>(category)};
+        auto row = rowOfText.constFind(written);
+        if (row == rowOfText.cend()) {
+            NumberKey key =
+                numberKeyOf(species, cells[LengthField], cells[DiameterField], category);
+            const auto found = rowOf.constFind(key);
+            const QString said = QStringLiteral("%1 %2 × %3")
+                                     .arg(species.text(), cells[LengthField].trimmed(),
+                                          cells[DiameterField].trimmed());
+            if (found == rowOf.cend()) {
+                key.category = -1;
+                const auto other = anyCategory.constFind(key);
+                if (other == anyCategory.cend())
+                    return failure(
+                        line,
+                        QStringLiteral("строки «%1» для записи пересчёта в партии нет").arg(said));
+                const auto named = [](int number) {
+                    return number == 0 ? QStringLiteral("без разряда")
+                                       : QStringLiteral("разряд %1").arg(number);
+                };
+                return failure(
+                    line, QStringLiteral("у записи пересчёта «%1» %2, а у её строки "
+                                         "%3")
+                              .arg(said, named(category), named(parse.lot.rows[*other].category)));
+            }
+            row = rowOfText.insert(written, *found);
+        }
+        const ItemRow &owner = parse.lot.rows[*row];
         TallyLog log;
-        log.time = *time;
-        log.species = RowText(cells[SpeciesField]);
-        log.length = RowText(cells[LengthField]);
-        log.diameter = RowText(cells[DiameterField]);
+        log.time = time->seconds;
+        log.offset = time->offset;
+        log.species = owner.species;
+        log.length = owner.length;
+        log.diameter = owner.diameter;
         log.hundredths = *measured;
         log.pieces = pieces;
-        log.category = static_cast<quint8>(category);
-        qint64 &left = piecesLeft[KeyOf(log)];
+        log.category = owner.category;
+        qint64 &left = piecesLeft[*row];
         left -= log.pieces;
         if (left < 0)
             return failure(line,
-                           QStringLiteral("брёвен «%1 %2 × %3» в пересчёте больше, чем в "
-                                          "строках партии")
-                               .arg(log.species.text(), log.length.text(), log.diameter.text()));
+                           QStringLiteral("брёвен «%1 %2 × %3» в пересчёте больше, чем в строках "
+                                          "партии")
+                               .arg(owner.species.text(), owner.length.text(),
+                                    owner.diameter.text().trimmed()));
         parse.lot.logs.append(log);
     }
     return parse;

@@ -5,12 +5,16 @@
 #include <memory>
 
 #include <QHash>
+#include <QScopeGuard>
 
 #include "common/errors.h"
 #include "common/itemcolumns.h"
 #include "common/numtext.h"
 #include "tables/lookup.h"
+#include "tables/tablefile.h"
+#include "tables/tablefolder.h"
 #include "tables/tablerow.h"
+#include "tallyentry.h"
 
 namespace {
 
@@ -55,9 +59,10 @@ struct LookedUp {
 
 } // namespace
 
-LotRecount RecountLot(QList<ItemRow> &rows, Material material, const TableFolder &folder,
-                      const QStringList &species)
+LotRecount RecountLot(Lot &lot, const TableFolder &folder, const QStringList &species)
 {
+    QList<ItemRow> &rows = lot.rows;
+    const Material material = lot.material;
     LotRecount recount;
     const auto refuse = [&](int row, const QString &why) {
         recount.refusedRow = row;
@@ -85,6 +90,8 @@ LotRecount RecountLot(QList<ItemRow> &rows, Material material, const TableFolder
     QHash<QString, std::shared_ptr<LoadedVolumeTable>> tables;
     QHash<QString, QString> unreadable; // table → why it could not be read
     QHash<LookupKey, LookedUp> lookedUp;
+    QHash<struct RowKey, std::pair<RowText, RowText>>
+        keysOf; // a row's key as read → its length, diameter
     for (qsizetype r = 0; r < rows.size(); ++r) {
         ItemRow &row = rows[r];
         QString table = materialTable;
@@ -96,6 +103,11 @@ LotRecount RecountLot(QList<ItemRow> &rows, Material material, const TableFolder
             table = folder.filePath(VolumeTableName(n));
         }
         const ItemRow saved = row;
+        // Every row of a key gets the same keys: the first tells them to the logs.
+        const auto tellTheLogs = qScopeGuard([&] {
+            if (!keysOf.contains(KeyOf(saved)))
+                keysOf.insert(KeyOf(saved), {row.length, row.diameter});
+        });
         try {
             // A table that could not be read is not tried again for every row.
             if (const auto failed = unreadable.constFind(table); failed != unreadable.cend())
@@ -164,5 +176,48 @@ LotRecount RecountLot(QList<ItemRow> &rows, Material material, const TableFolder
             ++recount.changedRows;
     }
 
+    // The logs follow their rows, and each must lie in its row's diameter class: the class of
+    // a round timber, or for whips the nearest diameter of the species' list.
+    QHash<int, std::optional<QStringList>> whipsDiameters; // species number → its list
+    for (qsizetype n = 0; n < lot.logs.size(); ++n) {
+        TallyLog &log = lot.logs[n];
+        if (const auto keys = keysOf.constFind(KeyOf(log)); keys != keysOf.cend()) {
+            log.length = keys->first;
+            log.diameter = keys->second;
+        }
+        const QString diameter = log.diameter.text().trimmed();
+        bool inClass = true;
+        if (!whips) {
+            inClass = QString::number(RoundwoodDiameterClass(log.hundredths)) == diameter;
+        } else {
+            const int number = speciesNumbers.value(log.species.id());
+            auto list = whipsDiameters.find(number);
+            if (list == whipsDiameters.end()) {
+                // A species whose list cannot be read is not checked: its rows keep the
+                // file's volumes as well.
+                std::optional<QStringList> read;
+                const TextFileLines file = ReadTextFileLines(
+                    folder.filePath(HasCategoryTable(number) ? CategoryTableName(number)
+                                                             : VolumeTableName(number)),
+                    TextFileKind::Table);
+                if (file.ok()) {
+                    read.emplace();
+                    for (qsizetype i = 1; i < file.lines.size(); ++i)
+                        read->append(::RowKey(file.lines[i]));
+                }
+                list = whipsDiameters.insert(number, read);
+            }
+            if (*list) {
+                const int nearest = NearestDiameterIndex(**list, log.hundredths);
+                inClass = nearest >= 0 && DecimalValue((**list)[nearest]) == DecimalValue(diameter);
+            }
+        }
+        if (!inClass) {
+            recount.refusedLog = static_cast<int>(n) + 1;
+            recount.refusal = QStringLiteral("замер %1 см не в ступени толщины %2 см своей строки")
+                                  .arg(MeasuredDiameterText(log.hundredths), diameter);
+            return recount;
+        }
+    }
     return recount;
 }

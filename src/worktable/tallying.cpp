@@ -79,6 +79,7 @@ WorkTable::TallyOutcome WorkTable::tally(int speciesIndex, int lengthIndex, cons
         log.hundredths = entry->hundredths;
         log.pieces = entry->pieces;
         log.time = clock_();
+        log.offset = LocalOffsetAt(log.time);
         insertLogAt(journal_.count(), log);
     } else {
         takeNewestLogs(KeyOf(values), -qint64(entry->pieces));
@@ -270,7 +271,8 @@ WorkTable::TallyOutcome WorkTable::removeLogs(QList<qsizetype> positions)
     Command command(*this);
     removeLogsAt(positions);
     int first = rowCount();
-    for (const auto &[r, count] : std::as_const(counts)) {
+    for (const auto &change : std::as_const(counts)) {
+        const int r = change.first, count = change.second; // a lambda below takes them
         first = std::min(first, r);
         if (count == 0) {
             const QList<ItemRow> removed{rows_.at(r)};

@@ -405,7 +405,7 @@ void WorkTable::deleteRow()
 LotRecount WorkTable::setLot(Lot lot)
 {
     // What the tables must know is asked before anything on screen changes.
-    LotRecount recount = RecountLot(lot.rows, lot.material, folder(), species().items);
+    LotRecount recount = RecountLot(lot, folder(), species().items);
     if (!recount.taken())
         return recount;
     Command command(*this);
