@@ -112,13 +112,14 @@ try:
     keys('key', 'ctrl+j')
     expect_shown('the newest log in the journal', '24.0 → 24')
     keys('key', 'Delete')
-    expect('a log taken out in the journal', 'Запись пересчёта убрана: 1 шт.')
+    expect('a log taken out in the journal', 'Убрана запись № 1: Сосна 4.0, 24.0 → 24')
     expect('the grand total after it', 'Итого по всем породам:     1.0500 м.куб.')
     expect('the lot\'s pieces after it', 'Всего 7 шт.')
     heard.clear()
     keys('key', 'ctrl+z')
     expect('the grand total after an undo in the journal',
            'Итого по всем породам:     1.2600 м.куб.')
+    expect('what the undo took back', 'Отменено: убрана запись № 1: Сосна 4.0, 24.0 → 24')
     print('screen reader: OK')
 finally:
     started.terminate()

@@ -89,6 +89,8 @@ class TestGridWindow : public QObject {
     void unsavedLotAskedAboutBeforeANewTable();
     void tallyThroughThePanelKeys();
     void journalOfTheTally();
+    void journalActsOnlyOnWhatIsSeen();
+    void undoSaysWhatItDid();
     void distributionFollowsTheLot();
     void typingWithPausesEndsOnWhatIsShown();
     void panelListsChooseByTypedValue();
@@ -926,18 +928,27 @@ void TestGridWindow::journalOfTheTally()
                                    QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     grid->selectionModel()->select(logs->index(2, 0),
                                    QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    // More than one log is taken only when the user says so.
+    boxes_->answers = {false};
     QTest::keyClick(grid, Qt::Key_Delete);
-    QCOMPARE(journal->messageLabel->message(),
-             QStringLiteral("Записей пересчёта убрано: 2, 3 шт."));
+    QCOMPARE(logs->rowCount(), 4);
+    QCOMPARE(boxes_->texts().last(),
+             QStringLiteral("confirm:Убрать из партии выбранные записи пересчёта: 2?"));
+    boxes_->answers = {true};
+    QTest::keyClick(grid, Qt::Key_Delete);
+    QCOMPARE(journal->messageLabel->message(), QStringLiteral("Убрано записей: 2 (№ 2, 4), 3 шт."));
     QCOMPARE(journal->messageLabel->accessibleName(), journal->messageLabel->message());
     QCOMPARE(logs->rowCount(), 2);
     QCOMPARE(Parts(*form_).itemGrid->rowCount() - 1, 1);
     QCOMPARE(row(1)[CountCol], QStringLiteral("     2"));
     QCOMPARE(journal->windowTitle(), QStringLiteral("Журнал пересчёта: записей 2"));
     QCOMPARE(Parts(*form_).lotPiecesLabel->text(), QStringLiteral("Всего 2 шт."));
-    // One step back brings both logs and their row.
+    // One step back brings both logs and their row, and says so.
     Parts(*form_).undoAction->trigger();
     QCOMPARE(logs->rowCount(), 4);
+    QCOMPARE(journal->messageLabel->message(),
+             QStringLiteral("Отменено: убрано записей: 2 (№ 2, 4), 3 шт."));
+    QCOMPARE(Parts(*form_).statusMessage->message(), journal->messageLabel->message());
     QCOMPARE(shown(2), QStringLiteral("Сосна|4.0|19.5 → 20|2"));
     QCOMPARE(row(2)[CountCol], QStringLiteral("     3"));
     // "-24" in the panel takes the newest log of its class away.
@@ -946,6 +957,77 @@ void TestGridWindow::journalOfTheTally()
     QCOMPARE(logs->rowCount(), 3);
     QCOMPARE(shown(2), QStringLiteral("Сосна|4.0|24.3 → 24|1"));
     journal->close();
+}
+
+void TestGridWindow::journalActsOnlyOnWhatIsSeen()
+{
+    // A log selected, the journal closed, 30 more logs: opened again, the journal shows the
+    // newest log alone selected, and Delete takes that one, named, not the old one off screen.
+    Parts(*form_).roundwoodAction->trigger();
+    Parts(*form_).itemGrid->setFocus();
+    QTest::keyClick(Parts(*form_).itemGrid, Qt::Key_T, Qt::ControlModifier);
+    TallyPanel *panel = Parts(*form_).tallyPanel;
+    const auto enter = [&](const QString &text) {
+        QTest::keyClicks(panel->diameterEdit, text);
+        QTest::keyClick(panel->diameterEdit, Qt::Key_Return);
+    };
+    for (int n = 0; n < 5; ++n)
+        enter(QStringLiteral("24.%1").arg(n));
+    Parts(*form_).journalAction->trigger();
+    JournalDialog *journal = Parts(*form_).journalDialog;
+    QTableView *grid = journal->logGrid;
+    QAbstractItemModel *logs = grid->model();
+    grid->selectionModel()->setCurrentIndex(logs->index(3, 0), QItemSelectionModel::ClearAndSelect |
+                                                                   QItemSelectionModel::Rows);
+    journal->close();
+    for (int n = 0; n < 30; ++n)
+        enter(QStringLiteral("20.%1").arg(n % 10));
+    Parts(*form_).journalAction->trigger();
+    QVERIFY(QTest::qWaitForWindowExposed(journal));
+    QCOMPARE(grid->selectionModel()->selectedRows().size(), 1);
+    QCOMPARE(grid->selectionModel()->selectedRows().front().row(), 0);
+    QCOMPARE(grid->currentIndex().row(), 0);
+    QVERIFY(grid->viewport()->rect().intersects(grid->visualRect(logs->index(0, 0))));
+    QTest::keyClick(grid, Qt::Key_Delete);
+    QCOMPARE(journal->messageLabel->message(),
+             QStringLiteral("Убрана запись № 35: Сосна 4.0, 20.9 → 20"));
+    QCOMPARE(form_->table().logs().size(), 34);
+    QCOMPARE(form_->table().logs().front().hundredths, 2400); // the old log stays
+
+    // A selection scrolled out of view is not taken.
+    grid->selectionModel()->setCurrentIndex(logs->index(0, 0), QItemSelectionModel::ClearAndSelect |
+                                                                   QItemSelectionModel::Rows);
+    grid->scrollToBottom();
+    QVERIFY(!grid->viewport()->rect().intersects(grid->visualRect(logs->index(0, 0))));
+    QTest::keyClick(grid, Qt::Key_Delete);
+    QCOMPARE(form_->table().logs().size(), 34);
+    QCOMPARE(journal->messageLabel->message(), QStringLiteral("Выберите запись в журнале"));
+    journal->close();
+}
+
+void TestGridWindow::undoSaysWhatItDid()
+{
+    // After undo and redo the panel and the status line say what was undone or redone, not
+    // what the last entry did.
+    Parts(*form_).roundwoodAction->trigger();
+    Parts(*form_).itemGrid->setFocus();
+    QTest::keyClick(Parts(*form_).itemGrid, Qt::Key_T, Qt::ControlModifier);
+    TallyPanel *panel = Parts(*form_).tallyPanel;
+    for (const char *entry : {"24.3", "24.6", "20.2"}) {
+        QTest::keyClicks(panel->diameterEdit, QString::fromUtf8(entry));
+        QTest::keyClick(panel->diameterEdit, Qt::Key_Return);
+    }
+    QCOMPARE(panel->messageLabel->message(), QStringLiteral("Сосна 4.0 × 20 → 1 шт."));
+    QTest::keyClick(panel->diameterEdit, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(panel->messageLabel->message(), QStringLiteral("Отменено: Сосна 4.0 × 20, 1 шт."));
+    QCOMPARE(Parts(*form_).statusMessage->message(), panel->messageLabel->message());
+    QTest::keyClick(panel->diameterEdit, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(panel->messageLabel->message(), QStringLiteral("Отменено: Сосна 4.0 × 24, 1 шт."));
+    QTest::keyClick(panel->diameterEdit, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(panel->messageLabel->message(), QStringLiteral("Повторено: Сосна 4.0 × 24, 1 шт."));
+    QTest::keyClick(panel->diameterEdit, Qt::Key_Y, Qt::ControlModifier);
+    QCOMPARE(panel->messageLabel->message(), QStringLiteral("Повторено: Сосна 4.0 × 20, 1 шт."));
+    QCOMPARE(Parts(*form_).statusMessage->message(), panel->messageLabel->message());
 }
 
 void TestGridWindow::distributionFollowsTheLot()

@@ -903,8 +903,34 @@ void TestWorkTable::firstLogTakesTheStartRowsPlace()
     QCOMPARE(Categories(table_->rows()), QList<int>{0});
     QCOMPARE(texts(table_->totals()), ruleTotals());
 
-    // A start row the user has picked into is the lot's: the logs go below it.
+    // A species and a length picked in it, as the tally panel takes them from the current
+    // row, keep it a starting row: the logs counted are the lot's only pieces, and undoing the
+    // picks and the logs brings it back as it was started.
     table_->startMaterial(Material::Roundwood);
+    const int steps = table_->undoCount();
+    pickText(SpeciesCol, 1, QStringLiteral("Ель"));
+    pickText(LengthCol, 1, QStringLiteral("4.0"));
+    QVERIFY(table_->holdsOnlyTheStartingRow());
+    for (const char *entry : {"24.3", "30.1", "18.7"})
+        QVERIFY(table_->tally(1, 1, entry).taken);
+    qint64 pieces = 0;
+    for (const ItemRow &row : table_->rows())
+        pieces += row.count;
+    QCOMPARE(pieces, 3);
+    QCOMPARE(table_->logs().size(), 3);
+    while (table_->undoCount() > steps)
+        table_->undo();
+    QCOMPARE(Texts(table_->rows())[0].mid(0, 4), (QStringList{"Сосна", "3.0", "8", "     1"}));
+    QVERIFY(table_->holdsOnlyTheStartingRow());
+    table_->redo();
+    QVERIFY(table_->holdsOnlyTheStartingRow());
+
+    // A start row given a diameter or a count is the lot's: the logs go below it.
+    table_->startMaterial(Material::Roundwood);
+    pickText(DiameterCol, 1, QStringLiteral("8")); // the same diameter again: still chosen
+    QVERIFY(!table_->holdsOnlyTheStartingRow());
+    table_->undo();
+    QVERIFY(table_->holdsOnlyTheStartingRow());
     pickText(CountCol, 1, QStringLiteral("     1")); // the same count again: still picked
     QVERIFY(!table_->holdsOnlyTheStartingRow());
     table_->tally(0, 0, "24");
@@ -1316,22 +1342,25 @@ void TestWorkTable::logsTakenOutOfTheLot()
     // Every log of row 1 and the only one of row 2: both rows go.
     const WorkTable::TallyOutcome outcome = table_->removeLogs({2, 0, 1});
     QVERIFY(outcome.taken);
-    QCOMPARE(outcome.message, "Записей пересчёта убрано: 3, 5 шт.");
+    QCOMPARE(outcome.message, "Убрано записей: 3 (№ 1, 2, 3), 5 шт.");
     QCOMPARE(logTexts(), (QStringList{"Лиственница 3.0 × 8 (0) 8.0*1 @103"}));
     QCOMPARE(table_->rowCount(), 1);
     QCOMPARE(table_->rows()[0].species.text(), "Лиственница");
     QCOMPARE(table_->undoCount(), steps + 1);
     QCOMPARE(texts(table_->totals()), ruleTotals());
-    table_->undo();
+    QCOMPARE(table_->undo(), "убрано записей: 3 (№ 1, 2, 3), 5 шт.");
     QCOMPARE(snapshot(), before);
 
-    // A row keeps the pieces counted by hand.
+    // A row keeps the pieces counted by hand. One log is named with what it was.
     table_->selectCell(CountCol, 1);
     table_->pick(indexOf(CountCol, "    10"));
-    QVERIFY(table_->removeLogs({0}).taken);
+    QCOMPARE(table_->removeLogs({0}).message, "Убрана запись № 1: Сосна 3.0, 24.1 → 24, 3 шт.");
     QCOMPARE(table_->rows()[0].count, 7);
     QCOMPARE(Texts(table_->rows())[0][RowVolumeCol],
              FormatFixed(7 * table_->rows()[0].unitVolume.number().value(), 12, 4));
+    table_->undo();
+    QCOMPARE(table_->removeLogs({2}).message, "Убрана запись № 3: Сосна 3.0, 24.9 → 24");
+    table_->undo();
 
     // Refused when no row would be left.
     table_->startMaterial(Material::Roundwood);

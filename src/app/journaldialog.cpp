@@ -69,8 +69,7 @@ JournalDialog::JournalDialog(TallyLogsModel *model, QWidget *parent)
     connect(logGrid, &QTableView::doubleClicked, this, &JournalDialog::goToRow);
     // The buttons follow whether there is a log to act on.
     const auto follow = [this] {
-        const bool any = logGrid->currentIndex().isValid() ||
-                         !logGrid->selectionModel()->selectedRows().isEmpty();
+        const bool any = !logGrid->selectionModel()->selectedRows().isEmpty();
         removeButton->setEnabled(any);
         goToRowButton->setEnabled(logGrid->currentIndex().isValid());
     };
@@ -108,26 +107,56 @@ bool JournalDialog::eventFilter(QObject *watched, QEvent *event)
 
 void JournalDialog::remove()
 {
-    // The selected logs, or the current one when none is selected.
+    // Only what the user sees selected: a log scrolled out of view is never taken unseen.
+    const QRect view = logGrid->viewport()->rect();
     QList<int> rows;
     for (const QModelIndex &index : logGrid->selectionModel()->selectedRows())
-        rows.append(index.row());
-    if (rows.isEmpty() && logGrid->currentIndex().isValid())
-        rows.append(logGrid->currentIndex().row());
-    if (rows.isEmpty() || !onRemove)
+        if (view.intersects(logGrid->visualRect(index)))
+            rows.append(index.row());
+    if (!onRemove)
         return;
+    if (rows.isEmpty()) {
+        showOutcome(false, QStringLiteral("Выберите запись в журнале"));
+        return;
+    }
+    std::sort(rows.begin(), rows.end());
     QList<qsizetype> positions;
     for (int row : std::as_const(rows))
         positions.append(model_->positionOf(row));
-    const int first = *std::min_element(rows.cbegin(), rows.cend());
+    const int count = model_->rowCount();
     onRemove(positions);
+    if (model_->rowCount() == count)
+        return; // refused or not confirmed: the selection stays
     // The log that took the place of the first one taken becomes current, as in a list after a
     // deletion.
     if (model_->rowCount() > 0) {
-        const QModelIndex next = model_->index(std::min(first, model_->rowCount() - 1), 0);
+        const QModelIndex next = model_->index(std::min(rows.front(), model_->rowCount() - 1), 0);
         logGrid->selectionModel()->setCurrentIndex(next, QItemSelectionModel::ClearAndSelect |
                                                              QItemSelectionModel::Rows);
+        logGrid->scrollTo(next);
     }
+}
+
+void JournalDialog::showNewest()
+{
+    logGrid->selectionModel()->clear();
+    if (model_->rowCount() == 0)
+        return;
+    const QModelIndex newest = model_->index(0, 0);
+    logGrid->selectionModel()->setCurrentIndex(newest, QItemSelectionModel::ClearAndSelect |
+                                                           QItemSelectionModel::Rows);
+    logGrid->scrollTo(newest);
+}
+
+void JournalDialog::hideEvent(QHideEvent *event)
+{
+    // What was selected stays behind when the journal is closed (not when its window is only
+    // minimised): it opens anew on the newest log.
+    if (!event->spontaneous()) {
+        logGrid->selectionModel()->clear();
+        messageLabel->setMessage({});
+    }
+    QDialog::hideEvent(event);
 }
 
 void JournalDialog::goToRow()

@@ -1,9 +1,9 @@
 #pragma once
 // The journal of the tally: every log the lot keeps, newest first, with its time, species,
-// length, measured diameter and class. Delete takes the selected logs out of the lot, Enter makes
-// the row of the current log the grid's current row; the window does both, the dialog only shows
-// and forwards. A window of its own beside the main one, so that the tally goes on while it is
-// open.
+// length, measured diameter and class. Delete takes the selected logs that are in view out of the
+// lot, Enter makes the row of the current log the grid's current row; the window does both, the
+// dialog only shows and forwards. A window of its own beside the main one, so that the tally goes
+// on while it is open; it opens on the newest log, and no selection outlives it.
 
 #include <functional>
 
@@ -24,16 +24,19 @@ class JournalDialog : public QDialog {
     QPushButton *removeButton;  ///< "Убрать"
     QPushButton *goToRowButton; ///< "К строке"
 
-    /// Delete: the positions of the selected logs (0: the oldest).
+    /// Delete: the positions of the selected logs in view (0: the oldest).
     std::function<void(QList<qsizetype> positions)> onRemove;
     /// Enter: the position of the current log.
     std::function<void(qsizetype position)> onGoToRow;
 
     /// Shows what a command did; a refusal beeps.
     void showOutcome(bool taken, const QString &message);
+    /// The newest log alone selected and current, in view.
+    void showNewest();
 
   protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
 
   private:
     void remove();

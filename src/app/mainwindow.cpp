@@ -513,17 +513,30 @@ void MainWindow::lotOpened(bool materialShown)
 
 void MainWindow::undo()
 {
-    RunAction([this] { table_->undo(); });
-    // A diameter left in the tally's input belongs to the lot before the step.
-    if (tallyPanel->isVisible())
-        tallyPanel->diameterEdit->clear();
+    stepThroughHistory(false);
 }
 
 void MainWindow::redo()
 {
-    RunAction([this] { table_->redo(); });
+    stepThroughHistory(true);
+}
+
+void MainWindow::stepThroughHistory(bool forward)
+{
+    QString label;
+    RunAction([&] { label = forward ? table_->redo() : table_->undo(); });
+    // A diameter left in the tally's input belongs to the lot before the step.
     if (tallyPanel->isVisible())
         tallyPanel->diameterEdit->clear();
+    if (label.isEmpty())
+        return;
+    const QString said =
+        (forward ? QStringLiteral("Повторено: ") : QStringLiteral("Отменено: ")) + label;
+    showStatus(said, 10000);
+    if (tallyPanel->isVisible())
+        tallyPanel->showOutcome(true, said);
+    if (journalDialog->isVisible())
+        journalDialog->showOutcome(true, said);
 }
 
 void MainWindow::showHistory()
@@ -707,10 +720,7 @@ void MainWindow::enterTally(int species, int length, const QString &text)
 
 void MainWindow::showJournal()
 {
-    // The newest log is current when none is, so that Delete and Enter act at once.
-    QTableView *logs = journalDialog->logGrid;
-    if (!logs->currentIndex().isValid() && logs->model()->rowCount() > 0)
-        logs->setCurrentIndex(logs->model()->index(0, 0));
+    journalDialog->showNewest();
     journalDialog->show();
     journalDialog->raise();
     journalDialog->activateWindow();
@@ -732,6 +742,10 @@ void MainWindow::showDistribution()
 
 void MainWindow::removeLogs(const QList<qsizetype> &positions)
 {
+    if (positions.size() > 1 &&
+        !Messages().confirm(QStringLiteral("Убрать из партии выбранные записи пересчёта: %1?")
+                                .arg(positions.size())))
+        return;
     WorkTable::TallyOutcome outcome;
     if (!RunAction([&] { outcome = table_->removeLogs(positions); }))
         return;

@@ -118,6 +118,9 @@ class MainWindow : public QMainWindow {
     void lotOpened(bool materialShown);
     void undo();
     void redo();
+    // Undoes (or redoes) the last step and says what it was where the user looks: the status
+    // line, and the tally panel and the journal when they are open.
+    void stepThroughHistory(bool forward);
     void showHistory();
     void lotReplacedByHistory();
     void tallySpeciesChosen(int species);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include <QList>
+#include <QString>
 
 #include "common/itemrow.h"
 #include "common/material.h"
@@ -66,4 +67,8 @@ struct HistoryStep {
     quint64 generationBefore = 0;
     quint64 generationAfter = 0;
     int col = 0; ///< the current column when the command began
+    /// What the step did, in words for the user: "Сосна 4.0 × 30, 1 шт.", "удаление строки 3".
+    QString label;
+    /// Whether the table held only the row it was started with, before and after the step.
+    bool startingRowBefore = false, startingRowAfter = false;
 };

@@ -66,7 +66,10 @@ WorkTable::TallyOutcome WorkTable::tally(int speciesIndex, int lengthIndex, cons
     if (after <= 0 && rowCount() == 1)
         return refuse(QStringLiteral("Единственную строку партии не убрать"));
 
-    Command command(*this);
+    Command command(*this, entry->pieces > 0
+                               ? QStringLiteral("%1, %2 шт.").arg(said).arg(entry->pieces)
+                               : QStringLiteral("%1, убрано %2 шт.").arg(said).arg(-entry->pieces));
+    startingRow_ = false;
     values.count = static_cast<int>(after);
     // The log is the lot's as well: added, or the newest of the row taken away first (the rest
     // of what is taken comes from the pieces counted by hand).
@@ -148,7 +151,7 @@ int WorkTable::mergeEqualRows()
     if (merged == 0)
         return 0;
 
-    Command command(*this);
+    Command command(*this, QStringLiteral("объединение строк"));
     Replacement replacement(*this);
     const int col = currentCol_;
     const int current = currentRow_;
@@ -268,7 +271,28 @@ WorkTable::TallyOutcome WorkTable::removeLogs(QList<qsizetype> positions)
         return outcome;
     }
 
-    Command command(*this);
+    // Named by their numbers in the journal (the oldest is № 1); one log with what it was.
+    QString label;
+    if (positions.size() == 1) {
+        const TallyLog &log = journal_.at(positions.front());
+        label = QStringLiteral("убрана запись № %1: %2 %3, %4")
+                    .arg(positions.front() + 1)
+                    .arg(log.species.text(), log.length.text().trimmed(), LogDiameterText(log));
+        if (log.pieces > 1)
+            label += QStringLiteral(", %1 шт.").arg(log.pieces);
+    } else {
+        constexpr qsizetype Named = 10;
+        QStringList numbers;
+        for (qsizetype i = 0; i < std::min(positions.size(), Named); ++i)
+            numbers.append(QString::number(positions[i] + 1));
+        if (positions.size() > Named)
+            numbers.append(QStringLiteral("…"));
+        label = QStringLiteral("убрано записей: %1 (№ %2), %3 шт.")
+                    .arg(positions.size())
+                    .arg(numbers.join(QStringLiteral(", ")))
+                    .arg(pieces);
+    }
+    Command command(*this, label);
     removeLogsAt(positions);
     int first = rowCount();
     for (const auto &change : std::as_const(counts)) {
@@ -295,11 +319,7 @@ WorkTable::TallyOutcome WorkTable::removeLogs(QList<qsizetype> positions)
     RunAction(boxes_, [&] { moveCurrent(currentCol_, row); });
     outcome.taken = true;
     outcome.row = row;
-    outcome.message = positions.size() == 1
-                          ? QStringLiteral("Запись пересчёта убрана: %1 шт.").arg(pieces)
-                          : QStringLiteral("Записей пересчёта убрано: %1, %2 шт.")
-                                .arg(positions.size())
-                                .arg(pieces);
+    outcome.message = label.front().toUpper() + label.mid(1);
     return outcome;
 }
 

@@ -45,6 +45,9 @@ void UndoHistory::joinStepsSince(quint64 mark)
         for (TableChange &change : step->changes)
             joined.changes.push_back(std::move(change));
         joined.generationAfter = step->generationAfter;
+        joined.startingRowAfter = step->startingRowAfter;
+        // The joined step is what its last step did (the item a typing ended on).
+        joined.label = step->label;
     }
     undo_.erase(from, undo_.end());
     undo_.push_back(std::move(joined));

@@ -108,7 +108,9 @@ void WorkTable::removeRowsAt(int at, int count)
 
 void WorkTable::setCellText(int col, int row, const QString &text)
 {
-    Command command(*this);
+    Command command(*this, QStringLiteral("правка строки %1").arg(row));
+    if (col != SpeciesCol && col != LengthCol)
+        startingRow_ = false;
     editRow(row, [&](ItemRow &values) { SetItemRowText(values, col, text); });
 }
 
@@ -116,7 +118,7 @@ void WorkTable::setDetails(const LotDetails &details)
 {
     if (details == details_)
         return;
-    Command command(*this);
+    Command command(*this, QStringLiteral("реквизиты партии"));
     record(DetailsChanged{details_, details});
     details_ = details;
     touch();
@@ -178,7 +180,7 @@ void WorkTable::refreshTotals()
 void WorkTable::startMaterial(Material material)
 {
     const QScopedValueRollback starting(materialStarting_, true); // outlives the command
-    Command command(*this);
+    Command command(*this, QStringLiteral("новая таблица «%1»").arg(MaterialName(material)));
     Replacement replacement(*this);
     const quint64 before = generation_;
     const bool whips = material == Material::Whips;
@@ -202,7 +204,7 @@ void WorkTable::startMaterial(Material material)
         throw;
     }
     started();
-    startedGeneration_ = generation_;
+    startingRow_ = true;
 }
 
 void WorkTable::startTable()
@@ -297,15 +299,18 @@ void WorkTable::moveCurrent(int col, int row)
 
 void WorkTable::pick(int index)
 {
-    Command command(*this);
     const int c = currentCol_;
     const int r = currentRow_;
     const TextList *list = listOf(c);
     if (r < 1 || r > rowCount() || index < 0 || !list || index >= list->count())
         return;
     const QString t = list->at(index);
-    // A row the user has picked into is the lot's, even when the pick changed nothing.
-    startedGeneration_ = ~quint64(0);
+    Command command(*this, QStringLiteral("«%1» в строке %2").arg(t.trimmed()).arg(r));
+    // A diameter or a count picked makes the row the lot's, even when the pick changed nothing;
+    // a species or a length is what the tally takes from the current row, and keeps it a
+    // starting row.
+    if (c != SpeciesCol && c != LengthCol)
+        startingRow_ = false;
 
     if (whips()) {
         if (c == DiameterCol && hasCategoryTable()) {
@@ -337,8 +342,8 @@ void WorkTable::setCount(int count)
     const int r = currentRow_;
     if (r < 1 || r > rowCount() || count < 1 || count > MaxLotCount)
         return;
-    Command command(*this);
-    startedGeneration_ = ~quint64(0);
+    Command command(*this, QStringLiteral("количество %1 в строке %2").arg(count).arg(r));
+    startingRow_ = false;
     editRow(r, [&](ItemRow &values) { values.count = count; });
     lookUpRow(r);
     refreshTotals();
@@ -351,7 +356,8 @@ void WorkTable::insertRow()
     // Before the first material there is no table to grow.
     if (!tableExists_)
         return;
-    Command command(*this);
+    Command command(*this, QStringLiteral("новая строка"));
+    startingRow_ = false;
     const int last = rowCount();
     const QList<ItemRow> copy{rows_.value(last - 1)};
     insertRowsAt(last, copy);
@@ -371,10 +377,10 @@ void WorkTable::deleteRow()
     const int count = rowCount();
     if (!tableExists_ || count <= 1)
         return;
-    Command command(*this);
     const int current = currentRow_;
     if (current < 1 || current > count)
         return;
+    Command command(*this, QStringLiteral("удаление строки %1").arg(current));
 
     // Dropping the last row moves the current cell up and selects it; should that selection
     // fail, the row is gone all the same and the totals must not count it.
@@ -408,8 +414,9 @@ LotRecount WorkTable::setLot(Lot lot)
     LotRecount recount = RecountLot(lot, folder(), species().items);
     if (!recount.taken())
         return recount;
-    Command command(*this);
+    Command command(*this, QStringLiteral("открытие партии"));
     Replacement replacement(*this);
+    startingRow_ = false;
     // The material as its command sets it, without the question: the lot replaces the table.
     recount.materialShown = RunAction(boxes_, [&] {
         tableExists_ = true;
@@ -493,20 +500,20 @@ int WorkTable::apply(const TableChange &change, bool forward)
         change);
 }
 
-void WorkTable::undo()
+QString WorkTable::undo()
 {
-    stepThroughHistory(false);
+    return stepThroughHistory(false);
 }
 
-void WorkTable::redo()
+QString WorkTable::redo()
 {
-    stepThroughHistory(true);
+    return stepThroughHistory(true);
 }
 
-void WorkTable::stepThroughHistory(bool forward)
+QString WorkTable::stepThroughHistory(bool forward)
 {
     if (forward ? !canRedo() : !canUndo())
-        return;
+        return QString();
     HistoryStep step = history_.takeLast(forward);
     // Taken back in the reverse order they were made.
     int row = 0;
@@ -516,9 +523,12 @@ void WorkTable::stepThroughHistory(bool forward)
             changed > 0)
             row = changed;
     generation_ = forward ? step.generationAfter : step.generationBefore;
+    startingRow_ = forward ? step.startingRowAfter : step.startingRowBefore;
     const int col = step.col;
+    QString label = step.label;
     history_.moved(std::move(step), forward);
     finishHistoryMove(col, row);
+    return label;
 }
 
 void WorkTable::undoTo(quint64 mark)

@@ -81,12 +81,10 @@ class WorkTable : public QObject {
     const LotDetails &details() const { return details_; }
     /// Counts every change of the rows and their categories.
     quint64 generation() const { return generation_; }
-    /// The table holds only the row it was started with, as it was filled: nothing picked,
-    /// typed or counted into it since.
-    bool holdsOnlyTheStartingRow() const
-    {
-        return tableExists_ && rowCount() == 1 && generation_ == startedGeneration_;
-    }
+    /// The table holds only the row it was started with: no row added, no diameter or count
+    /// chosen, typed or counted into it since (a species or a length chosen keeps it so: the
+    /// tally takes them from the current row). The first log counted takes its place.
+    bool holdsOnlyTheStartingRow() const { return tableExists_ && rowCount() == 1 && startingRow_; }
 
     // ---- The current cell and the look-up state ----
     int currentRow() const { return currentRow_; }
@@ -182,9 +180,10 @@ class WorkTable : public QObject {
     bool canRedo() const { return history_.canRedo(); }
     /// Takes the last step back: the rows, their volumes and categories, the totals and the
     /// count of changes are as they were before it; the current cell goes to the row it changed.
-    void undo();
-    /// Makes the step taken back again.
-    void redo();
+    /// Returns what the step did, in words ("Сосна 4.0 × 30, 1 шт."); empty when there was none.
+    QString undo();
+    /// Makes the step taken back again; returns what it did.
+    QString redo();
     /// How many steps can be undone.
     int undoCount() const { return history_.undoCount(); }
     /// A mark to come back to: the steps done from now on are those after it, however many
@@ -242,7 +241,7 @@ class WorkTable : public QObject {
     int apply(const TableChange &change, bool forward);
     void applyState(const TableState &state);
     // Undoes (or redoes) the last step.
-    void stepThroughHistory(bool forward);
+    QString stepThroughHistory(bool forward);
     void finishHistoryMove(int col, int row);
     // Tells the listeners when whether a row may be deleted has changed.
     void tellCanDeleteRow();
@@ -266,7 +265,7 @@ class WorkTable : public QObject {
     std::optional<Material> material_;
     quint64 generation_ = 0;
     quint64 lastGeneration_ = 0; // the highest count given out: a new change never reuses one
-    quint64 startedGeneration_ = ~quint64(0); // the count of changes when the table was started
+    bool startingRow_ = false;   // the one row is the one the table was started with
 
     UndoHistory history_;
     std::optional<HistoryStep> recording_; // the step of the command running now

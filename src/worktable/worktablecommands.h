@@ -10,7 +10,9 @@
 // another is part of that one.
 class WorkTable::Command {
   public:
-    explicit Command(WorkTable &table)
+    /// `label` says what the command does, for the undo history (a command run by another
+    /// takes the other's).
+    Command(WorkTable &table, QString label)
         : table_(table), outer_(!table.recording_), before_(table.generation_)
     {
         if (!outer_)
@@ -18,6 +20,8 @@ class WorkTable::Command {
         table_.recording_.emplace();
         table_.recording_->generationBefore = table_.generation_;
         table_.recording_->col = table_.currentCol_;
+        table_.recording_->label = std::move(label);
+        table_.recording_->startingRowBefore = table_.startingRow_;
     }
     ~Command()
     {
@@ -29,6 +33,7 @@ class WorkTable::Command {
         const bool stepped = !step.changes.empty();
         if (stepped) {
             step.generationAfter = table_.generation_;
+            step.startingRowAfter = table_.startingRow_;
             table_.history_.add(std::move(step));
         }
         if (table_.generation_ != before_) {
