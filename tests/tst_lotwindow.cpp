@@ -121,6 +121,7 @@ class TestLotWindow : public QObject {
     void endedBySignals();
     void recoveryDeclinedIsKeptAside();
     void savedLotRecoveredWithItsFile();
+    void restoredLotAsksBeforeOverwritingANewerFile();
     void unreadableRecoveryIsToldAndKeptAside();
     void recoveryThatCannotBeWrittenIsTold();
     void numbersWrittenOtherwiseStandForTheTables();
@@ -553,6 +554,40 @@ void TestLotWindow::savedLotRecoveredWithItsFile()
     form.document().autosave().flush();
     const QString second = form.document().autosave().path();
     QVERIFY(ReadRecoveryInfo(second).file == path("осень.tsv") && !ReadRecoveryInfo(second).saved);
+}
+
+void TestLotWindow::restoredLotAsksBeforeOverwritingANewerFile()
+{
+    // Copy A works on a lot and is killed; copy B adds a row to the same file and saves; A's
+    // user restores and saves: asked first, B's row stays unless the answer is yes.
+    const QString file = path("общая.tsv");
+    QString recovery;
+    {
+        MainWindow a;
+        makeRoundwoodLot(a);
+        QVERIFY(a.document().save(file));
+        pickItem(a, 3, 1, QStringLiteral("     7"));
+        a.document().autosave().flush();
+        recovery = a.document().autosave().path();
+    } // gone without a normal end
+    QVERIFY(ReadRecoveryInfo(recovery).stamp == StampOf(file));
+    {
+        MainWindow b;
+        QVERIFY(b.document().open(file));
+        Parts(b).insertRowAction->trigger();
+        QVERIFY(b.document().save(file));
+        b.document().endNormally();
+    }
+    QCOMPARE(ReadLotFile(file).lot.rows.size(), 4);
+    MainWindow a;
+    boxes_->questionAnswers = {Answer::Yes, Answer::No};
+    a.document().offerRecovery();
+    QCOMPARE(rowsOf(a).size(), 3);
+    Parts(a).saveLotAction->trigger();
+    QCOMPARE(boxes_->texts().last(), QStringLiteral("question:Файл партии изменён другой "
+                                                    "программой после открытия. Перезаписать?"));
+    QCOMPARE(ReadLotFile(file).lot.rows.size(), 4); // B's row stays
+    QVERIFY(a.document().modified());
 }
 
 void TestLotWindow::unreadableRecoveryIsToldAndKeptAside()

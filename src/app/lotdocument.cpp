@@ -19,7 +19,7 @@ LotDocument::LotDocument(WorkTable &table, MessageBoxes &boxes, QWidget *dialogP
       autosave_(std::make_unique<Autosave>(
           ClaimRecoveryFile(RecoveryFolder()),
           [this] {
-              return RecoveredLot{table_.lot(), path_, !modified()};
+              return RecoveredLot{table_.lot(), path_, !modified(), pathStamp_};
           },
           200, [this](const QString &failure) { recoveryWritten(failure); }))
 {
@@ -256,8 +256,10 @@ bool LotDocument::offerRecoveryFrom(const QString &path)
     if (answer == Answer::Yes && apply(std::move(parse.lot), info.file, parse.linesBeforeRows)) {
         // Restored, with its file if it had one, and marked changed: what is on screen is the
         // recovery file's, not the file's. The restored lot is this copy's now: the old
-        // recovery file goes, the new one is written at once.
+        // recovery file goes, the new one is written at once. The file's stamp is the one the
+        // lost copy knew, so that a save asks before it writes over what was saved there since.
         restored_ = true;
+        pathStamp_ = info.stamp;
         RemoveRecoveryFile(path);
         autosave_->changed();
         emit titleChanged();

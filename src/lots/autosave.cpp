@@ -12,18 +12,26 @@ namespace {
 
 const QString FileLine = QStringLiteral("Файл\t");
 const QString SavedLine = QStringLiteral("Сохранена\t");
+const QString StampLine = QStringLiteral("Отметка файла\t");
 
 QString infoPathOf(const QString &path)
 {
     return path + QStringLiteral(".info");
 }
 
-// "Файл\t<path>\nСохранена\tда|нет\n", beside the recovery file.
+// "Файл\t<path>\nСохранена\tда|нет\nОтметка файла\t<device> <inode> <size> <ns>\n", beside the
+// recovery file; the stamp's line only for a file that existed.
 QByteArray RecoveryInfoText(const RecoveredLot &lot)
 {
-    return (FileLine + lot.file + u'\n' + SavedLine +
-            (lot.saved ? QStringLiteral("да") : QStringLiteral("нет")) + u'\n')
-        .toUtf8();
+    QString text = FileLine + lot.file + u'\n' + SavedLine +
+                   (lot.saved ? QStringLiteral("да") : QStringLiteral("нет")) + u'\n';
+    if (lot.stamp.exists)
+        text += StampLine + QStringLiteral("%1 %2 %3 %4\n")
+                                .arg(lot.stamp.device)
+                                .arg(lot.stamp.inode)
+                                .arg(lot.stamp.size)
+                                .arg(lot.stamp.modifiedNs);
+    return text.toUtf8();
 }
 
 } // namespace
@@ -39,6 +47,19 @@ RecoveredLot ReadRecoveryInfo(const QString &recoveryPath)
         return info;
     info.file = lines[0].mid(FileLine.size());
     info.saved = lines[1].mid(SavedLine.size()) == QStringLiteral("да");
+    if (lines.size() > 2 && lines[2].startsWith(StampLine)) {
+        const QStringList fields = lines[2].mid(StampLine.size()).split(u' ');
+        bool ok[4] = {};
+        if (fields.size() == 4) {
+            info.stamp.device = fields[0].toULongLong(&ok[0]);
+            info.stamp.inode = fields[1].toULongLong(&ok[1]);
+            info.stamp.size = fields[2].toLongLong(&ok[2]);
+            info.stamp.modifiedNs = fields[3].toLongLong(&ok[3]);
+        }
+        info.stamp.exists = ok[0] && ok[1] && ok[2] && ok[3];
+        if (!info.stamp.exists)
+            info.stamp = {};
+    }
     return info;
 }
 

@@ -23,17 +23,21 @@
 #include <QString>
 #include <QTimer>
 
+#include "filestamp.h"
 #include "lotfile.h"
 
 /// What a recovery file keeps: the lot, the file it was opened from or saved to (empty when
-/// none), and whether it had no changes since.
+/// none), whether it had no changes since, and the stamp that file had then, so that a restored
+/// lot does not write over what another copy saved there meanwhile.
 struct RecoveredLot {
     Lot lot;
     QString file;
     bool saved = false;
+    FileStamp stamp;
 };
 
-/// The file and the saved state kept beside a recovery file; nothing when it has none.
+/// The file, the saved state and the file's stamp kept beside a recovery file; nothing when it
+/// has none (no stamp when an older version wrote it).
 RecoveredLot ReadRecoveryInfo(const QString &recoveryPath);
 
 /// A recovery file that this running copy of the program has claimed: its path, and the lock
