@@ -702,6 +702,22 @@ void TestLots::recoveryKeptAsideWithItsTime()
     QCOMPARE(kept.size(), KeptAsideRecoveries);
     QCOMPARE(kept.front(), QStringLiteral("recovery-%1_10-12-33.tsv")
                                .arg(when.addDays(6).toString(QStringLiteral("yyyy-MM-dd"))));
+
+    // Older ones set aside later (a copy that crashed long ago): each stays while it is the
+    // last set aside, and there are never more than the limit.
+    for (int day = 1; day <= 5; ++day) {
+        SaveLotFile(path, bigLot(1));
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::ReadWrite));
+        QVERIFY(f.setFileTime(when.addDays(-day), QFileDevice::FileModificationTime));
+        f.close();
+        const QString older = KeepRecoveryAside(path);
+        QVERIFY(QFile::exists(older));
+        QCOMPARE(QDir(QFileInfo(path).path())
+                     .entryList({QStringLiteral("recovery-*.tsv")}, QDir::Files)
+                     .size(),
+                 KeptAsideRecoveries);
+    }
 }
 
 void TestLots::recoveryFilesOfRunningCopies()

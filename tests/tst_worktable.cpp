@@ -351,6 +351,16 @@ void TestWorkTable::resetKeepsOneRow()
     QCOMPARE(boxes_.boxes.size(), 1);
     QCOMPARE(table_->rowCount(), 1);
     QVERIFY(table_->tablePath().endsWith("vgerd.tab"));
+
+    // The first table of the session without its volume table: the row stays unfilled, its
+    // count empty as its other cells.
+    QVERIFY(QFile::remove(dir_.path() + QStringLiteral("/tab/vkrug.tab")));
+    WorkTable fresh(table_->folder(), boxes_);
+    fresh.loadSpecies();
+    QVERIFY_THROWS_EXCEPTION(ActionAborted, fresh.startMaterial(Material::Roundwood));
+    QCOMPARE(fresh.rowCount(), 1);
+    QCOMPARE(fresh.cell(CountCol, 1), QString());
+    QCOMPARE(fresh.cell(SpeciesCol, 1), QString());
 }
 
 void TestWorkTable::lotRecomputedFromTheTables()

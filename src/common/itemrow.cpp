@@ -137,7 +137,8 @@ QString ItemRowText(const ItemRow &row, int col)
     case DiameterCol:
         return row.diameter.text();
     case CountCol:
-        return FormatInteger(row.count, 6);
+        // A row not yet filled (its lists could not be read) has no count.
+        return row.count == 0 ? QString() : FormatInteger(row.count, 6);
     case UnitVolumeCol:
         return row.unitVolume.text();
     case RowVolumeCol:

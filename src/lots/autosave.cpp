@@ -232,12 +232,13 @@ QString KeepRecoveryAside(const QString &path)
         return QString();
     QFile::remove(lockPathOf(path));
     QFile::remove(infoPathOf(path));
-    // The newest are kept; the names sort as their times do.
+    // The one just set aside stays, and the newest of the others; the names sort as their
+    // times do.
     QStringList kept = info.dir().entryList({QStringLiteral("recovery-*.tsv")}, QDir::Files,
                                             QDir::Name | QDir::Reversed);
-    for (qsizetype i = KeptAsideRecoveries; i < kept.size(); ++i)
-        if (info.dir().filePath(kept[i]) != aside)
-            QFile::remove(info.dir().filePath(kept[i]));
+    kept.removeAll(QFileInfo(aside).fileName());
+    for (qsizetype i = KeptAsideRecoveries - 1; i < kept.size(); ++i)
+        QFile::remove(info.dir().filePath(kept[i]));
     return aside;
 }
 
