@@ -1,12 +1,13 @@
 // The report template against what the export writes into its head: every detail's label where
 // the export looks for it, with a cell after it, and the line of the basis; read from the
-// template's source and its built workbook, with no office.
+// template's source and its built workbook, with no office. And the report's sums of volumes.
 
 #include <QFile>
 #include <QXmlStreamReader>
 #include <QtTest>
 
 #include "report/reporthead.h"
+#include "report/reportpasses.h"
 
 namespace {
 
@@ -67,7 +68,28 @@ class TestReportHead : public QObject {
   private slots:
     void templateHasTheHeadTheExportFills();
     void workbookHoldsTheLabels();
+    void volumesAddUpAsTheirTextsSay();
 };
+
+void TestReportHead::volumesAddUpAsTheirTextsSay()
+{
+    // A million rows of a big lot: the sum is that of their texts, to the millionth.
+    VolumeSum sum;
+    qint64 millionths = 0;
+    for (int n = 0; n < 1000000; ++n) {
+        const qint64 units = 8750000 + (n % 97) * 1300; // 8.7500 … 8.8748
+        sum.add(QString::number(units / 1e6, 'f', 4).toDouble());
+        millionths += units;
+    }
+    QCOMPARE(QString::number(sum.value(), 'f', 6),
+             QString::number(millionths / 1000000) + u'.' +
+                 QStringLiteral("%1").arg(millionths % 1000000, 6, 10, QLatin1Char('0')));
+    // A value of more decimals: the sum of the doubles.
+    VolumeSum finer;
+    finer.add(0.1);
+    finer.add(1.0 / 3);
+    QCOMPARE(finer.value(), 0.1 + 1.0 / 3);
+}
 
 void TestReportHead::templateHasTheHeadTheExportFills()
 {

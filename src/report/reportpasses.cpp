@@ -1,5 +1,7 @@
 #include "reportpasses.h"
 
+#include <cmath>
+
 #include "borders.h"
 #include "cellvalues.h"
 #include "common/floatops.h"
@@ -23,9 +25,32 @@ void writeCentredX(Worksheet &sheet, int row, int col)
 
 } // namespace
 
+void VolumeSum::add(double value)
+{
+    addTo(approximate_, value);
+    if (!exact_)
+        return;
+    const double scaled = value * 1e6;
+    if (!(std::fabs(scaled) < 9e15)) {
+        exact_ = false;
+        return;
+    }
+    const qint64 units = std::llround(scaled);
+    // Exactly the double of a number of six decimals, and a sum that fits.
+    if (static_cast<double>(units) / 1e6 != value ||
+        __builtin_add_overflow(millionths_, units, &millionths_))
+        exact_ = false;
+}
+
+double VolumeSum::value() const
+{
+    return exact_ ? static_cast<double>(millionths_) / 1e6 : approximate_;
+}
+
 GrandTotals InsertGroupTotals(Worksheet &sheet, int &insertedRows)
 {
-    double lengthCount = 0, lengthVolume = 0, speciesCount = 0, speciesVolume = 0;
+    double lengthCount = 0, speciesCount = 0;
+    VolumeSum lengthVolume, speciesVolume, grandVolume;
     GrandTotals grand;
     int i = 1;
     QString previousSpecies = CellText(sheet.value(HeadingRow + 1, Species));
@@ -42,8 +67,9 @@ GrandTotals InsertGroupTotals(Worksheet &sheet, int &insertedRows)
             writeCentredX(sheet, row, 3);
             sheet.setValue(row, 4, CellValue::ofNumber(lengthCount));
             writeCentredX(sheet, row, 5);
-            sheet.setValue(row, 6, CellValue::ofNumber(lengthVolume));
-            lengthCount = lengthVolume = 0;
+            sheet.setValue(row, 6, CellValue::ofNumber(lengthVolume.value()));
+            lengthCount = 0;
+            lengthVolume = {};
             for (int c = 1; c <= ItemColumnCount; ++c)
                 sheet.setFormat({row, c}, FormatProperty::Bold, 1);
             ++i;
@@ -58,8 +84,9 @@ GrandTotals InsertGroupTotals(Worksheet &sheet, int &insertedRows)
             writeCentredX(sheet, row, 3);
             sheet.setValue(row, 4, CellValue::ofNumber(speciesCount));
             writeCentredX(sheet, row, 5);
-            sheet.setValue(row, 6, CellValue::ofNumber(speciesVolume));
-            speciesCount = speciesVolume = lengthCount = lengthVolume = 0;
+            sheet.setValue(row, 6, CellValue::ofNumber(speciesVolume.value()));
+            speciesCount = lengthCount = 0;
+            speciesVolume = lengthVolume = {};
             for (int c = 1; c <= ItemColumnCount; ++c) {
                 sheet.setFormat({row, c}, FormatProperty::Bold, 1);
                 sheet.setFormat({row, c}, FormatProperty::VerticalAlignment, Xl::Center);
@@ -75,16 +102,18 @@ GrandTotals InsertGroupTotals(Worksheet &sheet, int &insertedRows)
         const double volume = CellNumber(sheet.value(HeadingRow + i, Volume));
         addTo(lengthCount, count);
         addTo(speciesCount, count);
-        addTo(lengthVolume, volume);
-        addTo(speciesVolume, volume);
-        addTo(grand.volume, volume);
+        lengthVolume.add(volume);
+        speciesVolume.add(volume);
+        grandVolume.add(volume);
         addTo(grand.pieces, count);
 
         previousSpecies = species;
         previousLength = length;
         ++i;
-        if (previousSpecies.isEmpty())
+        if (previousSpecies.isEmpty()) {
+            grand.volume = grandVolume.value();
             return grand;
+        }
     }
 }
 

@@ -16,6 +16,21 @@ constexpr int SheetCol(ItemColumn column)
     return column + 1;
 }
 
+/// A sum of volumes as their texts say them: each written with at most six decimals, they are
+/// added as whole millionths, so that a million rows make the sum of their texts and no float
+/// noise ("8750643.592", not "8750643.592001"); a value of more decimals, or a sum beyond that
+/// range, makes it the sum of the doubles.
+class VolumeSum {
+  public:
+    void add(double value);
+    double value() const;
+
+  private:
+    double approximate_ = 0;
+    qint64 millionths_ = 0;
+    bool exact_ = true;
+};
+
 /// The sums of the whole table.
 struct GrandTotals {
     double volume = 0;
