@@ -206,6 +206,16 @@ int RunReportCommand(const CommandLine &line)
         print(stderr, text);
         return code;
     };
+    // Ctrl+C (or the end of the session) ends the command as a failure from its first moment,
+    // reading a big lot included.
+    struct sigaction stopping {};
+    stopping.sa_handler = [](int) { stopRequested = 1; };
+    sigemptyset(&stopping.sa_mask);
+    for (int signal : {SIGINT, SIGTERM, SIGHUP})
+        ::sigaction(signal, &stopping, nullptr);
+    const auto interrupted = [&] {
+        return fail(1, QStringLiteral("Отчёт не записан: команда прервана."));
+    };
     const TableFolder folder =
         line.tableDirectory.isEmpty()
             ? TableFolder::besideProgram(QCoreApplication::applicationDirPath())
@@ -240,6 +250,8 @@ int RunReportCommand(const CommandLine &line)
         return fail(2, QStringLiteral("Таблицы «%1» не годятся для отчёта: о них есть сообщения "
                                       "выше.")
                            .arg(folder.path()));
+    if (stopRequested)
+        return interrupted();
 
     ReportSettings settings;
     settings.basisLine = BasisLine(material, ReadTableBasis(folder));
@@ -268,13 +280,8 @@ int RunReportCommand(const CommandLine &line)
         templatePath, ExportJob::DefaultBoundMs, settings);
     if (!job.start())
         return fail(1, QStringLiteral("Отчёт уже формируется."));
-    // Ctrl+C (or the end of the session) stops the export between two office calls, and the
-    // office the command started still goes with it.
-    struct sigaction stopping {};
-    stopping.sa_handler = [](int) { stopRequested = 1; };
-    sigemptyset(&stopping.sa_mask);
-    for (int signal : {SIGINT, SIGTERM, SIGHUP})
-        ::sigaction(signal, &stopping, nullptr);
+    // Ctrl+C (or the end of the session) stops the export between two office calls, or while
+    // the office starts, and the office the command started still goes with it.
     bool cancelled = false;
     while (!job.finished()) {
         if (stopRequested && !cancelled) {
@@ -286,7 +293,7 @@ int RunReportCommand(const CommandLine &line)
     const ExportOutcome outcome = job.outcome();
     EndStartedHeadlessOffice(options, started);
     if (cancelled && outcome.kind != ExportOutcome::Done)
-        return fail(1, QStringLiteral("Отчёт не записан: команда прервана."));
+        return interrupted();
     switch (outcome.kind) {
     case ExportOutcome::Done:
         print(stdout, QStringLiteral("Отчёт записан: ") + output);

@@ -339,9 +339,12 @@ std::unique_ptr<SpreadsheetApplication> StartOffice(const OfficeOptions &options
 {
     OfficeLink own;
     OfficeLink &link = OfficeLink::current() ? *OfficeLink::current() : own;
+    // A stop asked for while the office starts ends the wait at once.
     const auto ended = [&] {
         if (link.ended())
             throw Error(QStringLiteral("LibreOffice не отвечает"));
+        if (link.stopped())
+            throw Error(QStringLiteral("Экспорт остановлен"));
     };
     ended();
     if (uno::Reference<frame::XDesktop2> desktop = tryConnect(options, link); desktop.is())
@@ -371,14 +374,14 @@ std::unique_ptr<SpreadsheetApplication> StartOffice(const OfficeOptions &options
     throw Error(QStringLiteral("LibreOffice не отвечает"));
 }
 
-void TerminateHeadlessOffice(const OfficeOptions &options)
+bool TerminateHeadlessOffice(const OfficeOptions &options)
 {
     if (!options.headless)
-        return;
+        return false;
     OfficeLink link;
     uno::Reference<frame::XDesktop2> desktop = tryConnect(options, link);
     if (!desktop.is())
-        return;
+        return false;
     try {
         uno::Reference<container::XEnumeration> documents =
             desktop->getComponents()->createEnumeration();
@@ -402,15 +405,17 @@ void TerminateHeadlessOffice(const OfficeOptions &options)
     while (waited.elapsed() < 10000 && tryConnect(options, link).is())
         QThread::msleep(100);
     QThread::msleep(300);
+    return true;
 }
 
 void EndStartedHeadlessOffice(const OfficeOptions &options, qint64 pid)
 {
     if (!options.headless || pid <= 0 || ::kill(static_cast<pid_t>(pid), 0) != 0)
         return;
-    TerminateHeadlessOffice(options);
-    // The office writes its profile on the way out; a process that is still there after that
-    // is ended.
+    // An office still starting does not answer yet: it is ended at once. One that answered
+    // writes its profile on the way out; a process that is still there after that is ended.
+    if (!TerminateHeadlessOffice(options))
+        ::kill(static_cast<pid_t>(pid), SIGTERM);
     // A zombie has ended: whoever adopted it (in a container, maybe nobody) has yet to reap it.
     const auto alive = [pid] {
         if (::kill(static_cast<pid_t>(pid), 0) != 0)

@@ -96,11 +96,12 @@ std::unique_ptr<SpreadsheetApplication> StartOffice(const OfficeOptions &options
                                                     qint64 *startedPid = nullptr);
 
 /// Ends a headless office reached on the pipe, closing its documents unsaved; does nothing
-/// when none answers. Never used on an office with windows.
-void TerminateHeadlessOffice(const OfficeOptions &options);
+/// when none answers. Never used on an office with windows. Whether one answered.
+bool TerminateHeadlessOffice(const OfficeOptions &options);
 
 /// Ends a headless office that this program started (its process): asked as
-/// TerminateHeadlessOffice asks, then waited for, and sent SIGTERM when it lingers, so that
+/// TerminateHeadlessOffice asks (sent SIGTERM at once when it does not answer yet, still
+/// starting), then waited for, and sent SIGTERM when it lingers, so that
 /// nothing of it outlives the command that started it. When that process is gone already,
 /// whatever answers on the pipe is not the one started, and is left alone.
 void EndStartedHeadlessOffice(const OfficeOptions &options, qint64 pid);
