@@ -47,7 +47,7 @@ grep -qF "Каталога таблиц «$dest/none» нет." <<<"$err" || fai
 
 # A report written from the command line, without a display, through a headless office that the
 # command starts and ends: the head, the basis of the tables, the rows and totals.
-unset DISPLAY WAYLAND_DISPLAY
+unset DISPLAY WAYLAND_DISPLAY XDG_SESSION_ID
 export XDG_CACHE_HOME=$dest/cache
 lot() { # material, then the rows
     local material=$1; shift
@@ -160,11 +160,11 @@ reportFails "Нет шаблона отчёта «$dest/untemplated/шаблон
 # program: on a virtual display, the window's title names the lot and the window's class is the
 # one the desktop entry names.
 command -v Xvfb >/dev/null || fail "no Xvfb: run tools/setup.sh test"
-display=:$((100 + RANDOM % 400))
-Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
+source "$(dirname "$0")/support/xvfb.sh"
+start_xvfb "$dest" || fail "no virtual display"
+display=$DISPLAY_STARTED
+xvfb=$XVFB_PID
 trap 'kill $xvfb 2>/dev/null || true; rm -rf "$dest"' EXIT
-sleep 1
 DISPLAY=$display QT_QPA_PLATFORM=xcb "$dest/usr/bin/derbal" "$dest/круглые.tsv" >/dev/null 2>&1 &
 program=$!
 window=

@@ -19,11 +19,11 @@ printf 'Дербаль: партия лесоматериалов\tверсия 
     $'Порода\tДлина, м.\tДиаметр, см.\tКол-во, ед.\tОбъём ед., м.куб.\tОбъём всех, м.куб.\tРазряд' \
     $'Сосна\t4.0\t24\t5\t\t\t' $'Ель\t1.0\t3\t2\t\t\t' >"$dest/партия.tsv"
 
-display=:$((100 + RANDOM % 400))
-Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
+source "$(dirname "$0")/support/xvfb.sh"
+start_xvfb "$dest" || exit 1
+display=$DISPLAY_STARTED
+xvfb=$XVFB_PID
 trap 'kill $xvfb 2>/dev/null || true; rm -rf "$dest"' EXIT
-sleep 1
 export DISPLAY=$display QT_QPA_PLATFORM=xcb QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
 status=0
 dbus-run-session -- bash -c '

@@ -1,11 +1,14 @@
 // The office's exceptions as the user is told of them, without an office: a call whose office
-// went away, and one that failed otherwise.
+// went away, and one that failed otherwise. The pipe of the session's office.
+
+#include <unistd.h>
 
 #include <QtTest>
 
 #include <com/sun/star/lang/DisposedException.hpp>
 #include <com/sun/star/uno/RuntimeException.hpp>
 
+#include "office.h"
 #include "unotypes.h"
 
 class TestUnoCall : public QObject {
@@ -13,7 +16,27 @@ class TestUnoCall : public QObject {
   private slots:
     void officeGoneDuringACall_data();
     void officeGoneDuringACall();
+    void oneOfficeForEachSession();
 };
+
+void TestUnoCall::oneOfficeForEachSession()
+{
+    // Two desktop sessions of one user reach two offices; one session always the same.
+    const auto pipeIn = [](const char *session, const char *display) {
+        qputenv("XDG_SESSION_ID", session);
+        qputenv("DISPLAY", display);
+        qunsetenv("WAYLAND_DISPLAY");
+        return DefaultOfficeOptions().pipeName;
+    };
+    const QString uid = QString::number(::getuid());
+    QCOMPARE(pipeIn("3", ":0"), QStringLiteral("derbal-%1-3").arg(uid));
+    QCOMPARE(pipeIn("3", ":1"), pipeIn("3", ":0"));
+    QVERIFY(pipeIn("4", ":0") != pipeIn("3", ":0"));
+    QCOMPARE(pipeIn("", ":10.0"), QStringLiteral("derbal-%1-_10_0").arg(uid));
+    QVERIFY(pipeIn("", ":11") != pipeIn("", ":10"));
+    QCOMPARE(pipeIn("", ""), QStringLiteral("derbal-%1").arg(uid));
+    QCOMPARE(pipeIn("c2;rm -rf", ""), QStringLiteral("derbal-%1-c2_rm__rf").arg(uid));
+}
 
 void TestUnoCall::officeGoneDuringACall_data()
 {

@@ -300,7 +300,16 @@ OfficeOptions DefaultOfficeOptions()
 {
     OfficeOptions options;
     const uid_t uid = ::getuid();
-    options.pipeName = QStringLiteral("derbal-%1").arg(uid);
+    // One office for each desktop session of the user: two sessions (a second seat, a remote
+    // desktop) never share one, so a report never lands on the other screen.
+    QString session = qEnvironmentVariable("XDG_SESSION_ID");
+    if (session.isEmpty())
+        session = qEnvironmentVariable("WAYLAND_DISPLAY", qEnvironmentVariable("DISPLAY"));
+    QString tag;
+    for (QChar c : std::as_const(session))
+        tag += c.isLetterOrNumber() && c.unicode() < 128 ? c : QChar(u'_');
+    options.pipeName = tag.isEmpty() ? QStringLiteral("derbal-%1").arg(uid)
+                                     : QStringLiteral("derbal-%1-%2").arg(uid).arg(tag.left(40));
     options.headless =
         qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
     // A profile of the program's own in the user's cache, never a guessable path in /tmp.
