@@ -22,6 +22,8 @@
 #include "reportfixture.h"
 #include "reportreader.h"
 #include "rowtexts.h"
+#include "tables/tablefolder.h"
+#include "worktable/worktable.h"
 
 namespace {
 
@@ -130,6 +132,7 @@ class TestReport : public QObject {
     void cancelledReportIsTitledUnfinished();
     void reportWindowClosedDuringTheExport_data();
     void reportWindowClosedDuringTheExport();
+    void lotSavedBackByCalcOpensAgain();
 
   private:
     // Exports the grid and keeps the workbook for inspection.
@@ -1011,4 +1014,49 @@ void TestReport::reportWindowClosedDuringTheExport()
 }
 
 QTEST_GUILESS_MAIN(TestReport)
+void TestReport::lotSavedBackByCalcOpensAgain()
+{
+    // A lot of the tally as the program saves it, opened in Calc as tab-separated text and saved
+    // back so: numbers as numbers ("4" for "4.0", "23" for the measured "23.0", "3" for the
+    // count), texts in quotes. It opens as the same lot, its logs with its rows.
+    RecordingBoxes boxes;
+    WorkTable table(TableFolder(QStringLiteral(DERBAL_SHIPPED_TABLES "/")), boxes);
+    table.loadSpecies();
+    table.startMaterial(Material::Roundwood);
+    qint64 now = 1797405302;
+    table.setClock([&] { return now += 7; });
+    const int length = static_cast<int>(table.tallyLengths(0).indexOf(QStringLiteral("4.0")));
+    QVERIFY(length >= 0);
+    for (const char *entry : {"24.3", "23*2", "30.15"})
+        QVERIFY2(table.tally(0, length, QString::fromUtf8(entry)).taken, entry);
+    QVERIFY(table.tally(1, length, QStringLiteral("18.6")).taken);
+    QTemporaryDir dir;
+    const QString saved = dir.filePath(QStringLiteral("партия.tsv"));
+    SaveLotFile(saved, table.lot());
+
+    QProcess calc;
+    calc.setWorkingDirectory(dir.path());
+    calc.start(QStringLiteral("soffice"),
+               {QStringLiteral("--headless"),
+                QStringLiteral("-env:UserInstallation=") +
+                    QUrl::fromLocalFile(dir.filePath(QStringLiteral("profile"))).toString(),
+                QStringLiteral("--infilter=Text - txt - csv (StarCalc):9,34,76,1,,1033"),
+                QStringLiteral("--convert-to"),
+                QStringLiteral("csv:Text - txt - csv (StarCalc):9,34,76,1,,1033"),
+                QStringLiteral("--outdir"), dir.filePath(QStringLiteral("back")), saved});
+    QVERIFY(calc.waitForFinished(120000));
+    const QString back = dir.filePath(QStringLiteral("back/партия.csv"));
+    const LotParse read = ReadLotFile(back);
+    QVERIFY2(read.ok(), qPrintable(LotErrorText(back, read)));
+    QCOMPARE(read.lot.rows[0].length.text(), QStringLiteral("4")); // what Calc made of it
+    QCOMPARE(read.lot.logs.size(), 4);
+
+    WorkTable other(table.folder(), boxes);
+    other.loadSpecies();
+    QVERIFY(other.setLot(read.lot).taken());
+    QCOMPARE(other.lot(), table.lot());
+    QVERIFY(other.removeLogs({0}).taken); // the journal acts on the rows
+    QCOMPARE(other.rows()[0].count, table.rows()[0].count - 1);
+}
+
 #include "tst_report.moc"
