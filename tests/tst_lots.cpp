@@ -330,8 +330,8 @@ void TestLots::badFiles_data()
         << Version3 + LogsHead + QByteArray(GoodLog).replace("+03:00", "") << 19
         << "время «2026-12-16T10:15:02» не вида 2026-12-31T10:15:00+03:00";
     QTest::newRow("a measured diameter that is none")
-        << Version3 + LogsHead + QByteArray(GoodLog).replace("24.3", "24,3") << 19
-        << "замер «24,3» не диаметр вида 24.3";
+        << Version3 + LogsHead + QByteArray(GoodLog).replace("24.3", "24:3") << 19
+        << "замер «24:3» не диаметр вида 24.3";
     QTest::newRow("a log of no pieces")
         << Version3 + LogsHead + QByteArray(GoodLog).replace("\t2\t", "\t0\t") << 19
         << "количество «0» не целое число от 1 до 999999";
@@ -403,9 +403,9 @@ void TestLots::badFiles_data()
     QTest::newRow("a length of four hundred digits")
         << Head + GoodRow + QByteArray(GoodRow).replace("4.0", QByteArray(400, '9')) << 6
         << QString("длина «" + QString(400, u'9') + "» не число");
-    QTest::newRow("length with a comma")
-        << Head + GoodRow + QByteArray(GoodRow).replace("4.0", "4,0") << 6
-        << "длина «4,0» не число";
+    QTest::newRow("length with two commas")
+        << Head + GoodRow + QByteArray(GoodRow).replace("4.0", "4,0,0") << 6
+        << "длина «4,0,0» не число";
     QTest::newRow("category not a number")
         << Head + GoodRow + QByteArray(GoodRow).replace("\t\n", "\tвторой\n") << 6
         << "разряд «второй» не целое число от 1 до 255";
@@ -459,6 +459,17 @@ void TestLots::savedBackByASpreadsheet()
     }
     QCOMPARE(logs.lot.logs[0].hundredths, 2300);
     QCOMPARE(ParseLotFile(LotFileText(logs.lot)).lot, logs.lot);
+
+    // Saved back by a spreadsheet of a Russian session: decimal commas.
+    const LotParse commas =
+        ParseLotFile(QByteArray(Version3).replace("\t4.0\t24\t     5\t0.23\t      1.1500",
+                                                  "\t4,0\t24\t5\t0,23\t1,15") +
+                     LogsHead + QByteArray(GoodLog).replace("\t4.0\t24\t24.3", "\t4\t24\t24,3"));
+    QVERIFY2(commas.ok(), qPrintable(commas.error));
+    QCOMPARE(commas.lot.rows[0].length.text(), QStringLiteral("4.0"));
+    QCOMPARE(commas.lot.logs[0].length.text(), QStringLiteral("4.0"));
+    QCOMPARE(commas.lot.logs[0].hundredths, 2430);
+    QCOMPARE(ParseLotFile(LotFileText(commas.lot)).lot, commas.lot);
 }
 
 void TestLots::countTypedByHand()

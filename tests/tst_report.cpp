@@ -133,6 +133,7 @@ class TestReport : public QObject {
     void reportWindowClosedDuringTheExport_data();
     void reportWindowClosedDuringTheExport();
     void lotSavedBackByCalcOpensAgain();
+    void officeStartedForAReportEndsWhenIdle();
 
   private:
     // Exports the grid and keeps the workbook for inspection.
@@ -485,9 +486,14 @@ void TestReport::reportIntoAFile()
         written.close();
         shown = oneLine(lines.join(u' '));
     }
-    for (const QString &line : expected)
-        QVERIFY2(shown.contains(oneLine(line)),
+    // The office prints numbers as its locale writes them: "0,21" in a Russian session, as the
+    // user reads them there.
+    for (const QString &line : expected) {
+        const QString withCommas = QString(line).replace(
+            QRegularExpression(QStringLiteral("(\\d)\\.(\\d)")), QStringLiteral("\\1,\\2"));
+        QVERIFY2(shown.contains(oneLine(line)) || shown.contains(oneLine(withCommas)),
                  qPrintable(line + QStringLiteral(" — in: ") + shown));
+    }
     // The chart's title and legend are drawn into the PDF as text.
     if (name.endsWith(QStringLiteral(".pdf")))
         QVERIFY2(shown.contains(QStringLiteral("Количество брёвен по ступеням толщины, шт.")),
@@ -1057,6 +1063,26 @@ void TestReport::lotSavedBackByCalcOpensAgain()
     QCOMPARE(other.lot(), table.lot());
     QVERIFY(other.removeLogs({0}).taken); // the journal acts on the rows
     QCOMPARE(other.rows()[0].count, table.rows()[0].count - 1);
+}
+
+void TestReport::officeStartedForAReportEndsWhenIdle()
+{
+    // An office the program started: with no document left (a report written into a file) it
+    // ends with the program; with a document open (the report shown to the user) it stays.
+    QTemporaryDir dir;
+    OfficeOptions own = PrivateOffice(dir.filePath(QStringLiteral("profile")));
+    own.pipeName += QStringLiteral("-own");
+    qint64 pid = 0;
+    {
+        std::unique_ptr<SpreadsheetApplication> app = StartOffice(own, &pid);
+        QVERIFY(pid > 0);
+        std::shared_ptr<Workbook> shown = app->openWorkbook(template_);
+        QVERIFY(!EndStartedOfficeIfIdle(own, pid));
+        QCOMPARE(::kill(static_cast<pid_t>(pid), 0), 0);
+        shown->close();
+    }
+    QVERIFY(EndStartedOfficeIfIdle(own, pid));
+    QVERIFY(!TerminateHeadlessOffice(own)); // nothing answers on its pipe
 }
 
 #include "tst_report.moc"

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QProgressDialog>
+#include <QScopeGuard>
 #include <QTimer>
 
 #include "common/itemcolumns.h"
@@ -11,17 +12,30 @@
 #include "report/office.h"
 #include "widgets/userboxes.h"
 
-std::unique_ptr<SpreadsheetApplication> DefaultExportApplication()
+std::unique_ptr<SpreadsheetApplication> DefaultExportApplication(qint64 *startedPid)
 {
-    return BufferedApplication(StartOffice(DefaultOfficeOptions()));
+    return BufferedApplication(StartOffice(DefaultOfficeOptions(), startedPid));
 }
 
 ExportController::ExportController(QWidget *window)
     : QObject(window), boundMs(ExportJob::DefaultBoundMs), window_(window)
 {
+    application = [this] {
+        qint64 started = 0;
+        const auto told = qScopeGuard([&] {
+            if (started > 0)
+                startedOffice_ = started;
+        });
+        return DefaultExportApplication(&started);
+    };
 }
 
-ExportController::~ExportController() = default;
+ExportController::~ExportController()
+{
+    job_.reset();
+    if (startedOffice_ > 0)
+        EndStartedOfficeIfIdle(DefaultOfficeOptions(), startedOffice_);
+}
 
 void ExportController::start(const QList<ItemRow> &rows, const ReportSettings &settings)
 {

@@ -5,6 +5,7 @@
 // that stops answering, ends the job's connection; the lot stays on the table either way. One
 // export runs at a time.
 
+#include <atomic>
 #include <memory>
 
 #include <QObject>
@@ -18,18 +19,21 @@ class QProgressDialog;
 class QTimer;
 class QWidget;
 
-/// The office of this user's session, reached for an export.
-std::unique_ptr<SpreadsheetApplication> DefaultExportApplication();
+/// The office of this user's session, reached for an export; when none answers one is started,
+/// and its process told in `startedPid`.
+std::unique_ptr<SpreadsheetApplication> DefaultExportApplication(qint64 *startedPid = nullptr);
 
 class ExportController : public QObject {
     Q_OBJECT
   public:
     /// The progress dialog opens over the window.
     explicit ExportController(QWidget *window);
+    /// An office started for a report and left without a document ends with the controller
+    /// (the program); one holding the user's report stays.
     ~ExportController() override;
 
     /// Reaches the spreadsheet application for an export (the office of this user's session).
-    ApplicationFactory application = DefaultExportApplication;
+    ApplicationFactory application;
     /// How long an office call may keep an export waiting before the connection is ended.
     int boundMs;
 
@@ -51,4 +55,5 @@ class ExportController : public QObject {
     QString outputPath_;
     QProgressDialog *progress_ = nullptr;
     QTimer *timer_ = nullptr;
+    std::atomic<qint64> startedOffice_{0}; // set on the export's thread
 };

@@ -306,6 +306,17 @@ QString readCells(const QString &line, QList<QString> &unquoted, std::array<QStr
     return QString();
 }
 
+// A number a spreadsheet of a Russian session saved back with a decimal comma ("6,5", "24,3"),
+// read as with a point; another text as it stands. `buffer` keeps the text the view shows.
+QStringView withPoint(QStringView text, QString &buffer)
+{
+    if (!text.contains(u',') || text.contains(u'.'))
+        return text;
+    buffer = text.toString();
+    buffer.replace(u',', u'.');
+    return plainDecimal(buffer) ? QStringView(buffer) : text;
+}
+
 // The fields a row and a log share, read: the length, the diameter, the pieces and the
 // category. The error in words, or empty.
 QString readCountedFields(QStringView length, QStringView diameter, QStringView count,
@@ -414,6 +425,7 @@ LotParse parseLogs(const FileLines &lines, qsizetype from, LotParse parse)
     QList<QString> unquoted;
     std::array<QStringView, LogFields> cells;
     std::array<QString, LogFields> unescapedCells;
+    QString lengthWithPoint, measuredWithPoint;
     for (qsizetype n = first; n < end; ++n) {
         const int line = static_cast<int>(n) + 1;
         unquoted.clear();
@@ -426,12 +438,14 @@ LotParse parseLogs(const FileLines &lines, qsizetype from, LotParse parse)
             return failure(line, QStringLiteral("время «%1» не вида 2026-12-31T10:15:00+03:00")
                                      .arg(cells[TimeField]));
         int pieces = 0, category = 0;
+        cells[LengthField] = withPoint(cells[LengthField], lengthWithPoint);
         if (const QString error =
                 readCountedFields(cells[LengthField], cells[DiameterField], cells[PiecesField],
                                   cells[CategoryField], pieces, category);
             !error.isEmpty())
             return failure(line, error);
-        const std::optional<int> measured = ParseMeasuredDiameter(cells[MeasuredField]);
+        const std::optional<int> measured =
+            ParseMeasuredDiameter(withPoint(cells[MeasuredField], measuredWithPoint));
         if (!measured)
             return failure(
                 line, QStringLiteral("замер «%1» не диаметр вида 24.3").arg(cells[MeasuredField]));
@@ -564,6 +578,7 @@ LotParse parseLot(QByteArrayView bytes)
     // The cells view the line, or their unescaped text when they hold a backslash.
     std::array<QStringView, Fields> cells;
     std::array<QString, Fields> unescapedCells;
+    QString lengthWithPoint;
     for (int n = parse.linesBeforeRows; n < static_cast<int>(whole); ++n) {
         const int line = n + 1;
         unquoted.clear();
@@ -572,6 +587,7 @@ LotParse parseLot(QByteArrayView bytes)
             !error.isEmpty())
             return failure(line, error);
         int pieces = 0, category = 0;
+        cells[LengthCol] = withPoint(cells[LengthCol], lengthWithPoint);
         if (const QString error =
                 readCountedFields(cells[LengthCol], cells[DiameterCol], cells[CountCol],
                                   cells[ItemColumnCount], pieces, category);

@@ -77,7 +77,9 @@ struct LotParse {
 /// Reads the text of a lot file; never raises. The texts are checked for their form: a length
 /// in plain decimal digits (or "нет"), a diameter, a count and a category in plain whole digits
 /// (no sign, no hexadecimal, no exponent), the count written as the grid writes it. Fields in
-/// double quotes, as a spreadsheet saves text, are read without them. Whether the tables know
+/// double quotes, as a spreadsheet saves text, are read without them; a length or a measured
+/// diameter with a decimal comma, as a spreadsheet of a Russian session saves it, as with a
+/// point. Whether the tables know
 /// the species, and which of their lengths and diameters a number stands for, is for the caller.
 LotParse ParseLotFile(const QByteArray &bytes);
 

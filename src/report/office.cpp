@@ -417,14 +417,11 @@ bool TerminateHeadlessOffice(const OfficeOptions &options)
     return true;
 }
 
-void EndStartedHeadlessOffice(const OfficeOptions &options, qint64 pid)
+namespace {
+
+// Waits for a process this program started to end, and sends it SIGTERM when it lingers.
+void waitForTheEndOf(qint64 pid)
 {
-    if (!options.headless || pid <= 0 || ::kill(static_cast<pid_t>(pid), 0) != 0)
-        return;
-    // An office still starting does not answer yet: it is ended at once. One that answered
-    // writes its profile on the way out; a process that is still there after that is ended.
-    if (!TerminateHeadlessOffice(options))
-        ::kill(static_cast<pid_t>(pid), SIGTERM);
     // A zombie has ended: whoever adopted it (in a container, maybe nobody) has yet to reap it.
     const auto alive = [pid] {
         if (::kill(static_cast<pid_t>(pid), 0) != 0)
@@ -442,4 +439,40 @@ void EndStartedHeadlessOffice(const OfficeOptions &options, qint64 pid)
         QThread::msleep(50);
     if (alive())
         ::kill(static_cast<pid_t>(pid), SIGTERM);
+}
+
+} // namespace
+
+void EndStartedHeadlessOffice(const OfficeOptions &options, qint64 pid)
+{
+    if (!options.headless || pid <= 0 || ::kill(static_cast<pid_t>(pid), 0) != 0)
+        return;
+    // An office still starting does not answer yet: it is ended at once. One that answered
+    // writes its profile on the way out; a process that is still there after that is ended.
+    if (!TerminateHeadlessOffice(options))
+        ::kill(static_cast<pid_t>(pid), SIGTERM);
+    waitForTheEndOf(pid);
+}
+
+bool EndStartedOfficeIfIdle(const OfficeOptions &options, qint64 pid)
+{
+    if (pid <= 0 || ::kill(static_cast<pid_t>(pid), 0) != 0)
+        return false;
+    OfficeLink link;
+    uno::Reference<frame::XDesktop2> desktop = tryConnect(options, link);
+    if (!desktop.is())
+        return false; // not this program's to judge: it may be busy
+    try {
+        // A document open in it is the user's (the report shown, or one opened since).
+        if (desktop->getComponents()->createEnumeration()->hasMoreElements())
+            return false;
+        desktop->terminate();
+    } catch (const lang::DisposedException &) {
+        // The office went away meanwhile: that is what was asked.
+    } catch (const uno::Exception &) {
+        return false;
+    }
+    desktop.clear();
+    waitForTheEndOf(pid);
+    return true;
 }

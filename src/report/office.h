@@ -105,3 +105,8 @@ bool TerminateHeadlessOffice(const OfficeOptions &options);
 /// nothing of it outlives the command that started it. When that process is gone already,
 /// whatever answers on the pipe is not the one started, and is left alone.
 void EndStartedHeadlessOffice(const OfficeOptions &options, qint64 pid);
+
+/// Ends an office that this program started (its process, headless or not) when it holds no
+/// document: a report written into a file leaves none behind, a report shown to the user stays
+/// open in it, and so does the office. Whether it was ended.
+bool EndStartedOfficeIfIdle(const OfficeOptions &options, qint64 pid);

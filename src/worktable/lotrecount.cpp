@@ -18,14 +18,19 @@
 
 namespace {
 
-// Whether two volume texts say the same: equal numbers however written ("1.15" as a spreadsheet
-// saves "      1.1500"), else the same text.
+// Whether two volume texts say the same: equal numbers however written ("1.15" or "1,15" as a
+// spreadsheet saves "      1.1500"), else the same text.
 bool sameVolume(const QString &a, const QString &b)
 {
     if (a == b)
         return true;
-    const std::optional<double> x = DecimalValue(a);
-    return x && x == DecimalValue(b);
+    const auto value = [](QString text) {
+        if (!text.contains(u'.'))
+            text.replace(u',', u'.');
+        return DecimalValue(text);
+    };
+    const std::optional<double> x = value(a);
+    return x && x == value(b);
 }
 
 // A volume a lot file gives for a row the tables cannot look up: "нет", nothing, or a number
