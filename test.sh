@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Sets up, builds and runs the whole test suite: once in a normal build and once with
-# AddressSanitizer and UndefinedBehaviorSanitizer; then the readers' fuzz targets for a short time.
+# Sets up, builds and runs the whole test suite: in a normal build (also as a Russian session in
+# another time zone) and once with AddressSanitizer and UndefinedBehaviorSanitizer; then the
+# readers' fuzz targets for a short time.
 set -euo pipefail
 cd "$(dirname "$0")"
 tools/setup.sh test
@@ -10,6 +11,12 @@ export QT_QPA_PLATFORM=offscreen
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build -j"$jobs"
 ctest --test-dir build --output-on-failure -j"$jobs"
+# Once more as the people it is for run it: a Russian session (the office prints "0,21"), in a
+# zone far from Moscow and UTC, with a home folder of its own.
+home=$(mktemp -d)
+LANG=ru_RU.UTF-8 LC_ALL=ru_RU.UTF-8 TZ=Asia/Vladivostok HOME=$home \
+    ctest --test-dir build --output-on-failure -j"$jobs"
+rm -rf "$home"
 
 cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DDERBAL_SANITIZE=ON >/dev/null
 cmake --build build-asan -j"$jobs"
