@@ -17,6 +17,7 @@
 #include "tablefixture.h"
 #include "tables/lookup.h"
 #include "worktable/itemmodels.h"
+#include "worktable/lotlogs.h"
 #include "worktable/lotrows.h"
 #include "worktable/materiallists.h"
 #include "worktable/tallyentry.h"
@@ -97,6 +98,7 @@ class TestWorkTable : public QObject {
     void tallyKeepsEveryLog();
     void rowsChangedByHandKeepTheLogsThatFit();
     void logsTakenOutOfTheLot();
+    void logBookkeepingOnItsOwn();
     void firstLogTakesTheStartRowsPlace();
     void typingEndsOnAChoice_data();
     void typingEndsOnAChoice();
@@ -888,6 +890,64 @@ void TestWorkTable::mergeEqualRows()
     QCOMPARE(table_->undoCount(), steps + 1);
     table_->undo();
     QCOMPARE(snapshot(), before);
+}
+
+void TestWorkTable::logBookkeepingOnItsOwn()
+{
+    // Logs of two keys; rows of them and one counted by hand.
+    TallyJournal journal;
+    journal.reset({LogOf("Сосна", "4.0", "24", 2430), LogOf("Ель", "4.0", "30", 3010),
+                   LogOf("Сосна", "4.0", "24", 2350, 3), LogOf("Сосна", "4.0", "24", 2410)});
+    const QList<ItemRow> rows = Rows({{"Сосна", "4.0", "24", "     4", "", ""},
+                                      {"Ель", "4.0", "30", "     2", "", ""},
+                                      {"Сосна", "4.0", "24", "     1", "", ""}},
+                                     {0, 0, 0});
+    const RowKey pine = KeyOf(rows[0]);
+    QCOMPARE(PiecesOfKey(rows, pine), 5);
+
+    // Pieces go from the newest logs; the last may give a part of its own.
+    LogsGiven given = NewestLogsGiving(journal, pine, 1);
+    QCOMPARE(given.whole, (QList<qsizetype>{3}));
+    QCOMPARE(given.partial, -1);
+    given = NewestLogsGiving(journal, pine, 3);
+    QCOMPARE(given.whole, (QList<qsizetype>{3}));
+    QCOMPARE(given.partial, 2);
+    QCOMPARE(given.partialKeeps, 1);
+    given = NewestLogsGiving(journal, pine, 9);
+    QCOMPARE(given.whole, (QList<qsizetype>{0, 2, 3}));
+
+    // A row reduced or removed loses pieces; a row grown or of no logs does not.
+    ItemRow fewer = rows[1];
+    fewer.count = 1;
+    ItemRow more = rows[0];
+    more.count = 9;
+    const std::vector<TableChange> changes{RowEdit{1, rows[0], more}, RowEdit{2, rows[1], fewer},
+                                           RowsRemoved{2, {rows[2]}}};
+    QCOMPARE(KeysThatLostPieces(changes, journal), (QList<RowKey>{KeyOf(rows[1]), pine}));
+
+    // Taken out of the lot: a key's pieces leave its last rows first.
+    const LogRemoval removal = PlanLogRemoval(rows, journal, {1, 2});
+    QCOMPARE(removal.pieces, 4);
+    QCOMPARE(removal.counts, (QList<std::pair<int, int>>{{2, 0}, {1, 1}, {0, 2}}));
+    QVERIFY(!removal.leavesNoRow);
+    QVERIFY(PlanLogRemoval({fewer}, journal, {1}).leavesNoRow);
+    QCOMPARE(LogRemovalLabel(journal, {2}, 3), "убрана запись № 3: Сосна 4.0, 23.5 → 24, 3 шт.");
+    QCOMPARE(LogRemovalLabel(journal, {1, 2}, 4), "убрано записей: 2 (№ 2, 3), 4 шт.");
+
+    // Opening a lot gives the logs their rows' keys.
+    QList<TallyLog> logs{LogOf("Сосна", "4", "024", 2430), LogOf("Ель", "4.0", "30", 3010)};
+    FollowRowKeys(logs, {{KeyOf(logs[0]), {RowText(u"4.0"), RowText(u"24")}}});
+    QCOMPARE(KeyOf(logs[0]), pine);
+    QCOMPARE(KeyOf(logs[1]), KeyOf(rows[1]));
+
+    // The class of the measure: round timber by the rule, whips by the nearest of the list.
+    QVERIFY(LogInItsClass(LogOf("Сосна", "4.0", "24", 2300), false, std::nullopt));
+    QVERIFY(!LogInItsClass(LogOf("Сосна", "4.0", "24", 2299), false, std::nullopt));
+    QVERIFY(!LogInItsClass(LogOf("Сосна", "4.0", "24", 2500), false, std::nullopt));
+    const QStringList whips{"20", "24"};
+    QVERIFY(LogInItsClass(LogOf("Сосна", "20", "20", 2199), true, whips));
+    QVERIFY(!LogInItsClass(LogOf("Сосна", "20", "20", 2200), true, whips));
+    QVERIFY(LogInItsClass(LogOf("Сосна", "20", "20", 9000), true, std::nullopt));
 }
 
 void TestWorkTable::firstLogTakesTheStartRowsPlace()

@@ -10,11 +10,11 @@
 #include "common/errors.h"
 #include "common/itemcolumns.h"
 #include "common/numtext.h"
+#include "lotlogs.h"
 #include "tables/lookup.h"
 #include "tables/tablefile.h"
 #include "tables/tablefolder.h"
 #include "tables/tablerow.h"
-#include "tallyentry.h"
 
 namespace {
 
@@ -183,18 +183,12 @@ LotRecount RecountLot(Lot &lot, const TableFolder &folder, const QStringList &sp
 
     // The logs follow their rows, and each must lie in its row's diameter class: the class of
     // a round timber, or for whips the nearest diameter of the species' list.
+    FollowRowKeys(lot.logs, keysOf);
     QHash<int, std::optional<QStringList>> whipsDiameters; // species number → its list
     for (qsizetype n = 0; n < lot.logs.size(); ++n) {
-        TallyLog &log = lot.logs[n];
-        if (const auto keys = keysOf.constFind(KeyOf(log)); keys != keysOf.cend()) {
-            log.length = keys->first;
-            log.diameter = keys->second;
-        }
-        const QString diameter = log.diameter.text().trimmed();
-        bool inClass = true;
-        if (!whips) {
-            inClass = QString::number(RoundwoodDiameterClass(log.hundredths)) == diameter;
-        } else {
+        const TallyLog &log = lot.logs[n];
+        std::optional<QStringList> diameters;
+        if (whips) {
             const int number = speciesNumbers.value(log.species.id());
             auto list = whipsDiameters.find(number);
             if (list == whipsDiameters.end()) {
@@ -212,15 +206,13 @@ LotRecount RecountLot(Lot &lot, const TableFolder &folder, const QStringList &sp
                 }
                 list = whipsDiameters.insert(number, read);
             }
-            if (*list) {
-                const int nearest = NearestDiameterIndex(**list, log.hundredths);
-                inClass = nearest >= 0 && DecimalValue((**list)[nearest]) == DecimalValue(diameter);
-            }
+            diameters = *list;
         }
-        if (!inClass) {
+        if (!LogInItsClass(log, whips, diameters)) {
             recount.refusedLog = static_cast<int>(n) + 1;
-            recount.refusal = QStringLiteral("замер %1 см не в ступени толщины %2 см своей строки")
-                                  .arg(MeasuredDiameterText(log.hundredths), diameter);
+            recount.refusal =
+                QStringLiteral("замер %1 см не в ступени толщины %2 см своей строки")
+                    .arg(MeasuredDiameterText(log.hundredths), log.diameter.text().trimmed());
             return recount;
         }
     }

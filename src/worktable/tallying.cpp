@@ -7,6 +7,7 @@
 #include "common/itemcolumns.h"
 #include "common/numtext.h"
 #include "itemmodels.h"
+#include "lotlogs.h"
 #include "tables/lookup.h"
 #include "tallyentry.h"
 #include "worktablecommands.h"
@@ -190,51 +191,23 @@ void WorkTable::removeLogsAt(QList<qsizetype> positions)
 
 void WorkTable::takeNewestLogs(const RowKey &key, qint64 pieces)
 {
-    QList<qsizetype> gone;
-    qsizetype at = -1;
-    while (pieces > 0 && (at = journal_.newest(key, at)) >= 0) {
-        const TallyLog &log = journal_.at(at);
-        if (log.pieces > pieces) {
-            // A part of the entry's logs: the entry stays with the rest.
-            TallyLog rest = log;
-            rest.pieces -= static_cast<qint32>(pieces);
-            removeLogsAt({at});
-            insertLogAt(at, rest);
-            break;
-        }
-        pieces -= log.pieces;
-        gone.prepend(at);
+    const LogsGiven given = NewestLogsGiving(journal_, key, pieces);
+    if (given.partial >= 0) {
+        // The whole ones are newer: their positions stay as the partial one is put back.
+        TallyLog rest = journal_.at(given.partial);
+        rest.pieces = given.partialKeeps;
+        removeLogsAt({given.partial});
+        insertLogAt(given.partial, rest);
     }
-    removeLogsAt(std::move(gone));
+    removeLogsAt(given.whole);
 }
 
 void WorkTable::fitLogsToRows(const HistoryStep &step)
 {
     if (journal_.count() == 0)
         return;
-    // The keys whose rows lost pieces in the step: a row reduced, changed into another, removed.
-    QList<RowKey> keys;
-    const auto lost = [&](const ItemRow &row) {
-        const RowKey key = KeyOf(row);
-        if (journal_.piecesOf(key) > 0 && !keys.contains(key))
-            keys.append(key);
-    };
-    for (const TableChange &change : step.changes) {
-        if (const auto *edit = std::get_if<RowEdit>(&change)) {
-            if (KeyOf(edit->before) != KeyOf(edit->after) || edit->after.count < edit->before.count)
-                lost(edit->before);
-        } else if (const auto *removed = std::get_if<RowsRemoved>(&change)) {
-            for (const ItemRow &row : removed->rows)
-                lost(row);
-        }
-    }
-    for (const RowKey &key : std::as_const(keys)) {
-        qint64 pieces = 0;
-        for (const ItemRow &row : rows_.rows())
-            if (KeyOf(row) == key)
-                pieces += row.count;
-        takeNewestLogs(key, journal_.piecesOf(key) - pieces);
-    }
+    for (const RowKey &key : KeysThatLostPieces(step.changes, journal_))
+        takeNewestLogs(key, journal_.piecesOf(key) - PiecesOfKey(rows_.rows(), key));
 }
 
 WorkTable::TallyOutcome WorkTable::removeLogs(QList<qsizetype> positions)
@@ -248,54 +221,16 @@ WorkTable::TallyOutcome WorkTable::removeLogs(QList<qsizetype> positions)
     std::sort(positions.begin(), positions.end());
     positions.erase(std::unique(positions.begin(), positions.end()), positions.end());
 
-    // The pieces each key gives up, taken from its last rows first: the tally adds rows at the end.
-    QHash<RowKey, qint64> taking;
-    qint64 pieces = 0;
-    for (qsizetype position : std::as_const(positions)) {
-        taking[KeyOf(journal_.at(position))] += journal_.at(position).pieces;
-        pieces += journal_.at(position).pieces;
-    }
-    QList<std::pair<int, int>> counts; // row (0-based) → its new count, from the last row up
-    int emptied = 0;
-    for (int r = rowCount() - 1; r >= 0; --r) {
-        const auto found = taking.find(KeyOf(rows_.at(r)));
-        if (found == taking.end() || *found == 0)
-            continue;
-        const qint64 taken = std::min<qint64>(*found, rows_.at(r).count);
-        *found -= taken;
-        counts.append({r, static_cast<int>(rows_.at(r).count - taken)});
-        emptied += counts.back().second == 0;
-    }
-    if (emptied == rowCount()) {
+    const LogRemoval removal = PlanLogRemoval(rows_.rows(), journal_, positions);
+    if (removal.leavesNoRow) {
         outcome.message = QStringLiteral("Единственную строку партии не убрать");
         return outcome;
     }
-
-    // Named by their numbers in the journal (the oldest is № 1); one log with what it was.
-    QString label;
-    if (positions.size() == 1) {
-        const TallyLog &log = journal_.at(positions.front());
-        label = QStringLiteral("убрана запись № %1: %2 %3, %4")
-                    .arg(positions.front() + 1)
-                    .arg(log.species.text(), log.length.text().trimmed(), LogDiameterText(log));
-        if (log.pieces > 1)
-            label += QStringLiteral(", %1 шт.").arg(log.pieces);
-    } else {
-        constexpr qsizetype Named = 10;
-        QStringList numbers;
-        for (qsizetype i = 0; i < std::min(positions.size(), Named); ++i)
-            numbers.append(QString::number(positions[i] + 1));
-        if (positions.size() > Named)
-            numbers.append(QStringLiteral("…"));
-        label = QStringLiteral("убрано записей: %1 (№ %2), %3 шт.")
-                    .arg(positions.size())
-                    .arg(numbers.join(QStringLiteral(", ")))
-                    .arg(pieces);
-    }
+    const QString label = LogRemovalLabel(journal_, positions, removal.pieces);
     Command command(*this, label);
     removeLogsAt(positions);
     int first = rowCount();
-    for (const auto &change : std::as_const(counts)) {
+    for (const auto &change : removal.counts) {
         const int r = change.first, count = change.second; // a lambda below takes them
         first = std::min(first, r);
         if (count == 0) {

@@ -2,7 +2,8 @@
 // The lot being entered, with its rules and without a widget: the one face the main window and
 // the command line talk to, with commands and signals. It holds the material, the current cell
 // and the category it looks up by, and the parts that do the work: the material's lists
-// (MaterialLists), the rows as values with their sums and key index (LotRows), the undo history
+// (MaterialLists), the rows as values with their sums and key index (LotRows), the logs of the
+// tally (TallyJournal) and their bookkeeping against the rows (lotlogs.h), the undo history
 // (UndoHistory), the recount of an opened lot (RecountLot) and the tally's rule (PlaceLog). The
 // main window shows it through its two models and forwards the user's picks and commands to it;
 // the recovery writer takes the lot from it.

@@ -1,0 +1,126 @@
+#include "lotlogs.h"
+
+#include <algorithm>
+#include <variant>
+
+#include "common/numtext.h"
+#include "itemmodels.h"
+#include "tallyentry.h"
+
+LogsGiven NewestLogsGiving(const TallyJournal &journal, const RowKey &key, qint64 pieces)
+{
+    LogsGiven given;
+    qsizetype at = -1;
+    while (pieces > 0 && (at = journal.newest(key, at)) >= 0) {
+        const TallyLog &log = journal.at(at);
+        if (log.pieces > pieces) {
+            // A part of the entry's logs: the entry stays with the rest.
+            given.partial = at;
+            given.partialKeeps = log.pieces - static_cast<qint32>(pieces);
+            break;
+        }
+        pieces -= log.pieces;
+        given.whole.prepend(at);
+    }
+    return given;
+}
+
+QList<RowKey> KeysThatLostPieces(const std::vector<TableChange> &changes,
+                                 const TallyJournal &journal)
+{
+    QList<RowKey> keys;
+    const auto lost = [&](const ItemRow &row) {
+        const RowKey key = KeyOf(row);
+        if (journal.piecesOf(key) > 0 && !keys.contains(key))
+            keys.append(key);
+    };
+    for (const TableChange &change : changes) {
+        if (const auto *edit = std::get_if<RowEdit>(&change)) {
+            if (KeyOf(edit->before) != KeyOf(edit->after) || edit->after.count < edit->before.count)
+                lost(edit->before);
+        } else if (const auto *removed = std::get_if<RowsRemoved>(&change)) {
+            for (const ItemRow &row : removed->rows)
+                lost(row);
+        }
+    }
+    return keys;
+}
+
+qint64 PiecesOfKey(const QList<ItemRow> &rows, const RowKey &key)
+{
+    qint64 pieces = 0;
+    for (const ItemRow &row : rows)
+        if (KeyOf(row) == key)
+            pieces += row.count;
+    return pieces;
+}
+
+LogRemoval PlanLogRemoval(const QList<ItemRow> &rows, const TallyJournal &journal,
+                          const QList<qsizetype> &positions)
+{
+    LogRemoval removal;
+    QHash<RowKey, qint64> taking;
+    for (qsizetype position : positions) {
+        taking[KeyOf(journal.at(position))] += journal.at(position).pieces;
+        removal.pieces += journal.at(position).pieces;
+    }
+    int emptied = 0;
+    for (int r = static_cast<int>(rows.size()) - 1; r >= 0; --r) {
+        const auto found = taking.find(KeyOf(rows[r]));
+        if (found == taking.end() || *found == 0)
+            continue;
+        const qint64 taken = std::min<qint64>(*found, rows[r].count);
+        *found -= taken;
+        removal.counts.append({r, static_cast<int>(rows[r].count - taken)});
+        emptied += removal.counts.back().second == 0;
+    }
+    removal.leavesNoRow = emptied == rows.size();
+    return removal;
+}
+
+QString LogRemovalLabel(const TallyJournal &journal, const QList<qsizetype> &positions,
+                        qint64 pieces)
+{
+    if (positions.size() == 1) {
+        const TallyLog &log = journal.at(positions.front());
+        QString label = QStringLiteral("убрана запись № %1: %2 %3, %4")
+                            .arg(positions.front() + 1)
+                            .arg(log.species.text(), log.length.text().trimmed(),
+                                 LogDiameterText(log));
+        if (log.pieces > 1)
+            label += QStringLiteral(", %1 шт.").arg(log.pieces);
+        return label;
+    }
+    constexpr qsizetype Named = 10;
+    QStringList numbers;
+    for (qsizetype i = 0; i < std::min(positions.size(), Named); ++i)
+        numbers.append(QString::number(positions[i] + 1));
+    if (positions.size() > Named)
+        numbers.append(QStringLiteral("…"));
+    return QStringLiteral("убрано записей: %1 (№ %2), %3 шт.")
+        .arg(positions.size())
+        .arg(numbers.join(QStringLiteral(", ")))
+        .arg(pieces);
+}
+
+void FollowRowKeys(QList<TallyLog> &logs,
+                   const QHash<RowKey, std::pair<RowText, RowText>> &keysOfRows)
+{
+    for (TallyLog &log : logs) {
+        if (const auto keys = keysOfRows.constFind(KeyOf(log)); keys != keysOfRows.cend()) {
+            log.length = keys->first;
+            log.diameter = keys->second;
+        }
+    }
+}
+
+bool LogInItsClass(const TallyLog &log, bool whips, const std::optional<QStringList> &diameters)
+{
+    const QString diameter = log.diameter.text().trimmed();
+    if (!whips)
+        return QString::number(RoundwoodDiameterClass(log.hundredths)) == diameter;
+    if (!diameters)
+        return true;
+    const int nearest = NearestDiameterIndex(*diameters, log.hundredths);
+    return nearest >= 0 && DecimalValue((*diameters)[nearest]) == DecimalValue(diameter);
+}
