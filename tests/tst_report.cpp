@@ -494,6 +494,11 @@ void TestReport::reportIntoAFile()
         QVERIFY2(shown.contains(oneLine(line)) || shown.contains(oneLine(withCommas)),
                  qPrintable(line + QStringLiteral(" — in: ") + shown));
     }
+    // The means are printed as the notes under them write them, in every locale: one decimal,
+    // a point.
+    if (name.endsWith(QStringLiteral(".pdf")))
+        QVERIFY2(shown.contains(QStringLiteral("Средний диаметр, см 23.4 63.6 43.5 ")),
+                 qPrintable(shown));
     // The chart's title and legend are drawn into the PDF as text.
     if (name.endsWith(QStringLiteral(".pdf")))
         QVERIFY2(shown.contains(QStringLiteral("Количество брёвен по ступеням толщины, шт.")),

@@ -69,10 +69,11 @@ enum class FormatProperty {
     VerticalAlignment,
     InteriorColorIndex, ///< palette index 1–56
     InteriorPattern,    ///< Xl::Solid
+    Decimals,           ///< a number shown with this many decimals (0–10), after a point
 };
 
 /// The count of format properties.
-constexpr int FormatPropertyCount = 6;
+constexpr int FormatPropertyCount = 7;
 
 /// The properties of one border line (an edge or the inside lines of a range).
 enum class BorderProperty {

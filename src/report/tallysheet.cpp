@@ -55,6 +55,8 @@ void WriteTallySheet(Worksheet &sheet, const DiameterClasses &classes)
     for (int c = 1; c <= columns; ++c)
         StyleHeadingCell(sheet, {TallyHeadingRow, c});
     sheet.setFormat(CellBlock{lastRow - 1, 1}.resize(2, columns), FormatProperty::Bold, 1);
+    // The means to one decimal, as the notes under them write them ("30.0", not "30").
+    sheet.setFormat(CellBlock{lastRow, 2}.resize(1, columns - 1), FormatProperty::Decimals, 1);
     sheet.setFormat(CellBlock{TallyHeadingRow + 1, columns}.resize(classRows, 1),
                     FormatProperty::Bold, 1);
     sheet.setFormat(CellBlock{TallyHeadingRow + 1, 1}.resize(classRows, 1),

@@ -27,6 +27,7 @@
 #include <com/sun/star/frame/XStorable.hpp>
 #include <com/sun/star/frame/XTitle.hpp>
 #include <com/sun/star/lang/DisposedException.hpp>
+#include <com/sun/star/lang/Locale.hpp>
 #include <com/sun/star/lang/XMultiServiceFactory.hpp>
 #include <com/sun/star/sheet/TablePageBreakData.hpp>
 #include <com/sun/star/sheet/XCellRangeAddressable.hpp>
@@ -57,6 +58,8 @@
 #include <com/sun/star/task/XInteractionRequest.hpp>
 #include <com/sun/star/text/XText.hpp>
 #include <com/sun/star/util/XCloseable.hpp>
+#include <com/sun/star/util/XNumberFormats.hpp>
+#include <com/sun/star/util/XNumberFormatsSupplier.hpp>
 #include <com/sun/star/util/XProtectable.hpp>
 #include <com/sun/star/util/XSortable.hpp>
 
@@ -133,6 +136,8 @@ std::pair<OUString, uno::Any> officeProperty(FormatProperty property, int value)
         if (value != Xl::Solid)
             unsupported("Interior.Pattern", value);
         return {"IsCellBackgroundTransparent", uno::Any(false)};
+    case FormatProperty::Decimals:
+        break; // a number format of the document's own: see numberFormat
     }
     unsupported("Format", static_cast<int>(property));
 }
@@ -274,7 +279,7 @@ class UnoWorksheet final : public BlockSheet {
     void setFormat(const CellBlock &block, FormatProperty property, int value) override
     {
         sheetCall([&] {
-            const auto [name, any] = officeProperty(property, value);
+            const auto [name, any] = propertyOf(property, value);
             query<beans::XPropertySet>(range(block))->setPropertyValue(name, any);
         });
     }
@@ -440,7 +445,7 @@ class UnoWorksheet final : public BlockSheet {
         if (blocks.isEmpty())
             return;
         sheetCall([&] {
-            const auto [name, any] = officeProperty(property, value);
+            const auto [name, any] = propertyOf(property, value);
             uno::Reference<sheet::XSheetCellRangeContainer> ranges =
                 query<sheet::XSheetCellRangeContainer>(
                     query<lang::XMultiServiceFactory>(document_)->createInstance(
@@ -488,6 +493,24 @@ class UnoWorksheet final : public BlockSheet {
     }
 
   private:
+    // A format property in the office's terms; the decimals of a number as a number format of
+    // the document, with a point whatever the office's locale (as the program writes numbers).
+    std::pair<OUString, uno::Any> propertyOf(FormatProperty property, int value)
+    {
+        if (property != FormatProperty::Decimals)
+            return officeProperty(property, value);
+        if (value < 0 || value > 10)
+            unsupported("Decimals", value);
+        const lang::Locale english("en", "US", "");
+        const OUString code = ToOUString(value == 0 ? QStringLiteral("0")
+                                                    : QStringLiteral("0.") + QString(value, u'0'));
+        const uno::Reference<util::XNumberFormats> formats =
+            query<util::XNumberFormatsSupplier>(document_)->getNumberFormats();
+        sal_Int32 key = formats->queryKey(code, english, false);
+        if (key < 0)
+            key = formats->addNew(code, english);
+        return {"NumberFormat", uno::Any(key)};
+    }
     // A call on the sheet. When the office answers only with a place in its sources, the user is
     // told in words what is wrong, as far as it can be found out.
     template <class Call> auto sheetCall(Call &&call) -> decltype(call())
