@@ -11,6 +11,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 
 #include "app/mainwindow.h"
@@ -81,5 +82,56 @@ int main(int argc, char *argv[])
     // A log is its diameter's digits and Enter; the species and length stay set.
     std::printf("keys per log: 2-digit diameter 3, 3-digit diameter 4 (\"24\" Enter, \"104\" "
                 "Enter); five logs of one class \"24*5\" Enter: 5 keys\n");
+
+    // A mixed truck: 300 logs of two species and two lengths measured to 0.1 cm, the species
+    // or the length changed twenty times, typed into the real window. Through the panel's lists
+    // a change costs 3 keys (Alt+П or Alt+Д, a letter or a digit, Alt+А back to the input);
+    // typed into the input, a species costs its first letter before the next diameter and a
+    // length "6/" before it.
+    {
+        MainWindow window;
+        window.show();
+        Parts(window).roundwoodAction->trigger();
+        QRandomGenerator random(2026);
+        const QStringList lengths = window.table().tallyLengths(0);
+        const int shortLength = static_cast<int>(lengths.indexOf(QStringLiteral("4.0")));
+        const int longLength = static_cast<int>(lengths.indexOf(QStringLiteral("6.0")));
+        int species = 0, length = shortLength;
+        int panelSpecies = species, panelLength = length; // what the panel shows
+        long long typedKeys = 0, listKeys = 0;
+        bool changeSpecies = true;
+        for (int n = 0; n < 300; ++n) {
+            if (n > 0 && n % 15 == 0) { // twenty changes, species and length in turn
+                if (changeSpecies) {
+                    species = 1 - species; // its letter goes before the next diameter
+                } else {
+                    length = length == shortLength ? longLength : shortLength; // "6/" goes
+                    // before the next diameter
+                }
+                listKeys += 3;
+                changeSpecies = !changeSpecies;
+            }
+            const int tenths = 140 + random.bounded(260); // 14.0 … 39.9 cm
+            const QString diameter =
+                tenths % 10 == 0 ? QString::number(tenths / 10)
+                                 : QStringLiteral("%1.%2").arg(tenths / 10).arg(tenths % 10);
+            QString text = diameter;
+            if (length != panelLength)
+                text.prepend(lengths.at(length).left(1) + u'/');
+            if (species != panelSpecies)
+                text.prepend(window.table().species().at(species).left(1).toLower());
+            window.enterTally(panelSpecies, panelLength, text);
+            panelSpecies = species;
+            panelLength = length;
+            typedKeys += text.size() + 1;
+            listKeys += diameter.size() + 1;
+        }
+        if (window.table().logs().size() != 300)
+            std::printf("the truck was not counted whole: %lld logs\n",
+                        static_cast<long long>(window.table().logs().size()));
+        std::printf("mixed truck (300 logs to 0.1 cm, 2 species, 2 lengths, 20 changes): "
+                    "%.2f keys a log through the lists, %.2f typed into the input\n",
+                    listKeys / 300.0, typedKeys / 300.0);
+    }
     return 0;
 }

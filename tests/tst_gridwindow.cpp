@@ -91,6 +91,7 @@ class TestGridWindow : public QObject {
     void journalOfTheTally();
     void journalActsOnlyOnWhatIsSeen();
     void undoSaysWhatItDid();
+    void speciesAndLengthTypedIntoTheTally();
     void distributionFollowsTheLot();
     void typingWithPausesEndsOnWhatIsShown();
     void panelListsChooseByTypedValue();
@@ -1028,6 +1029,31 @@ void TestGridWindow::undoSaysWhatItDid()
     QTest::keyClick(panel->diameterEdit, Qt::Key_Y, Qt::ControlModifier);
     QCOMPARE(panel->messageLabel->message(), QStringLiteral("Повторено: Сосна 4.0 × 20, 1 шт."));
     QCOMPARE(Parts(*form_).statusMessage->message(), panel->messageLabel->message());
+}
+
+void TestGridWindow::speciesAndLengthTypedIntoTheTally()
+{
+    // Without leaving the input: "е24" counts a log of Ель, "/5" chooses the length 5.0 and
+    // counts nothing; the panel's lists follow, the line under the input says the forms.
+    Parts(*form_).roundwoodAction->trigger();
+    Parts(*form_).itemGrid->setFocus();
+    QTest::keyClick(Parts(*form_).itemGrid, Qt::Key_T, Qt::ControlModifier);
+    TallyPanel *panel = Parts(*form_).tallyPanel;
+    QVERIFY(panel->hintLabel->text().contains(QStringLiteral("е24")));
+    QCOMPARE(panel->diameterEdit->accessibleDescription(), panel->hintLabel->text());
+    const auto enter = [&](const QString &text) {
+        panel->diameterEdit->insert(text); // typed: the test's keys are ASCII only
+        QTest::keyClick(panel->diameterEdit, Qt::Key_Return);
+        return panel->messageLabel->message();
+    };
+    QCOMPARE(enter(QStringLiteral("е24")), QStringLiteral("Ель 4.0 × 24 → 1 шт."));
+    QCOMPARE(panel->speciesBox->currentText(), QStringLiteral("Ель"));
+    QCOMPARE(enter(QStringLiteral("/5")), QStringLiteral("Длина 5.0"));
+    QCOMPARE(panel->lengthBox->currentText(), QStringLiteral("5.0"));
+    QCOMPARE(panel->diameterEdit->text(), QString());
+    QCOMPARE(enter(QStringLiteral("20.6")), QStringLiteral("Ель 5.0 × 20 → 1 шт."));
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(panel->diameterEdit));
+    QCOMPARE(form_->table().logs().size(), 2);
 }
 
 void TestGridWindow::distributionFollowsTheLot()

@@ -89,6 +89,9 @@ class TestWorkTable : public QObject {
     void roundwoodDiameterClass();
     void tallyEntryText_data();
     void tallyEntryText();
+    void tallyInputForms_data();
+    void tallyInputForms();
+    void speciesAndLengthTypedIntoTheTally();
     void nearestDiameter_data();
     void nearestDiameter();
     void tallyCountsLogsIntoTheirRows();
@@ -719,6 +722,91 @@ void TestWorkTable::tallyEntryText()
     }
     QVERIFY(entry);
     QCOMPARE(*entry, (TallyEntry{hundredths, pieces}));
+}
+
+void TestWorkTable::tallyInputForms_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("parts"); // species, length, entry
+    QTest::newRow("a diameter") << "24.3" << QStringList{"", "", "24.3"};
+    QTest::newRow("five of one class") << " 24*5 " << QStringList{"", "", "24*5"};
+    QTest::newRow("one taken away") << "-24" << QStringList{"", "", "-24"};
+    QTest::newRow("a species first") << "е24" << QStringList{"е", "", "24"};
+    QTest::newRow("a longer beginning") << "Лис 30,5*2" << QStringList{"Лис", "", "30,5*2"};
+    QTest::newRow("a species taking one away") << "е-24" << QStringList{"е", "", "-24"};
+    QTest::newRow("a length") << "/6" << QStringList{"", "6", ""};
+    QTest::newRow("a length with a comma") << "/ 6,5" << QStringList{"", "6.5", ""};
+    QTest::newRow("a length and a log") << "/6 24" << QStringList{"", "6", "24"};
+    QTest::newRow("all three") << "б/4 18.2" << QStringList{"б", "4", "18.2"};
+    QTest::newRow("a length before the entry") << "6/24.3" << QStringList{"", "6", "24.3"};
+    QTest::newRow("a species, a length, the entry")
+        << "е6,5/ 24*2" << QStringList{"е", "6.5", "24*2"};
+    QTest::newRow("a species alone") << "ель" << QStringList{"ель", "", ""};
+    QTest::newRow("no entry") << "24 см" << QStringList{"", "", "24 см"};
+}
+
+void TestWorkTable::tallyInputForms()
+{
+    QFETCH(QString, text);
+    QFETCH(QStringList, parts);
+    const TallyInput input = SplitTallyInput(text);
+    QCOMPARE((QStringList{input.species, input.length, input.entry}), parts);
+    // The species by the beginning of its name: one, or the names it leaves open.
+    QStringList candidates;
+    QCOMPARE(SpeciesByBeginning(Species, QStringLiteral("е")), 1);
+    QCOMPARE(SpeciesByBeginning(Species, QStringLiteral("БЕРЁ")), 6);
+    QCOMPARE(SpeciesByBeginning(Species, QStringLiteral("л"), &candidates), -1);
+    QCOMPARE(candidates, (QStringList{"Лиственница", "Липа"}));
+    QCOMPARE(SpeciesByBeginning(Species, QStringLiteral("лис")), 2);
+    QCOMPARE(SpeciesByBeginning(Species, QStringLiteral("ю"), &candidates), -1);
+    QVERIFY(candidates.isEmpty());
+    QCOMPARE(SpeciesByBeginning({"Ель", "Ель голубая"}, QStringLiteral("ель")), 0);
+}
+
+void TestWorkTable::speciesAndLengthTypedIntoTheTally()
+{
+    // The species and the length typed into the entry itself: chosen as the lists choose them,
+    // for this log and the next; a line of nothing else counts nothing.
+    table_->startMaterial(Material::Roundwood);
+    WorkTable::TallyOutcome outcome = table_->tally(0, 1, "е24");
+    QVERIFY(outcome.taken);
+    QCOMPARE(outcome.message, QStringLiteral("Ель 4.0 × 24 → 1 шт."));
+    QCOMPARE(outcome.species, 1);
+    QCOMPARE(outcome.length, 1); // the length stays by its text
+    outcome = table_->tally(1, 1, "/6");
+    QVERIFY(outcome.taken);
+    QCOMPARE(outcome.message, QStringLiteral("Длина 6.0"));
+    QCOMPARE(outcome.length, 3);
+    QCOMPARE(table_->logs().size(), 1);
+    outcome = table_->tally(1, 3, "лис/7 30.1");
+    QCOMPARE(outcome.message, QStringLiteral("Лиственница 7.0 × 30 → 1 шт."));
+    QCOMPARE((std::pair{outcome.species, outcome.length}), (std::pair{2, 4}));
+    outcome = table_->tally(2, 4, "3/8.4");
+    QCOMPARE(outcome.message, QStringLiteral("Лиственница 3.0 × 8 → 1 шт."));
+    QCOMPARE(outcome.length, 0);
+    table_->undo();
+    outcome = table_->tally(2, 4, "с");
+    QCOMPARE(outcome.message, QStringLiteral("Сосна"));
+    QCOMPARE(table_->logs().size(), 2);
+    QCOMPARE(table_->undoCount(), 2); // two logs: a choice is no step
+
+    // Refused, and nothing changes.
+    const QStringList before = snapshot();
+    const std::pair<const char *, const char *> refusals[] = {
+        {"л24", "Порода на «л»: Лиственница, Липа — уточните"},
+        {"ю24", "Породы на «ю» нет"},
+        {"/12", "Длины «12» нет (3.0–10.0)"},
+        {"е/12 24", "Длины «12» нет (3.0–10.0)"},
+        {"е24х", "Не понято «е24х»: введите диаметр в сантиметрах, например 24, 24*5 или -24"},
+        {"двадцать", "Не понято «двадцать»: введите диаметр в сантиметрах, например 24, 24*5 "
+                     "или -24"},
+    };
+    for (const auto &[text, message] : refusals) {
+        outcome = table_->tally(0, 0, QString::fromUtf8(text));
+        QVERIFY(!outcome.taken);
+        QCOMPARE(outcome.message, QString::fromUtf8(message));
+    }
+    QCOMPARE(snapshot(), before);
 }
 
 void TestWorkTable::nearestDiameter_data()

@@ -715,6 +715,12 @@ void MainWindow::enterTally(int species, int length, const QString &text)
     WorkTable::TallyOutcome outcome;
     if (!RunAction([&] { outcome = table_->tally(species, length, text); }))
         return;
+    // A species or length typed into the input: the panel's lists follow.
+    if (outcome.taken && outcome.species >= 0) {
+        tallyPanel->setSpecies(table_->species().items, outcome.species);
+        RunAction(
+            [&] { tallyPanel->setLengths(table_->tallyLengths(outcome.species), outcome.length); });
+    }
     tallyPanel->showOutcome(outcome.taken, outcome.message);
 }
 

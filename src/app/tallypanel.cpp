@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QPalette>
 #include <QSignalBlocker>
+#include <QVBoxLayout>
 
 #include "choicebox.h"
 #include "widgets/messagelabel.h"
@@ -44,15 +45,27 @@ TallyPanel::TallyPanel(QWidget *parent) : QWidget(parent)
     messageLabel->setAccessibleDescription(QStringLiteral("Итог ввода"));
     messageLabel->setMinimumWidth(220);
 
-    auto *layout = new QHBoxLayout(this);
+    // The forms of an entry, so that the species and the length change without leaving it.
+    hintLabel = new QLabel(QStringLiteral("24.3 — бревно, 24*5 — пять, -24 — убрать; "
+                                          "е24 — порода на «е»; 6/24 или /6 — длина 6.0"),
+                           this);
+    hintLabel->setObjectName(QStringLiteral("TallyHint"));
+    hintLabel->setEnabled(false); // a quiet line
+    diameterEdit->setAccessibleDescription(hintLabel->text());
+
+    auto *row = new QHBoxLayout;
+    row->addWidget(labelFor(speciesBox, QStringLiteral("&Порода"), this));
+    row->addWidget(speciesBox);
+    row->addWidget(labelFor(lengthBox, QStringLiteral("&Длина"), this));
+    row->addWidget(lengthBox);
+    row->addWidget(labelFor(diameterEdit, QStringLiteral("Ди&аметр, см"), this));
+    row->addWidget(diameterEdit);
+    row->addWidget(messageLabel, 1);
+    auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(8, 4, 8, 4);
-    layout->addWidget(labelFor(speciesBox, QStringLiteral("&Порода"), this));
-    layout->addWidget(speciesBox);
-    layout->addWidget(labelFor(lengthBox, QStringLiteral("&Длина"), this));
-    layout->addWidget(lengthBox);
-    layout->addWidget(labelFor(diameterEdit, QStringLiteral("Ди&аметр, см"), this));
-    layout->addWidget(diameterEdit);
-    layout->addWidget(messageLabel, 1);
+    layout->setSpacing(2);
+    layout->addLayout(row);
+    layout->addWidget(hintLabel);
 
     connect(diameterEdit, &QLineEdit::returnPressed, this, [this] {
         if (onEntered)

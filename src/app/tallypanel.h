@@ -1,9 +1,10 @@
 #pragma once
 // The tally panel: the species and the length of the logs being measured, and the input of their
-// diameters. Enter on a diameter asks for the logs to be counted; the panel then shows what was
-// added, or why not (with a beep), keeping the text. It only shows and forwards: the window
-// counts the logs into the work table. Ctrl+Z and Ctrl+Shift+Z (Ctrl+Y) in it are the window's
-// undo and redo, after which the diameter is empty.
+// diameters (a species or a length may be typed into it as well, the line under it says how). Enter
+// on a diameter asks for the logs to be counted; the panel then shows what was added, or why not
+// (with a beep), keeping the text. It only shows and forwards: the window counts the logs into the
+// work table. Ctrl+Z and Ctrl+Shift+Z (Ctrl+Y) in it are the window's undo and redo, after which
+// the diameter is empty.
 
 #include <functional>
 
@@ -12,6 +13,7 @@
 
 class ChoiceBox;
 class MessageLabel;
+class QLabel;
 class QLineEdit;
 
 class TallyPanel : public QWidget {
@@ -22,6 +24,7 @@ class TallyPanel : public QWidget {
     ChoiceBox *lengthBox;       ///< "Длина"
     QLineEdit *diameterEdit;    ///< "Диаметр, см"
     MessageLabel *messageLabel; ///< what the last entry did
+    QLabel *hintLabel;          ///< the forms of an entry, under the input
 
     /// Enter on the diameter: the species and length positions and the text typed.
     std::function<void(int species, int length, const QString &text)> onEntered;

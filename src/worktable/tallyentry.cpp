@@ -42,6 +42,67 @@ std::optional<TallyEntry> ParseTallyEntry(const QString &text)
     return entry;
 }
 
+TallyInput SplitTallyInput(const QString &text)
+{
+    TallyInput input;
+    qsizetype at = 0;
+    const auto skipBlanks = [&] {
+        while (at < text.size() && text[at].isSpace())
+            ++at;
+    };
+    skipBlanks();
+    const qsizetype lettersFrom = at;
+    while (at < text.size() && text[at].isLetter())
+        ++at;
+    input.species = text.mid(lettersFrom, at - lettersFrom);
+    skipBlanks();
+    // A length before a slash, the entry after it ("6/24.3"): two keys for a length.
+    qsizetype numberEnd = at;
+    while (numberEnd < text.size() &&
+           (text[numberEnd].isDigit() || text[numberEnd] == u'.' || text[numberEnd] == u','))
+        ++numberEnd;
+    qsizetype slash = numberEnd;
+    while (slash < text.size() && text[slash].isSpace())
+        ++slash;
+    if (numberEnd > at && slash < text.size() && text[slash] == u'/') {
+        input.length = text.mid(at, numberEnd - at);
+        input.length.replace(u',', u'.');
+        at = slash + 1;
+    } else if (at < text.size() && text[at] == u'/') {
+        ++at;
+        skipBlanks();
+        const qsizetype lengthFrom = at;
+        while (at < text.size() && !text[at].isSpace())
+            ++at;
+        input.length = text.mid(lengthFrom, at - lengthFrom);
+        input.length.replace(u',', u'.');
+    }
+    input.entry = text.mid(at).trimmed();
+    return input;
+}
+
+int SpeciesByBeginning(const QStringList &species, const QString &beginning,
+                       QStringList *candidates)
+{
+    const auto folded = [](QString text) { return text.trimmed().toLower().replace(u'ё', u'е'); };
+    const QString wanted = folded(beginning);
+    QStringList found;
+    int first = -1;
+    for (qsizetype i = 0; i < species.size(); ++i) {
+        const QString name = folded(species[i]);
+        if (name == wanted)
+            return static_cast<int>(i);
+        if (!wanted.isEmpty() && name.startsWith(wanted) && !found.contains(species[i])) {
+            found.append(species[i]);
+            if (first < 0)
+                first = static_cast<int>(i);
+        }
+    }
+    if (candidates)
+        *candidates = found;
+    return found.size() == 1 ? first : -1;
+}
+
 int RoundwoodDiameterClass(int hundredths)
 {
     if (hundredths < 1350)

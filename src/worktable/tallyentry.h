@@ -21,6 +21,22 @@ struct TallyEntry {
 /// 9999 cm, or a number of logs outside 1–999999.
 std::optional<TallyEntry> ParseTallyEntry(const QString &text);
 
+/// A line typed into the tally: the beginning of a species' name before the rest ("е24",
+/// "лис30*2"), a length after a slash ("/6", "/6.5": chosen, nothing counted unless an entry
+/// follows, "/6 24") or before one with the entry after it ("6/24.3"), and the entry itself
+/// ("24", "24*5", "-24"); each part may be missing.
+struct TallyInput {
+    QString species; ///< the letters typed first, or empty
+    QString length;  ///< what follows the slash, or empty
+    QString entry;   ///< the diameter part, or empty
+};
+TallyInput SplitTallyInput(const QString &text);
+
+/// The position of the species whose name is the text or begins with it (regardless of case, ё
+/// as е); -1 when none does or several do, the names that begin so in `candidates`.
+int SpeciesByBeginning(const QStringList &species, const QString &beginning,
+                       QStringList *candidates = nullptr);
+
 /// The class of a round timber's top diameter: below 14 cm the whole centimetre (half a
 /// centimetre or more counts as the next), from 14 cm the even centimetre below it, or the next
 /// even one when the remainder is 1 cm or more (14.9 → 14, 15.0 → 16, 13.5 → 14).

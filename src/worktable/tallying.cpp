@@ -10,6 +10,7 @@
 #include "lotlogs.h"
 #include "tables/lookup.h"
 #include "tallyentry.h"
+#include "typedchoice.h"
 #include "worktablecommands.h"
 
 QStringList WorkTable::tallyLengths(int speciesIndex)
@@ -27,13 +28,62 @@ WorkTable::TallyOutcome WorkTable::tally(int speciesIndex, int lengthIndex, cons
     };
     if (!tableExists_ || !material_)
         return refuse(QStringLiteral("Сначала выберите материал"));
-    const std::optional<TallyEntry> entry = ParseTallyEntry(text);
-    if (!entry)
+    const auto notUnderstood = [&] {
         return refuse(QStringLiteral("Не понято «%1»: введите диаметр в сантиметрах, например "
                                      "24, 24*5 или -24")
                           .arg(text.trimmed()));
+    };
+    // The species and the length typed before the entry are chosen first, as the panel's lists
+    // would choose them; a line of nothing else counts nothing.
+    const TallyInput input = SplitTallyInput(text);
+    std::optional<TallyEntry> entry;
+    if (!input.entry.isEmpty() && !(entry = ParseTallyEntry(input.entry)))
+        return notUnderstood();
+    if (input.species.isEmpty() && input.length.isEmpty() && !entry)
+        return notUnderstood();
+    QStringList chosen;
+    if (!input.species.isEmpty()) {
+        QStringList candidates;
+        const int named = SpeciesByBeginning(this->species().items, input.species, &candidates);
+        if (named < 0 && candidates.isEmpty() && !entry && input.length.isEmpty())
+            return notUnderstood();
+        if (named < 0)
+            return refuse(candidates.isEmpty()
+                              ? QStringLiteral("Породы на «%1» нет").arg(input.species)
+                              : QStringLiteral("Порода на «%1»: %2 — уточните")
+                                    .arg(input.species, candidates.join(QStringLiteral(", "))));
+        if (named != speciesIndex) {
+            // The length stays by its text when the species has it.
+            const QString length =
+                speciesIndex >= 0 ? tallyLengths(speciesIndex).value(lengthIndex) : QString();
+            lengthIndex = std::max(0, static_cast<int>(tallyLengths(named).indexOf(length)));
+            speciesIndex = named;
+        }
+        outcome.species = speciesIndex;
+        chosen.append(this->species().at(speciesIndex));
+    }
     if (speciesIndex < 0 || speciesIndex >= this->species().count())
         return refuse(QStringLiteral("Выберите породу"));
+    if (!input.length.isEmpty()) {
+        const QStringList lengths = tallyLengths(speciesIndex);
+        const int named = ItemChosenByTyping(lengths, input.length, lengthIndex);
+        if (named < 0 || lengths.at(named) == QStringLiteral("нет"))
+            return refuse(QStringLiteral("Длины «%1» нет (%2–%3)")
+                              .arg(input.length, lengths.value(0).trimmed(),
+                                   lengths.value(lengths.size() - 1).trimmed()));
+        lengthIndex = named;
+        chosen.append(QStringLiteral("длина ") + lengths.at(named).trimmed());
+    }
+    if (outcome.species >= 0 || !input.length.isEmpty()) {
+        outcome.species = speciesIndex;
+        outcome.length = lengthIndex;
+    }
+    if (!entry) {
+        outcome.taken = true;
+        outcome.message = chosen.join(QStringLiteral(", "));
+        outcome.message[0] = outcome.message[0].toUpper();
+        return outcome;
+    }
     const QString species = this->species().at(speciesIndex);
 
     // What the species offers a log: the material's diameters and lengths, or for whips the

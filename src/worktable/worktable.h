@@ -149,6 +149,9 @@ class WorkTable : public QObject {
         bool taken = false;
         QString message;
         int row = 0;
+        /// The species and length (positions) the entry chose, which the panel then shows;
+        /// -1 when it chose none.
+        int species = -1, length = -1;
     };
     /// The lengths the tally offers for the species (0-based): the material's lengths; for whips
     /// the species' own; for a species with categories its categories, shown as the lengths of
@@ -156,7 +159,9 @@ class WorkTable : public QObject {
     /// category. Raises an Error when a table cannot be read.
     QStringList tallyLengths(int speciesIndex);
     /// Adds (or takes away) logs of the species and the length at those positions, the entry's
-    /// diameter put in its class: the row of that species, length, class (and category) gets
+    /// diameter put in its class; a species named by its first letters before the entry ("е24")
+    /// or a length after a slash ("/6", "/6 24") is chosen first, and a line of nothing else
+    /// counts nothing: the row of that species, length, class (and category) gets
     /// its count changed, or is added after the last row; a row brought to zero is removed. One
     /// step of the history; the row changed becomes current. Raises an Error when a table
     /// cannot be read.
