@@ -95,6 +95,7 @@ try:
         if time.monotonic() > end:
             sys.exit('FAIL: the lot never showed up: ' + repr(names(program())))
         pump(0.2)
+    expect_shown('the window named with its lot', 'Дербаль v. 2.0 — партия.tsv')
     keys('search', '--sync', '--name', '^Дербаль', 'windowfocus', '--sync')
     pump(0.5)
     keys('key', 'ctrl+t')
@@ -107,6 +108,7 @@ try:
     expect('a log counted', 'Сосна 4.0 × 24 → 6 шт.')
     expect('the grand total after it', 'Итого по всем породам:     1.2600 м.куб.')
     expect('the lot\'s pieces after it', 'Всего 8 шт.')
+    expect('the window\'s name with the unsaved mark', 'Дербаль v. 2.0 — партия.tsv*')
     # The journal of the tally: its newest log read, taken out of the lot by Delete.
     heard.clear()
     keys('key', 'ctrl+j')

@@ -156,10 +156,12 @@ void TestLotWindow::saveAndOpenAgain()
     QCOMPARE(form.windowTitle(), QStringLiteral("Дербаль v. 2.0"));
     makeRoundwoodLot(form);
     QCOMPARE(form.windowTitle(), QStringLiteral("Дербаль v. 2.0*"));
+    QCOMPARE(form.accessibleName(), form.windowTitle()); // a screen reader names it so
     const QList<QStringList> rows = rowsOf(form);
     const QString totals = Parts(form).grandTotalLabel->text();
     QVERIFY(form.document().save(path("круглые.tsv")));
     QCOMPARE(form.windowTitle(), QStringLiteral("Дербаль v. 2.0 — круглые.tsv"));
+    QCOMPARE(form.accessibleName(), form.windowTitle());
     QVERIFY(!form.document().modified());
 
     // Another window opens it: material, rows, volumes, totals, lists, title.

@@ -100,7 +100,6 @@ MainWindow::MainWindow(QWidget *parent, const QString &tableDirectory)
           std::make_unique<RecentLots>(programSettings().value(RecentLotsKey).toStringList()))
 {
     setObjectName(QStringLiteral("Form1"));
-    setAccessibleName(ProgramTitle());
     setFont(DialogFont(11));
     setWindowIcon(ProgramIcon());
     setAcceptDrops(true);
@@ -465,7 +464,9 @@ void MainWindow::showAbout()
 
 void MainWindow::updateTitle()
 {
+    // A screen reader names the window as the title does: the lot's file and the unsaved mark.
     setWindowTitle(document_->title());
+    setAccessibleName(windowTitle());
 }
 
 // ---- Materials ----
