@@ -29,6 +29,7 @@
 #include "app/picklist.h"
 #include "app/stringgrid.h"
 #include "app/tallypanel.h"
+#include "app/tallysounds.h"
 #include "common/itemcolumns.h"
 #include "installedboxes.h"
 #include "tablefixture.h"
@@ -92,6 +93,7 @@ class TestGridWindow : public QObject {
     void journalActsOnlyOnWhatIsSeen();
     void undoSaysWhatItDid();
     void speciesAndLengthTypedIntoTheTally();
+    void tallyHeardWithoutLooking();
     void distributionFollowsTheLot();
     void typingWithPausesEndsOnWhatIsShown();
     void panelListsChooseByTypedValue();
@@ -1054,6 +1056,48 @@ void TestGridWindow::speciesAndLengthTypedIntoTheTally()
     QCOMPARE(enter(QStringLiteral("20.6")), QStringLiteral("Ель 5.0 × 20 → 1 шт."));
     QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(panel->diameterEdit));
     QCOMPARE(form_->table().logs().size(), 2);
+}
+
+void TestGridWindow::tallyHeardWithoutLooking()
+{
+    // A sound for a log counted, a refusal, a log taken away (in the panel and in the journal);
+    // a choice of species is silent. Turned off (remembered): only a refusal beeps, as before.
+    QList<int> played;
+    int beeps = 0;
+    form_->tallySounds().player = [&](TallySounds::Sound sound) { played.append(sound); };
+    form_->tallySounds().beep = [&] { ++beeps; };
+    QAction *soundsAction = form_->findChild<QAction *>(QStringLiteral("TallySoundsItem"));
+    QVERIFY(soundsAction && soundsAction->isChecked());
+    QCOMPARE(soundsAction->text(), QStringLiteral("&Звуки пересчёта"));
+    Parts(*form_).roundwoodAction->trigger();
+    Parts(*form_).itemGrid->setFocus();
+    QTest::keyClick(Parts(*form_).itemGrid, Qt::Key_T, Qt::ControlModifier);
+    TallyPanel *panel = Parts(*form_).tallyPanel;
+    const auto enter = [&](const QString &text) {
+        panel->diameterEdit->insert(text);
+        QTest::keyClick(panel->diameterEdit, Qt::Key_Return);
+        panel->diameterEdit->clear();
+    };
+    for (const char *entry : {"24", "999", "20*2", "-20", "е"})
+        enter(QString::fromUtf8(entry));
+    QCOMPARE(played, (QList<int>{TallySounds::LogCounted, TallySounds::Refused,
+                                 TallySounds::LogCounted, TallySounds::LogRemoved}));
+    Parts(*form_).journalAction->trigger();
+    QTest::keyClick(Parts(*form_).journalDialog->logGrid, Qt::Key_Delete);
+    QCOMPARE(played.last(), int(TallySounds::LogRemoved));
+    QCOMPARE(played.size(), 5);
+    Parts(*form_).journalDialog->close();
+    QCOMPARE(beeps, 0);
+
+    soundsAction->trigger();
+    enter(QStringLiteral("24"));
+    enter(QStringLiteral("999"));
+    QCOMPARE(played.size(), 5);
+    QCOMPARE(beeps, 1);
+    MainWindow again;
+    QVERIFY(!again.tallySounds().enabled());
+    QVERIFY(!again.findChild<QAction *>(QStringLiteral("TallySoundsItem"))->isChecked());
+    soundsAction->trigger(); // on again, for the tests after
 }
 
 void TestGridWindow::distributionFollowsTheLot()

@@ -5,7 +5,8 @@ set -euo pipefail
 
 purpose=${1:-run}
 # The chart library's CMake files ask for Qt's OpenGL module, which its package does not bring.
-packages=(build-essential cmake qt6-base-dev qt6-charts-dev libqt6opengl6-dev qt6-translations-l10n
+packages=(build-essential cmake qt6-base-dev qt6-charts-dev libqt6opengl6-dev qt6-multimedia-dev
+          qt6-translations-l10n
           fonts-dejavu-core fonts-liberation2 libreoffice-calc libreoffice-dev)
 if [ "$purpose" = test ]; then
     # The fuzz targets are built with clang and its libFuzzer runtime; the package is built with

@@ -18,6 +18,7 @@ JournalDialog::JournalDialog(TallyLogsModel *model, QWidget *parent)
     : QDialog(parent), model_(model)
 {
     setObjectName(QStringLiteral("JournalDialog"));
+    refusalSound = [] { QApplication::beep(); };
     setWindowTitle(QStringLiteral("Журнал пересчёта"));
     setModal(false);
     resize(600, 420);
@@ -168,6 +169,6 @@ void JournalDialog::goToRow()
 void JournalDialog::showOutcome(bool taken, const QString &message)
 {
     messageLabel->setMessage(message);
-    if (!taken)
-        QApplication::beep();
+    if (!taken && refusalSound)
+        refusalSound();
 }

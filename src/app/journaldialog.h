@@ -29,8 +29,10 @@ class JournalDialog : public QDialog {
     /// Enter: the position of the current log.
     std::function<void(qsizetype position)> onGoToRow;
 
-    /// Shows what a command did; a refusal beeps.
+    /// Shows what a command did; a refusal sounds.
     void showOutcome(bool taken, const QString &message);
+    /// What sounds a refusal: the system's beep unless the window says otherwise.
+    std::function<void()> refusalSound;
     /// The newest log alone selected and current, in view.
     void showNewest();
 

@@ -39,6 +39,7 @@
 #include "stringgrid.h"
 #include "tables/tablebasis.h"
 #include "tallypanel.h"
+#include "tallysounds.h"
 #include "widgets/messagelabel.h"
 #include "widgets/userboxes.h"
 #include "widgets/windowplace.h"
@@ -55,6 +56,7 @@ QSettings programSettings()
 }
 
 const QString RecentLotsKey = QStringLiteral("recentLots");
+const QString TallySoundsKey = QStringLiteral("tallySounds");
 
 } // namespace
 
@@ -97,7 +99,8 @@ MainWindow::MainWindow(QWidget *parent, const QString &tableDirectory)
       document_(std::make_unique<LotDocument>(*table_, Messages(), this)),
       exporter_(std::make_unique<ExportController>(this)),
       recentLots_(
-          std::make_unique<RecentLots>(programSettings().value(RecentLotsKey).toStringList()))
+          std::make_unique<RecentLots>(programSettings().value(RecentLotsKey).toStringList())),
+      tallySounds_(new TallySounds(programSettings().value(TallySoundsKey, true).toBool(), this))
 {
     setObjectName(QStringLiteral("Form1"));
     setFont(DialogFont(11));
@@ -199,6 +202,8 @@ void MainWindow::createMenu()
     tallyAction->setCheckable(true);
     mergeRowsAction =
         menuItem(tableMenu, "MergeRowsItem", QStringLiteral("&Объединить одинаковые строки"));
+    tallySoundsAction = menuItem(tableMenu, "TallySoundsItem", QStringLiteral("&Звуки пересчёта"));
+    tallySoundsAction->setCheckable(true);
     journalAction = menuItem(tableMenu, "JournalItem", QStringLiteral("&Журнал"));
     journalAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_J));
     distributionAction =
@@ -386,6 +391,13 @@ void MainWindow::connectHandlers()
     // Undo and redo work in the journal as in the window.
     journalDialog->addActions({undoAction, redoAction});
     journalDialog->onRemove = [this](const QList<qsizetype> &positions) { removeLogs(positions); };
+    journalDialog->refusalSound = [this] { tallySounds_->play(TallySounds::Refused); };
+    // The tally's sounds, on unless the user turned them off.
+    tallySoundsAction->setChecked(tallySounds_->enabled());
+    connect(tallySoundsAction, &QAction::toggled, this, [this](bool on) {
+        tallySounds_->setEnabled(on);
+        programSettings().setValue(TallySoundsKey, on);
+    });
     journalDialog->onGoToRow = [this](qsizetype position) { goToRowOfLog(position); };
 
     itemGrid->onSelectCell = [this](int col, int row) { selectCell(col, row); };
@@ -723,6 +735,11 @@ void MainWindow::enterTally(int species, int length, const QString &text)
             [&] { tallyPanel->setLengths(table_->tallyLengths(outcome.species), outcome.length); });
     }
     tallyPanel->showOutcome(outcome.taken, outcome.message);
+    // Heard without looking: a log counted, one taken away, a refusal (a choice is silent).
+    if (!outcome.taken)
+        tallySounds_->play(TallySounds::Refused);
+    else if (outcome.pieces != 0)
+        tallySounds_->play(outcome.pieces > 0 ? TallySounds::LogCounted : TallySounds::LogRemoved);
 }
 
 void MainWindow::showJournal()
@@ -757,6 +774,8 @@ void MainWindow::removeLogs(const QList<qsizetype> &positions)
     if (!RunAction([&] { outcome = table_->removeLogs(positions); }))
         return;
     journalDialog->showOutcome(outcome.taken, outcome.message);
+    if (outcome.taken)
+        tallySounds_->play(TallySounds::LogRemoved);
 }
 
 void MainWindow::goToRowOfLog(qsizetype position)

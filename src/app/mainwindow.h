@@ -32,6 +32,7 @@ class QTimer;
 class QToolButton;
 class StringGrid;
 class TallyPanel;
+class TallySounds;
 class JournalDialog;
 class DistributionDialog;
 class WorkTable;
@@ -50,6 +51,7 @@ class MainWindow : public QMainWindow {
     const WorkTable &table() const { return *table_; }
     LotDocument &document() { return *document_; }
     ExportController &exporter() { return *exporter_; }
+    TallySounds &tallySounds() { return *tallySounds_; }
 
     /// Asks where a report file goes (a file dialog); an empty text when the user cancels.
     std::function<QString()> askReportPath;
@@ -151,6 +153,7 @@ class MainWindow : public QMainWindow {
     QAction *insertRowAction, *deleteRowAction;
     QAction *tallyAction; // shows or hides the tally panel
     QAction *mergeRowsAction;
+    QAction *tallySoundsAction;  // turns the tally's sounds on and off
     QAction *journalAction;      // shows the journal of the tally
     QAction *distributionAction; // shows the pieces by diameter class
     QAction *exitAction;
@@ -190,6 +193,7 @@ class MainWindow : public QMainWindow {
     std::unique_ptr<LotDocument> document_;
     std::unique_ptr<ExportController> exporter_;
     std::unique_ptr<RecentLots> recentLots_;
+    TallySounds *tallySounds_;
     BoardDialog *unedgedDialog_ = nullptr;
     BoardDialog *edgedDialog_ = nullptr;
     AboutDialog *aboutDialog_ = nullptr;

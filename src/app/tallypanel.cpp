@@ -102,12 +102,10 @@ void TallyPanel::showOutcome(bool taken, const QString &message)
 {
     messageLabel->setMessage(message);
     messageLabel->setStyleSheet(taken ? QString() : QStringLiteral("color: maroon;"));
-    if (taken) {
+    if (taken)
         diameterEdit->clear();
-    } else {
-        QApplication::beep();
+    else
         diameterEdit->selectAll();
-    }
 }
 
 void TallyPanel::keyPressEvent(QKeyEvent *event)

@@ -36,7 +36,7 @@ class TallyPanel : public QWidget {
     /// Fills the lists and chooses the items at the positions, without telling anyone.
     void setSpecies(const QStringList &species, int current);
     void setLengths(const QStringList &lengths, int current);
-    /// Shows what the entry did; a refusal beeps and keeps the text for mending.
+    /// Shows what the entry did; a refusal keeps the text for mending (the window sounds it).
     void showOutcome(bool taken, const QString &message);
 
   protected:

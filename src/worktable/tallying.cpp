@@ -117,6 +117,7 @@ WorkTable::TallyOutcome WorkTable::tally(int speciesIndex, int lengthIndex, cons
     if (after <= 0 && rowCount() == 1)
         return refuse(QStringLiteral("Единственную строку партии не убрать"));
 
+    outcome.pieces = entry->pieces;
     Command command(*this, entry->pieces > 0
                                ? QStringLiteral("%1, %2 шт.").arg(said).arg(entry->pieces)
                                : QStringLiteral("%1, убрано %2 шт.").arg(said).arg(-entry->pieces));
@@ -304,6 +305,7 @@ WorkTable::TallyOutcome WorkTable::removeLogs(QList<qsizetype> positions)
     RunAction(boxes_, [&] { moveCurrent(currentCol_, row); });
     outcome.taken = true;
     outcome.row = row;
+    outcome.pieces = -removal.pieces;
     outcome.message = label.front().toUpper() + label.mid(1);
     return outcome;
 }

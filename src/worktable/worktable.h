@@ -152,6 +152,8 @@ class WorkTable : public QObject {
         /// The species and length (positions) the entry chose, which the panel then shows;
         /// -1 when it chose none.
         int species = -1, length = -1;
+        /// The pieces the lot gained (taken away: below 0; a choice of species or length: 0).
+        qint64 pieces = 0;
     };
     /// The lengths the tally offers for the species (0-based): the material's lengths; for whips
     /// the species' own; for a species with categories its categories, shown as the lengths of
