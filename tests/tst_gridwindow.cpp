@@ -37,6 +37,7 @@
 #include "tables/tablefolder.h"
 #include "tables/totals.h"
 #include "widgets/messagelabel.h"
+#include "widgets/spokennotice.h"
 #include "worktable/worktable.h"
 
 namespace {
@@ -1021,7 +1022,21 @@ void TestGridWindow::undoSaysWhatItDid()
         QTest::keyClick(panel->diameterEdit, Qt::Key_Return);
     }
     QCOMPARE(panel->messageLabel->message(), QStringLiteral("Сосна 4.0 × 20 → 1 шт."));
+    // Spoken at once, the focus staying in the input: a notification shown with the message
+    // as its name (what Orca speaks from a Qt 6.4 window).
+    const auto spoken = [](MessageLabel *label) {
+        auto *notice = label->findChild<SpokenNotice *>();
+        QAccessibleInterface *iface =
+            notice ? QAccessible::queryAccessibleInterface(notice) : nullptr;
+        return iface && notice->isVisible() && iface->role() == QAccessible::Notification
+                   ? iface->text(QAccessible::Name)
+                   : QString();
+    };
+    QCOMPARE(spoken(panel->messageLabel), panel->messageLabel->message());
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(panel->diameterEdit));
     QTest::keyClick(panel->diameterEdit, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(spoken(panel->messageLabel), QStringLiteral("Отменено: Сосна 4.0 × 20, 1 шт."));
+    QVERIFY(spoken(Parts(*form_).statusMessage).isEmpty()); // said once, by the panel
     QCOMPARE(panel->messageLabel->message(), QStringLiteral("Отменено: Сосна 4.0 × 20, 1 шт."));
     QCOMPARE(Parts(*form_).statusMessage->message(), panel->messageLabel->message());
     QTest::keyClick(panel->diameterEdit, Qt::Key_Z, Qt::ControlModifier);

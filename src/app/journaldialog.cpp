@@ -42,6 +42,7 @@ JournalDialog::JournalDialog(TallyLogsModel *model, QWidget *parent)
     messageLabel = new MessageLabel(this);
     messageLabel->setObjectName(QStringLiteral("JournalMessage"));
     messageLabel->setAccessibleDescription(QStringLiteral("Итог"));
+    messageLabel->setSpoken(true);
 
     removeButton = new QPushButton(QStringLiteral("&Убрать"), this);
     removeButton->setObjectName(QStringLiteral("JournalRemove"));

@@ -303,6 +303,7 @@ void MainWindow::createControls()
     statusMessage = new MessageLabel(statusLine);
     statusMessage->setObjectName(QStringLiteral("StatusMessage"));
     statusMessage->setAccessibleDescription(QStringLiteral("Сообщение"));
+    statusMessage->setSpoken(true);
     statusLine->addWidget(statusMessage, 1);
     statusTimer_ = new QTimer(this);
     statusTimer_->setSingleShot(true);
@@ -545,10 +546,12 @@ void MainWindow::stepThroughHistory(bool forward)
         return;
     const QString said =
         (forward ? QStringLiteral("Повторено: ") : QStringLiteral("Отменено: ")) + label;
-    showStatus(said, 10000);
-    if (tallyPanel->isVisible())
+    // Spoken once: by the journal or the panel when one is open, else by the status line.
+    const bool journal = journalDialog->isVisible(), panel = tallyPanel->isVisible();
+    showStatus(said, 10000, !journal && !panel);
+    if (panel)
         tallyPanel->showOutcome(true, said);
-    if (journalDialog->isVisible())
+    if (journal)
         journalDialog->showOutcome(true, said);
 }
 
@@ -630,9 +633,9 @@ void MainWindow::pickListKeyPress(QChar key)
     pick();
 }
 
-void MainWindow::showStatus(const QString &message, int timeoutMs)
+void MainWindow::showStatus(const QString &message, int timeoutMs, bool spoken)
 {
-    statusMessage->setMessage(message);
+    statusMessage->setMessage(message, spoken);
     if (timeoutMs > 0 && !message.isEmpty())
         statusTimer_->start(timeoutMs);
     else

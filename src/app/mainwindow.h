@@ -92,7 +92,7 @@ class MainWindow : public QMainWindow {
     const RecentLots &recentLots() const { return *recentLots_; }
 
     /// Shows a message in the status line, for the time given (0: until the next one).
-    void showStatus(const QString &message, int timeoutMs = 0);
+    void showStatus(const QString &message, int timeoutMs = 0, bool spoken = true);
 
   protected:
     void closeEvent(QCloseEvent *event) override;

@@ -44,6 +44,7 @@ TallyPanel::TallyPanel(QWidget *parent) : QWidget(parent)
     messageLabel->setObjectName(QStringLiteral("TallyMessage"));
     messageLabel->setAccessibleDescription(QStringLiteral("Итог ввода"));
     messageLabel->setMinimumWidth(220);
+    messageLabel->setSpoken(true); // heard while the typing goes on
 
     // The forms of an entry, so that the species and the length change without leaving it.
     hintLabel = new QLabel(QStringLiteral("24.3 — бревно, 24*5 — пять, -24 — убрать; "

@@ -3,15 +3,29 @@
 #include <QAccessible>
 #include <QResizeEvent>
 
+#include "spokennotice.h"
+
 MessageLabel::MessageLabel(QWidget *parent) : QLabel(parent)
 {
     setTextFormat(Qt::PlainText);
     setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
 }
 
-void MessageLabel::setMessage(const QString &message)
+void MessageLabel::setSpoken(bool spoken)
+{
+    if (spoken && !notice_)
+        notice_ = new SpokenNotice(this);
+    else if (!spoken && notice_) {
+        delete notice_;
+        notice_ = nullptr;
+    }
+}
+
+void MessageLabel::setMessage(const QString &message, bool spoken)
 {
     message_ = message;
+    if (notice_ && spoken && !message.isEmpty())
+        notice_->say(message);
     // The name first: a label without one would tell its shortened text as its name.
     if (accessibleName() != message) {
         setAccessibleName(message); // told as a change of the name

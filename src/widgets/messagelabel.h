@@ -6,12 +6,17 @@
 
 #include <QLabel>
 
+class SpokenNotice;
+
 class MessageLabel : public QLabel {
   public:
     explicit MessageLabel(QWidget *parent = nullptr);
 
-    /// Shows the message (an empty one clears the line).
-    void setMessage(const QString &message);
+    /// Shows the message (an empty one clears the line); a spoken line also has a screen reader
+    /// speak it at once, unless `spoken` is false for this one.
+    void setMessage(const QString &message, bool spoken = true);
+    /// Makes every message of the line spoken at once (SpokenNotice), wherever the focus is.
+    void setSpoken(bool spoken);
     /// The message whole, as the line would show it with room enough.
     const QString &message() const { return message_; }
 
@@ -24,4 +29,5 @@ class MessageLabel : public QLabel {
     void showWithin();
 
     QString message_;
+    SpokenNotice *notice_ = nullptr;
 };
