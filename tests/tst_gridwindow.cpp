@@ -102,6 +102,14 @@ class TestGridWindow : public QObject {
     void messagesAreHeardAndKeepTheWindowsSize();
 
   private:
+    // A roundwood table with the tally panel opened from the grid by Ctrl+T.
+    TallyPanel *startTally()
+    {
+        Parts(*form_).roundwoodAction->trigger();
+        Parts(*form_).itemGrid->setFocus();
+        QTest::keyClick(Parts(*form_).itemGrid, Qt::Key_T, Qt::ControlModifier);
+        return Parts(*form_).tallyPanel;
+    }
     // Types the text into the widget key by key (Cyrillic too), with a pause after each part.
     void typeParts(QWidget *widget, const QStringList &parts, int pauseMs);
     void clickCell(int col, int row, Qt::KeyboardModifiers mods = Qt::NoModifier);
@@ -875,10 +883,7 @@ void TestGridWindow::journalOfTheTally()
 {
     // Logs typed into the panel, then the journal (Ctrl+J): newest first, read by their texts;
     // Delete takes the selected logs out of the lot in one step, Enter goes to a log's row.
-    Parts(*form_).roundwoodAction->trigger();
-    Parts(*form_).itemGrid->setFocus();
-    QTest::keyClick(Parts(*form_).itemGrid, Qt::Key_T, Qt::ControlModifier);
-    TallyPanel *panel = Parts(*form_).tallyPanel;
+    TallyPanel *panel = startTally();
     for (const char *entry : {"24.3", "19,5*2", "23.6", "20"}) {
         QTest::keyClicks(panel->diameterEdit, QString::fromUtf8(entry));
         QTest::keyClick(panel->diameterEdit, Qt::Key_Return);
@@ -967,10 +972,7 @@ void TestGridWindow::journalActsOnlyOnWhatIsSeen()
 {
     // A log selected, the journal closed, 30 more logs: opened again, the journal shows the
     // newest log alone selected, and Delete takes that one, named, not the old one off screen.
-    Parts(*form_).roundwoodAction->trigger();
-    Parts(*form_).itemGrid->setFocus();
-    QTest::keyClick(Parts(*form_).itemGrid, Qt::Key_T, Qt::ControlModifier);
-    TallyPanel *panel = Parts(*form_).tallyPanel;
+    TallyPanel *panel = startTally();
     const auto enter = [&](const QString &text) {
         QTest::keyClicks(panel->diameterEdit, text);
         QTest::keyClick(panel->diameterEdit, Qt::Key_Return);
@@ -1013,10 +1015,7 @@ void TestGridWindow::undoSaysWhatItDid()
 {
     // After undo and redo the panel and the status line say what was undone or redone, not
     // what the last entry did.
-    Parts(*form_).roundwoodAction->trigger();
-    Parts(*form_).itemGrid->setFocus();
-    QTest::keyClick(Parts(*form_).itemGrid, Qt::Key_T, Qt::ControlModifier);
-    TallyPanel *panel = Parts(*form_).tallyPanel;
+    TallyPanel *panel = startTally();
     for (const char *entry : {"24.3", "24.6", "20.2"}) {
         QTest::keyClicks(panel->diameterEdit, QString::fromUtf8(entry));
         QTest::keyClick(panel->diameterEdit, Qt::Key_Return);
@@ -1052,10 +1051,7 @@ void TestGridWindow::speciesAndLengthTypedIntoTheTally()
 {
     // Without leaving the input: "е24" counts a log of Ель, "/5" chooses the length 5.0 and
     // counts nothing; the panel's lists follow, the line under the input says the forms.
-    Parts(*form_).roundwoodAction->trigger();
-    Parts(*form_).itemGrid->setFocus();
-    QTest::keyClick(Parts(*form_).itemGrid, Qt::Key_T, Qt::ControlModifier);
-    TallyPanel *panel = Parts(*form_).tallyPanel;
+    TallyPanel *panel = startTally();
     QVERIFY(panel->hintLabel->text().contains(QStringLiteral("е24")));
     QCOMPARE(panel->diameterEdit->accessibleDescription(), panel->hintLabel->text());
     const auto enter = [&](const QString &text) {
@@ -1084,10 +1080,7 @@ void TestGridWindow::tallyHeardWithoutLooking()
     QAction *soundsAction = form_->findChild<QAction *>(QStringLiteral("TallySoundsItem"));
     QVERIFY(soundsAction && soundsAction->isChecked());
     QCOMPARE(soundsAction->text(), QStringLiteral("&Звуки пересчёта"));
-    Parts(*form_).roundwoodAction->trigger();
-    Parts(*form_).itemGrid->setFocus();
-    QTest::keyClick(Parts(*form_).itemGrid, Qt::Key_T, Qt::ControlModifier);
-    TallyPanel *panel = Parts(*form_).tallyPanel;
+    TallyPanel *panel = startTally();
     const auto enter = [&](const QString &text) {
         panel->diameterEdit->insert(text);
         QTest::keyClick(panel->diameterEdit, Qt::Key_Return);
@@ -1119,10 +1112,7 @@ void TestGridWindow::distributionFollowsTheLot()
 {
     // Logs of two species, one row counted by hand: the table, the means and the chart of the
     // pieces by class, as the report's tally sheet has them; the window follows the lot.
-    Parts(*form_).roundwoodAction->trigger();
-    Parts(*form_).itemGrid->setFocus();
-    QTest::keyClick(Parts(*form_).itemGrid, Qt::Key_T, Qt::ControlModifier);
-    TallyPanel *panel = Parts(*form_).tallyPanel;
+    TallyPanel *panel = startTally();
     const auto enter = [&](int species, const QString &text) {
         panel->speciesBox->setCurrentIndex(species);
         QTest::keyClicks(panel->diameterEdit, text);

@@ -409,17 +409,16 @@ LotParse parseLogs(const FileLines &lines, qsizetype from, LotParse parse)
     QHash<NumberKey, qsizetype> rowOf;       // → the first row of the key
     QHash<NumberKey, qsizetype> anyCategory; // the key without its category → the first row
     QHash<qsizetype, qint64> piecesLeft;     // of the rows of a key, by its first row
-    for (qsizetype r = parse.lot.rows.size() - 1; r >= 0; --r) {
+    for (qsizetype r = 0; r < parse.lot.rows.size(); ++r) {
         const ItemRow &row = parse.lot.rows[r];
         NumberKey key =
             numberKeyOf(row.species, row.length.text(), row.diameter.text(), row.category);
-        rowOf.insert(key, r);
+        const qsizetype firstRow = *rowOf.insert(key, rowOf.value(key, r));
+        piecesLeft[firstRow] += row.count;
         key.category = -1;
-        anyCategory.insert(key, r);
+        if (!anyCategory.contains(key))
+            anyCategory.insert(key, r);
     }
-    for (const ItemRow &row : parse.lot.rows)
-        piecesLeft[rowOf.value(numberKeyOf(row.species, row.length.text(), row.diameter.text(),
-                                           row.category))] += row.count;
     QHash<RowKey, qsizetype> rowOfText; // a log's texts as written → its row, once found
     parse.lot.logs.reserve(*logs);
     QList<QString> unquoted;
