@@ -83,10 +83,10 @@ QString LogRemovalLabel(const TallyJournal &journal, const QList<qsizetype> &pos
 {
     if (positions.size() == 1) {
         const TallyLog &log = journal.at(positions.front());
-        QString label = QStringLiteral("убрана запись № %1: %2 %3, %4")
-                            .arg(positions.front() + 1)
-                            .arg(log.species.text(), log.length.text().trimmed(),
-                                 LogDiameterText(log));
+        QString label =
+            QStringLiteral("убрана запись № %1: %2 %3, %4")
+                .arg(positions.front() + 1)
+                .arg(log.species.text(), log.length.text().trimmed(), LogDiameterText(log));
         if (log.pieces > 1)
             label += QStringLiteral(", %1 шт.").arg(log.pieces);
         return label;
@@ -116,11 +116,15 @@ void FollowRowKeys(QList<TallyLog> &logs,
 
 bool LogInItsClass(const TallyLog &log, bool whips, const std::optional<QStringList> &diameters)
 {
-    const QString diameter = log.diameter.text().trimmed();
-    if (!whips)
-        return QString::number(RoundwoodDiameterClass(log.hundredths)) == diameter;
+    const QString text = log.diameter.text();
+    if (!whips) {
+        // A lot keeps many logs: the class is compared as a number, with no text made.
+        bool whole = false;
+        const int diameter = QStringView(text).trimmed().toInt(&whole);
+        return whole && RoundwoodDiameterClass(log.hundredths) == diameter;
+    }
     if (!diameters)
         return true;
     const int nearest = NearestDiameterIndex(*diameters, log.hundredths);
-    return nearest >= 0 && DecimalValue((*diameters)[nearest]) == DecimalValue(diameter);
+    return nearest >= 0 && DecimalValue((*diameters)[nearest]) == DecimalValue(text.trimmed());
 }
