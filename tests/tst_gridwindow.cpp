@@ -1059,6 +1059,10 @@ void TestGridWindow::speciesAndLengthTypedIntoTheTally()
         QTest::keyClick(panel->diameterEdit, Qt::Key_Return);
         return panel->messageLabel->message();
     };
+    // The focus never leaves the input, also not for a moment while a new row is added: a
+    // screen reader would read the grid's row instead of the entry's result.
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(panel->diameterEdit));
+    QSignalSpy focusMoves(qApp, &QApplication::focusChanged);
     QCOMPARE(enter(QStringLiteral("е24")), QStringLiteral("Ель 4.0 × 24 → 1 шт."));
     QCOMPARE(panel->speciesBox->currentText(), QStringLiteral("Ель"));
     QCOMPARE(enter(QStringLiteral("/5")), QStringLiteral("Длина 5.0"));
@@ -1066,6 +1070,7 @@ void TestGridWindow::speciesAndLengthTypedIntoTheTally()
     QCOMPARE(panel->diameterEdit->text(), QString());
     QCOMPARE(enter(QStringLiteral("20.6")), QStringLiteral("Ель 5.0 × 20 → 1 шт."));
     QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(panel->diameterEdit));
+    QCOMPARE(focusMoves.count(), 0);
     QCOMPARE(form_->table().logs().size(), 2);
 }
 

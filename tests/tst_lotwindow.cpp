@@ -163,6 +163,8 @@ void TestLotWindow::saveAndOpenAgain()
     QCOMPARE(form.windowTitle(), QStringLiteral("Дербаль v. 2.0 — круглые.tsv"));
     QCOMPARE(form.accessibleName(), form.windowTitle());
     QVERIFY(!form.document().modified());
+    QCOMPARE(Parts(form).statusMessage->text(),
+             QStringLiteral("Партия сохранена в файл «круглые.tsv»"));
 
     // Another window opens it: material, rows, volumes, totals, lists, title.
     MainWindow other;
@@ -183,6 +185,13 @@ void TestLotWindow::saveAndOpenAgain()
     Parts(other).saveLotAction->trigger();
     QCOMPARE(other.windowTitle(), QStringLiteral("Дербаль v. 2.0 — круглые.tsv"));
     QCOMPARE(ReadLotFile(path("круглые.tsv")).lot.rows[1].count, 2);
+    // Saved again without a change, the user is told it is in its file.
+    Parts(other).saveLotAction->trigger();
+    QCOMPARE(Parts(other).statusMessage->text(),
+             QStringLiteral("Партия уже сохранена в файл «круглые.tsv»"));
+    // The window's status, as a screen reader asks for it, is the lot's total.
+    QCOMPARE(Parts(other).statusLine->accessibleName(),
+             Parts(other).grandTotalLabel->text().simplified() + QStringLiteral(" Всего 12 шт."));
 }
 
 void TestLotWindow::whipsCategoriesComeBack()

@@ -13,10 +13,11 @@ if [ "$purpose" = test ]; then
     # cpack (dpkg-shlibdeps, file) and checked with lintian, the desktop validators, the MIME
     # database and gio; the reports written as PDF are read back with pdftotext; the installed
     # program's window is looked at on a virtual display (Xvfb, xdotool, xprop) and listened to
-    # as a screen reader does, over an accessibility bus of its own (AT-SPI from Python).
+    # as a screen reader does, over an accessibility bus of its own (AT-SPI from Python), and
+    # spoken by a real screen reader (Orca, whose debug file says what it spoke).
     packages+=(locales clang libclang-rt-14-dev dpkg-dev file lintian desktop-file-utils appstream
                shared-mime-info libglib2.0-bin poppler-utils xvfb xdotool x11-utils
-               dbus-daemon dbus-bin at-spi2-core python3-gi gir1.2-atspi-2.0)
+               dbus-daemon dbus-bin at-spi2-core python3-gi gir1.2-atspi-2.0 orca)
 fi
 
 missing=()

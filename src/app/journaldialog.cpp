@@ -93,6 +93,11 @@ void JournalDialog::showCount()
 
 bool JournalDialog::eventFilter(QObject *watched, QEvent *event)
 {
+    // A screen reader reads a table's current row when the current cell changes while the table
+    // has the focus; the journal is put on its newest log before its window has it. So the
+    // current log is placed again once the table's own focus has been told, and is read.
+    if (watched == logGrid && event->type() == QEvent::FocusIn)
+        QMetaObject::invokeMethod(this, &JournalDialog::placeCurrentLogAgain, Qt::QueuedConnection);
     if (watched == logGrid && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent *>(event)->key();
         if (key == Qt::Key_Delete) {
@@ -105,6 +110,15 @@ bool JournalDialog::eventFilter(QObject *watched, QEvent *event)
         }
     }
     return QDialog::eventFilter(watched, event);
+}
+
+void JournalDialog::placeCurrentLogAgain()
+{
+    const QModelIndex current = logGrid->currentIndex();
+    if (!current.isValid() || !logGrid->hasFocus())
+        return;
+    logGrid->selectionModel()->setCurrentIndex({}, QItemSelectionModel::NoUpdate);
+    logGrid->selectionModel()->setCurrentIndex(current, QItemSelectionModel::NoUpdate);
 }
 
 void JournalDialog::remove()

@@ -41,6 +41,7 @@ class JournalDialog : public QDialog {
     void hideEvent(QHideEvent *event) override;
 
   private:
+    void placeCurrentLogAgain();
     void remove();
     void goToRow();
     void showCount();

@@ -104,7 +104,9 @@ void LotDocument::saveToItsFile()
     if (path_.isEmpty())
         saveAs();
     else if (modified() || StampOf(path_) != pathStamp_)
-        save(path_); // a lot as its file holds it needs no save
+        save(path_);
+    else
+        emit saved(path_, false); // a lot as its file holds it needs no save
 }
 
 void LotDocument::saveAs()
@@ -126,11 +128,14 @@ bool LotDocument::save(const QString &path)
                                        "Перезаписать?"),
                         false) != Answer::Yes)
         return false;
-    return RunAction(boxes_, [&] {
+    const bool written = RunAction(boxes_, [&] {
         SaveLotFile(path, table_.lot());
         setPath(absolute);
         pathStamp_ = StampOf(absolute);
     });
+    if (written)
+        emit saved(absolute, true);
+    return written;
 }
 
 bool LotDocument::maybeSave()

@@ -66,6 +66,8 @@ class LotDocument : public QObject {
     void titleChanged();
     /// The lot was opened from the file or saved into it.
     void fileUsed(const QString &path);
+    /// The lot is in its file: just written there, or (written false) already as the file holds it.
+    void saved(const QString &path, bool written);
     /// The recovery file cannot be written (why), or can again (an empty text).
     void recoveryProblem(const QString &problem);
     /// A lot was put on the table; whether its material's tables loaded as its command loads them.

@@ -296,7 +296,6 @@ void MainWindow::createControls()
 
     statusLine = statusBar();
     statusLine->setObjectName(QStringLiteral("StatusLine"));
-    statusLine->setAccessibleName(QStringLiteral("Строка состояния"));
     statusLine->setSizeGripEnabled(false);
     // The message is a line of its own, not the status bar's passing message: that one is only
     // painted, and the first hover over a menu item wipes it.
@@ -441,6 +440,12 @@ void MainWindow::connectHandlers()
     });
     connect(lotDetailsAction, &QAction::triggered, this, &MainWindow::editLotDetails);
     connect(document_.get(), &LotDocument::fileUsed, this, &MainWindow::rememberLot);
+    connect(document_.get(), &LotDocument::saved, this, [this](const QString &path, bool written) {
+        const QString name = QFileInfo(path).fileName();
+        showStatus(written ? QStringLiteral("Партия сохранена в файл «%1»").arg(name)
+                           : QStringLiteral("Партия уже сохранена в файл «%1»").arg(name),
+                   10000);
+    });
     connect(recentLotsMenu, &QMenu::aboutToShow, this, &MainWindow::showRecentLots);
     connect(saveReportAction, &QAction::triggered, this, &MainWindow::saveReport);
 }
@@ -572,8 +577,13 @@ void MainWindow::lotReplacedByHistory()
 
 void MainWindow::showTotals()
 {
-    grandTotalLabel->setText(table_->grandTotalLine());
-    lotPiecesLabel->setText(LotPiecesLine(table_->totals()));
+    const QString grandTotal = table_->grandTotalLine();
+    const QString pieces = LotPiecesLine(table_->totals());
+    grandTotalLabel->setText(grandTotal);
+    lotPiecesLabel->setText(pieces);
+    // A screen reader asked for the window's status reads the status bar: its name is the lot's
+    // total, so the forester hears it without finding the line at the bottom of the table.
+    statusLine->setAccessibleName(grandTotal.simplified() + QLatin1Char(' ') + pieces);
     const QString withoutVolume = WithoutVolumeLine(table_->totals());
     withoutVolumeLabel->setText(withoutVolume);
     withoutVolumeLabel->setAccessibleName(withoutVolume);

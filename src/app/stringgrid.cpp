@@ -151,6 +151,17 @@ void StringGrid::focusInEvent(QFocusEvent *event)
         onEnter();
 }
 
+void StringGrid::currentChanged(const QModelIndex &current, const QModelIndex &previous)
+{
+    // Qt's table view tells a screen reader that its new current cell has the focus even while
+    // the typing is elsewhere (the tally's input, a row added by a log): the reader would then
+    // read the grid's row instead of what the entry said. Only a grid with the focus says so.
+    if (hasFocus())
+        QTableView::currentChanged(current, previous);
+    else
+        QAbstractItemView::currentChanged(current, previous);
+}
+
 void StringGrid::setColumnWidths(std::initializer_list<int> widths)
 {
     int c = 0;

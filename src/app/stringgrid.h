@@ -49,6 +49,7 @@ class StringGrid : public QTableView {
     void mouseMoveEvent(QMouseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
+    void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
     /// Typing in the grid neither edits nor moves: the view's search by the typed text is off.
     void keyboardSearch(const QString &) override {}
 

@@ -70,6 +70,7 @@ struct WindowParts {
           grandTotalLabel(WindowPart<QLabel>(w, "ST1")),
           lotPiecesLabel(WindowPart<QLabel>(w, "LotPiecesLabel")),
           tallyPanel(WindowPart<TallyPanel>(w, "TallyPanel")),
+          statusLine(WindowPart<QStatusBar>(w, "StatusLine")),
           statusMessage(WindowPart<MessageLabel>(w, "StatusMessage")),
           withoutVolumeLabel(WindowPart<QLabel>(w, "WithoutVolumeLabel")),
           unprotectedLabel(WindowPart<QLabel>(w, "UnprotectedLabel")),
@@ -98,6 +99,7 @@ struct WindowParts {
     StringGrid *totalsGrid;
     QLabel *grandTotalLabel, *lotPiecesLabel;
     TallyPanel *tallyPanel;
+    QStatusBar *statusLine;
     MessageLabel *statusMessage;
     QLabel *withoutVolumeLabel, *unprotectedLabel;
     LotDetailsDialog *detailsDialog;
