@@ -22,6 +22,7 @@
 
 #include "rowtexts.h"
 
+#include "accessiblenames.h"
 #include "app/choicebox.h"
 #include "app/exportcontroller.h"
 #include "app/lotdocument.h"
@@ -902,6 +903,7 @@ void TestGridWindow::journalOfTheTally()
     QVERIFY(journal->isVisible());
     QTableView *grid = journal->logGrid;
     QVERIFY(QTest::qWaitForWindowActive(journal));
+    QCOMPARE(UnnamedControls(journal).join(u','), QString());
     QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(grid));
     QCOMPARE(grid->accessibleName(), QStringLiteral("Журнал пересчёта"));
     QAbstractItemModel *logs = grid->model();
@@ -1053,6 +1055,7 @@ void TestGridWindow::speciesAndLengthTypedIntoTheTally()
     // counts nothing; the panel's lists follow, the line under the input says the forms.
     TallyPanel *panel = startTally();
     QVERIFY(panel->hintLabel->text().contains(QStringLiteral("е24")));
+    QCOMPARE(UnnamedControls(panel).join(u','), QString()); // every control read by its name
     QCOMPARE(panel->diameterEdit->accessibleDescription(), panel->hintLabel->text());
     const auto enter = [&](const QString &text) {
         panel->diameterEdit->insert(text); // typed: the test's keys are ASCII only
@@ -1131,6 +1134,7 @@ void TestGridWindow::distributionFollowsTheLot()
     Parts(*form_).distributionAction->trigger();
     DistributionDialog *dialog = Parts(*form_).distributionDialog;
     QVERIFY(dialog->isVisible());
+    QCOMPARE(UnnamedControls(dialog).join(u','), QString());
     const auto table = [&] {
         QStringList rows;
         QAbstractItemModel *model = dialog->classGrid->model();

@@ -22,6 +22,7 @@
 
 #include "rowtexts.h"
 
+#include "accessiblenames.h"
 #include "app/endsignals.h"
 #include "app/exportcontroller.h"
 #include "app/lotdetailsdialog.h"
@@ -796,6 +797,7 @@ void TestLotWindow::detailsOfTheLot()
         shownDate = dialog->dateField->date();
         auto *organization = dialog->findChild<QLineEdit *>(QStringLiteral("OrganizationEdit"));
         QCOMPARE(organization->accessibleName(), QStringLiteral("Организация"));
+        QCOMPARE(UnnamedControls(dialog).join(u','), QString());
         typeText(organization, QStringLiteral("Лесхоз"));
         QTest::keyClicks(dialog->findChild<QLineEdit *>(QStringLiteral("QuarterEdit")), "12");
         dialog->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok)->click();
