@@ -16,6 +16,7 @@
 #include "common/itemcolumns.h"
 #include "common/messages.h"
 #include "common/version.h"
+#include "printedboxes.h"
 #include "report/bufferedsheet.h"
 #include "report/exportjob.h"
 #include "report/office.h"
@@ -29,41 +30,6 @@ namespace {
 
 // Set by a signal that asks the command to end.
 volatile std::sig_atomic_t stopRequested = 0;
-
-void print(FILE *to, const QString &text)
-{
-    std::fputs(qUtf8Printable(text + u'\n'), to);
-}
-
-// The boxes of a check print their texts and count them.
-class PrintedBoxes final : public MessageBoxes {
-  public:
-    int count = 0;
-    void plain(const QString &text) override { say(text); }
-    void error(const QString &text) override { say(text); }
-    void warning(const QString &text) override { say(text); }
-    bool confirm(const QString &text) override
-    {
-        say(text);
-        return true;
-    }
-    void captioned(const QString &caption, const QString &text) override
-    {
-        say(caption + QStringLiteral(": ") + text);
-    }
-    Answer question(const QString &text, bool) override
-    {
-        say(text);
-        return Answer::No;
-    }
-
-  private:
-    void say(const QString &text)
-    {
-        ++count;
-        print(stderr, QStringLiteral("  сообщение: ") + text);
-    }
-};
 
 } // namespace
 
@@ -99,10 +65,32 @@ std::optional<int> ReadCommandLine(int argc, char *argv[], CommandLine &line)
     const QCommandLineOption output(
         QStringLiteral("output"), QStringLiteral("Файл отчёта для --report: .pdf, .ods или .xlsx."),
         QStringLiteral("файл"));
+    const QCommandLineOption import(
+        QStringLiteral("import"),
+        QStringLiteral("Взять брёвна из файла харвестера (.hpr) или списка брёвен (.csv, .txt) и "
+                       "записать партию в файл, заданный --output (.tsv); затем выйти."),
+        QStringLiteral("файл"));
+    const QCommandLineOption material(
+        QStringLiteral("material"),
+        QStringLiteral("Материал партии для --import (по умолчанию «Круглые лесоматериалы»)."),
+        QStringLiteral("материал"));
+    const QCommandLineOption allowance(
+        QStringLiteral("allowance"),
+        QStringLiteral("Припуск по длине для --import, см (по умолчанию 0)."),
+        QStringLiteral("см"));
+    const QCommandLineOption species(
+        QStringLiteral("species"),
+        QStringLiteral("Порода для группы пород файла при --import: ГРУППА=Порода, или ГРУППА=- "
+                       "чтобы её брёвна не брать; можно несколько раз."),
+        QStringLiteral("группа=порода"));
     parser.addOption(tables);
     parser.addOption(check);
     parser.addOption(report);
     parser.addOption(output);
+    parser.addOption(import);
+    parser.addOption(material);
+    parser.addOption(allowance);
+    parser.addOption(species);
     if (!parser.parse(QCoreApplication::arguments())) {
         print(stderr, parser.errorText());
         print(stderr, QStringLiteral("Справка: derbal --help"));
@@ -118,7 +106,7 @@ std::optional<int> ReadCommandLine(int argc, char *argv[], CommandLine &line)
     }
     // One lot file may be named, to be opened in the window (as the file manager does).
     const QStringList files = parser.positionalArguments();
-    const bool windowless = parser.isSet(check) || parser.isSet(report);
+    const bool windowless = parser.isSet(check) || parser.isSet(report) || parser.isSet(import);
     if (files.size() > (windowless ? 0 : 1)) {
         print(stderr, QStringLiteral("Лишний аргумент: %1").arg(files.value(windowless ? 0 : 1)));
         return 2;
@@ -126,17 +114,40 @@ std::optional<int> ReadCommandLine(int argc, char *argv[], CommandLine &line)
     if (!files.isEmpty())
         line.lotFile = QFileInfo(files[0]).absoluteFilePath();
     line.check = parser.isSet(check);
-    if (parser.isSet(report) != parser.isSet(output)) {
+    if (parser.isSet(report) + parser.isSet(import) + line.check > 1) {
+        print(stderr, QStringLiteral("--check, --report и --import не задаются вместе."));
+        return 2;
+    }
+    if (parser.isSet(import)) {
+        if (!parser.isSet(output)) {
+            print(stderr, QStringLiteral("--import и --output задаются вместе: derbal --import "
+                                         "замеры.hpr --output партия.tsv"));
+            return 2;
+        }
+        line.importFile = parser.value(import);
+        line.reportOutput = parser.value(output);
+        line.material = parser.value(material);
+        line.speciesAnswers = parser.values(species);
+        if (parser.isSet(allowance)) {
+            bool ok = false;
+            line.allowanceCm = parser.value(allowance).toInt(&ok);
+            if (!ok || line.allowanceCm < 0 || line.allowanceCm > 200) {
+                print(stderr, QStringLiteral("Припуск «%1»: целое число сантиметров от 0 до 200.")
+                                  .arg(parser.value(allowance)));
+                return 2;
+            }
+        }
+    } else if (parser.isSet(material) || parser.isSet(allowance) || parser.isSet(species)) {
+        print(stderr, QStringLiteral("--material, --allowance и --species задаются с --import."));
+        return 2;
+    } else if (parser.isSet(report) != parser.isSet(output)) {
         print(stderr, QStringLiteral("--report и --output задаются вместе: derbal --report "
                                      "партия.tsv --output отчёт.pdf"));
         return 2;
     }
-    if (parser.isSet(report) && line.check) {
-        print(stderr, QStringLiteral("--check и --report не задаются вместе."));
-        return 2;
-    }
     line.reportLot = parser.value(report);
-    line.reportOutput = parser.value(output);
+    if (line.importFile.isEmpty())
+        line.reportOutput = parser.value(output);
     if (parser.isSet(tables)) {
         const QFileInfo folder(parser.value(tables));
         if (!folder.isDir()) {

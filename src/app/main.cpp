@@ -25,12 +25,14 @@ int main(int argc, char *argv[])
         return *end;
     UsePointForNumbers();
     // The check and a report written into a file open no window: they need no display.
-    if (line.check || !line.reportLot.isEmpty()) {
+    if (line.check || !line.reportLot.isEmpty() || !line.importFile.isEmpty()) {
         QCoreApplication app(argc, argv);
         QCoreApplication::setApplicationName(QStringLiteral("derbal"));
         QCoreApplication::setApplicationVersion(QStringLiteral(DERBAL_VERSION));
         // The toolkit's texts in its messages (a file's error) are Russian here as well.
         InstallQtRussianTranslations();
+        if (!line.importFile.isEmpty())
+            return RunImportCommand(line);
         return line.check ? RunInstallCheck(line) : RunReportCommand(line);
     }
 

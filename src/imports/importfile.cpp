@@ -1,0 +1,68 @@
+#include "importfile.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include "productionfile.h"
+
+namespace {
+
+// Enough of the beginning to tell the kind, the encoding and the columns.
+constexpr qint64 HeadBytes = 64 * 1024;
+
+QString Unopenable(const QString &path)
+{
+    const QFileInfo info(path);
+    if (!info.exists())
+        return QStringLiteral("файла нет");
+    if (info.isDir())
+        return QStringLiteral("это папка, а не файл");
+    if (!info.isFile())
+        return QStringLiteral("это не обычный файл (канал, устройство или сокет)");
+    return {};
+}
+
+} // namespace
+
+ImportFileKind LookAtImportFile(const QString &path)
+{
+    ImportFileKind kind;
+    // A pipe would block the open until someone writes into it: refused before it is opened.
+    kind.error = Unopenable(path);
+    if (!kind.error.isEmpty())
+        return kind;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        kind.error = QStringLiteral("файл не открывается: %1").arg(file.errorString());
+        return kind;
+    }
+    kind.size = file.size();
+    const QByteArray head = file.read(HeadBytes);
+    if (head.trimmed().isEmpty()) {
+        kind.error = QStringLiteral("файл пуст");
+        return kind;
+    }
+    kind.productionFile = LooksLikeProductionFile(head);
+    if (!kind.productionFile)
+        kind.layout = GuessLogListLayout(head);
+    return kind;
+}
+
+MeasuredLogs ReadMeasuredLogs(const QString &path, const ReadProgress &progress,
+                              const std::optional<LogListLayout> &layout)
+{
+    MeasuredLogs result;
+    const ImportFileKind kind = LookAtImportFile(path);
+    if (!kind.error.isEmpty()) {
+        result.error = kind.error;
+        return result;
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        result.error = QStringLiteral("файл не открывается: %1").arg(file.errorString());
+        return result;
+    }
+    if (kind.productionFile)
+        return ReadProductionFile(file, progress);
+    return ReadLogList(file, layout.value_or(kind.layout), progress);
+}

@@ -1,0 +1,27 @@
+#pragma once
+// A file of measured logs opened for import: a harvester's production file or a list of logs,
+// whichever its beginning shows.
+
+#include <optional>
+
+#include <QString>
+
+#include "loglist.h"
+#include "measuredlogs.h"
+
+/// What a file is, before its logs are read: a production file, or a list of logs with the
+/// layout its beginning suggests; or why it cannot be read.
+struct ImportFileKind {
+    bool productionFile = false;
+    LogListLayout layout; ///< a list's
+    QString error;
+    qint64 size = 0;
+};
+
+/// Looks at the file: a path that is no regular file (a folder, a pipe, a device) or cannot be
+/// opened is refused, in words for the user.
+ImportFileKind LookAtImportFile(const QString &path);
+
+/// Reads the file's logs; a list by the layout given, else by the one its beginning suggests.
+MeasuredLogs ReadMeasuredLogs(const QString &path, const ReadProgress &progress = {},
+                              const std::optional<LogListLayout> &layout = {});
