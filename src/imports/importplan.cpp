@@ -36,7 +36,7 @@ struct SpeciesOffer {
     QStringList lengths;
     QList<double> lengthCm; // NaN for a length that is no number
     std::optional<LogTables> tables;
-    double shortest = 0, longest = 0, step = 0;
+    double shortest = 0, longest = 0;
 };
 
 } // namespace
@@ -103,7 +103,6 @@ ImportPlan PlanImport(const QList<MeasuredLog> &logs, const ImportTables &tables
         if (!numbers.isEmpty()) {
             offer.shortest = numbers.first();
             offer.longest = numbers.last();
-            offer.step = numbers.size() > 1 ? numbers.last() - numbers.at(numbers.size() - 2) : 0;
         }
         offer.tables = tables.logTables(species);
         return *offers.insert(species, std::move(offer));
@@ -152,19 +151,17 @@ ImportPlan PlanImport(const QList<MeasuredLog> &logs, const ImportTables &tables
             leaveOut(log, QStringLiteral("нет таблиц породы «%1»").arg(tables.species.at(species)));
             continue;
         }
-        // The largest length not longer than the log less the allowance; a log that would be
-        // of a length past the list's longest (by its step) is no log of this material.
+        // The largest length not longer than the log less the allowance; a log longer than the
+        // list's longest (with the allowance) is no log of this material.
         const double usable = log.lengthCm - choices.allowanceCm;
         if (usable + 1e-6 < offer.shortest) {
-            leaveOut(
-                log,
-                QStringLiteral("короче %1 м").arg(Metres(offer.shortest + choices.allowanceCm)));
+            leaveOut(log, QStringLiteral("короче %1 м")
+                              .arg(Metres(offer.shortest + choices.allowanceCm)));
             continue;
         }
-        if (usable + 1e-6 >= offer.longest + std::max(offer.step, 1.0)) {
+        if (usable > offer.longest + 1e-6) {
             leaveOut(log, QStringLiteral("длиннее %1 м")
-                              .arg(Metres(offer.longest + std::max(offer.step, 1.0) +
-                                          choices.allowanceCm - 1)));
+                              .arg(Metres(offer.longest + choices.allowanceCm)));
             continue;
         }
         int lengthIndex = -1;

@@ -83,6 +83,7 @@ QStringList SplitLogListLine(const QString &line, QChar separator)
 LogListLayout GuessLogListLayout(const QByteArray &head)
 {
     LogListLayout layout;
+    layout.binary = head.contains('\0');
     QByteArrayView bytes(head);
     if (bytes.startsWith("\xEF\xBB\xBF"))
         bytes = bytes.sliced(3);
@@ -138,6 +139,10 @@ MeasuredLogs ReadLogList(QIODevice &file, const LogListLayout &layout, const Rea
 {
     MeasuredLogs result;
     result.kind = QStringLiteral("список брёвен");
+    if (layout.binary) {
+        result.error = QStringLiteral("это не текст: в файле двоичные данные");
+        return result;
+    }
     if (!layout.complete()) {
         result.error = QStringLiteral("не найдены столбцы породы, длины и диаметра");
         return result;

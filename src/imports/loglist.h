@@ -14,7 +14,8 @@
 struct LogListLayout {
     QByteArray encoding = "UTF-8"; ///< or "windows-1251"
     QChar separator = u'\t';
-    bool heading = false;                                      ///< the first line names the columns
+    bool heading = false; ///< the first line names the columns
+    bool binary = false;  ///< the beginning holds bytes no text has
     int species = -1, length = -1, diameter = -1, pieces = -1; ///< columns from 0; -1: none
     QStringList headings;          ///< the heading line's fields, or "Столбец 1", …
     QList<QStringList> firstLines; ///< the first lines of logs, split, for a preview

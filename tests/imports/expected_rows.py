@@ -3,8 +3,7 @@ program: every Log of a processed stem is one piece; its species from its stem's
 Сосна, Gran → Ель, Bjørk → Берёза); its class from the top diameter under bark in mm by
 ГОСТ 2292-88 (below 14 cm the whole centimetre, half counting up; from 14 cm the even
 centimetre, a remainder of 1 cm or more counting up); its length the longest of the volume
-table's lengths not above the log's (none below the shortest; none from the longest plus one
-step); the volume the table's cell times the pieces. Rows in the order their first log comes.
+table's lengths not above the log's (none below the shortest or above the longest); the volume the table's cell times the pieces. Rows in the order their first log comes.
 Usage: expected_rows.py FILE.hpr TABLE.tab  → rows on stdout, tab-separated, then a line
 "left out<TAB>N"."""
 import sys
@@ -20,7 +19,6 @@ with open(table, encoding='cp1251') as f:
 lengths = lines[0][1:]
 volumes = {row[0]: row[1:] for row in lines[1:]}
 length_cm = [int(Decimal(x) * 100) for x in lengths]
-step = length_cm[-1] - length_cm[-2]
 
 
 def diameter_class(mm):
@@ -47,7 +45,7 @@ for stem in root.iter(NS + 'Stem'):
                 length = int(measurement.find(NS + 'LogLength').text)
                 species = SPECIES.get(group.lower())
                 fitting = [i for i, cm in enumerate(length_cm) if cm <= length]
-                if not top or species is None or not fitting or length >= length_cm[-1] + step:
+                if not top or species is None or not fitting or length > length_cm[-1]:
                     left_out += 1
                     continue
                 d = str(diameter_class(int(top[0].text)))
