@@ -103,6 +103,7 @@ class TestWorkTable : public QObject {
     void logsTakenOutOfTheLot();
     void logBookkeepingOnItsOwn();
     void firstLogTakesTheStartRowsPlace();
+    void importedLogsAreOneStep();
     void typingEndsOnAChoice_data();
     void typingEndsOnAChoice();
     void typedTextChoosesAnItem_data();
@@ -1402,6 +1403,48 @@ void TestWorkTable::rowIndexAndSumsFollowTheRows()
         }
         QCOMPARE(rows.totals(), SumTotals(Texts(rows.rows()), Species));
     }
+}
+
+void TestWorkTable::importedLogsAreOneStep()
+{
+    // Logs from a file join the lot as tallied ones: into the rows of their keys (the starting
+    // row giving its place), a new row after the last, the volumes and totals from the tables;
+    // one step of undo named by its label.
+    table_->startMaterial(Material::Roundwood);
+    const auto log = [](const char *species, const char *length, const char *diameter,
+                        int hundredths) {
+        TallyLog made;
+        made.species = RowText(QString::fromUtf8(species));
+        made.length = RowText(QString::fromUtf8(length));
+        made.diameter = RowText(QString::fromUtf8(diameter));
+        made.hundredths = hundredths;
+        made.time = 1766000000;
+        return made;
+    };
+    const QStringList started = snapshot();
+    QCOMPARE(table_->importLogs({log("Сосна", "4.0", "24", 2430), log("Ель", "5.0", "10", 1010),
+                                 log("Сосна", "4.0", "24", 2410)},
+                                QStringLiteral("Импорт: 3 бревна")),
+             2);
+    QCOMPARE(table_->rowCount(), 2);
+    QCOMPARE(Texts(table_->rows())[0].mid(0, 4), (QStringList{"Сосна", "4.0", "24", "     2"}));
+    QCOMPARE(Texts(table_->rows())[1].mid(0, 4), (QStringList{"Ель", "5.0", "10", "     1"}));
+    QVERIFY(!Texts(table_->rows())[0][RowVolumeCol].trimmed().isEmpty());
+    QCOMPARE(texts(table_->totals()), ruleTotals());
+    QCOMPARE(table_->logs().size(), 3);
+    QCOMPARE(table_->currentRow(), 1); // the last log's row
+    const QStringList imported = snapshot();
+    QCOMPARE(table_->undo(), QStringLiteral("Импорт: 3 бревна"));
+    QCOMPARE(snapshot(), started);
+    QVERIFY(table_->logs().isEmpty());
+    table_->redo();
+    QCOMPARE(snapshot(), imported);
+
+    // A row that would pass the largest count refuses the whole import.
+    TallyLog many = log("Сосна", "4.0", "24", 2400);
+    many.pieces = MaxLotCount;
+    QVERIFY_THROWS_EXCEPTION(Error, table_->importLogs({many}, QStringLiteral("Импорт")));
+    QCOMPARE(snapshot(), imported);
 }
 
 QTEST_GUILESS_MAIN(TestWorkTable)

@@ -192,33 +192,3 @@ ImportPlan PlanImport(const QList<MeasuredLog> &logs, const ImportTables &tables
     }
     return plan;
 }
-
-void AddLogsToLot(Lot &lot, const QList<TallyLog> &logs)
-{
-    if (lot.logs.size() + logs.size() > MaxTallyLogs)
-        throw Error(QStringLiteral("В партии не больше %1 записей пересчёта").arg(MaxTallyLogs));
-    QHash<RowKey, int> rowOf;
-    for (int r = 0; r < lot.rows.size(); ++r)
-        rowOf.insert(KeyOf(lot.rows.at(r)), r); // the last of equal rows takes the logs
-    for (const TallyLog &log : logs) {
-        const RowKey key = KeyOf(log);
-        auto found = rowOf.constFind(key);
-        if (found == rowOf.cend()) {
-            ItemRow row;
-            row.species = log.species;
-            row.length = log.length;
-            row.diameter = log.diameter;
-            row.category = log.category;
-            row.count = 0;
-            lot.rows.append(row);
-            found = rowOf.insert(key, static_cast<int>(lot.rows.size()) - 1);
-        }
-        ItemRow &row = lot.rows[*found];
-        if (static_cast<qint64>(row.count) + log.pieces > MaxLotCount)
-            throw Error(QStringLiteral("В строке %1 %2 × %3 было бы больше %4 шт.")
-                            .arg(row.species.text(), row.length.text(), row.diameter.text())
-                            .arg(MaxLotCount));
-        row.count += log.pieces;
-    }
-    lot.logs.append(logs);
-}

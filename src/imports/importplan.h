@@ -16,6 +16,7 @@
 #include "common/tallylog.h"
 #include "lots/lotfile.h"
 #include "measuredlogs.h"
+#include "worktable/lotlogs.h"
 #include "worktable/tallyentry.h"
 
 /// What the material's tables offer the import.
@@ -61,8 +62,3 @@ QString LogsCounted(qint64 n);
 /// Places the logs; a log without a time of its own takes `now`.
 ImportPlan PlanImport(const QList<MeasuredLog> &logs, const ImportTables &tables,
                       const ImportChoices &choices, LogTime now);
-
-/// Adds the placed logs to the lot: each to the row of its key (a new row after the last when
-/// there is none), its pieces to the row's count. The rows' volumes are left for the recount.
-/// An Error when a row would exceed the largest count or the lot the largest number of logs.
-void AddLogsToLot(Lot &lot, const QList<TallyLog> &logs);

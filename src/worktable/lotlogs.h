@@ -19,6 +19,7 @@
 #include "common/itemrow.h"
 #include "common/tallylog.h"
 #include "history.h"
+#include "lots/lotfile.h"
 #include "tallyjournal.h"
 
 /// The logs of a key that give `pieces` of its pieces, the newest first: whole logs, and the
@@ -61,3 +62,8 @@ void FollowRowKeys(QList<TallyLog> &logs,
 /// Whether a log's measured diameter lies in its row's class: for round timber the class of the
 /// measure, for whips the nearest diameter of the species' list (when the list is known).
 bool LogInItsClass(const TallyLog &log, bool whips, const std::optional<QStringList> &diameters);
+
+/// Adds logs to the lot: each to the row of its key (a new row after the last when there is
+/// none), its pieces to the row's count. The rows' volumes are left for the recount. An Error
+/// when a row would exceed the largest count or the lot the largest number of logs.
+void AddLogsToLot(Lot &lot, const QList<TallyLog> &logs);

@@ -8,6 +8,7 @@
 #include "common/numtext.h"
 #include "itemmodels.h"
 #include "lotlogs.h"
+#include "lotrecount.h"
 #include "tables/lookup.h"
 #include "tallyentry.h"
 #include "typedchoice.h"
@@ -216,6 +217,43 @@ int WorkTable::mergeEqualRows()
     refreshTotals();
     moveCurrent(col, std::clamp(current, 1, rowCount()));
     return merged;
+}
+
+int WorkTable::importLogs(const QList<TallyLog> &logs, const QString &label)
+{
+    if (!tableExists_ || logs.isEmpty())
+        return 0;
+    Lot next = lot();
+    // The row a new table starts with is no log: the logs take its place.
+    if (holdsOnlyTheStartingRow())
+        next.rows.clear();
+    const int rowsBefore = static_cast<int>(next.rows.size());
+    AddLogsToLot(next, logs);
+    const LotRecount recount = RecountLot(next, folder(), species().items);
+    if (!recount.taken())
+        throw Error(recount.refusal);
+    // The row of the last log becomes current (of equal rows the last took the logs).
+    int current = 1;
+    const RowKey lastKey = KeyOf(next.logs.back());
+    for (int r = 0; r < next.rows.size(); ++r)
+        if (KeyOf(next.rows.at(r)) == lastKey)
+            current = r + 1;
+
+    Command command(*this, label);
+    Replacement replacement(*this);
+    const int col = currentCol_;
+    if (currentRow_ > 0) {
+        emit currentCellMoved(currentCol_, 0);
+        currentRow_ = 0;
+    }
+    startingRow_ = false;
+    const int added = static_cast<int>(next.rows.size()) - rowsBefore;
+    rows_.reset(std::move(next.rows), species().items);
+    journal_.reset(std::move(next.logs));
+    touch();
+    refreshTotals();
+    moveCurrent(col, std::clamp(current, 1, rowCount()));
+    return added;
 }
 
 // ---- The logs ----

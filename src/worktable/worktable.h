@@ -172,6 +172,11 @@ class WorkTable : public QObject {
     /// down by theirs, a row brought to zero is removed. One step of the history. Refused when
     /// no row would be left.
     TallyOutcome removeLogs(QList<qsizetype> positions);
+    /// Adds logs measured elsewhere, placed already (their species, length and diameter are the
+    /// tables' texts), in one step of undo named by the label: each to the row of its key, new
+    /// rows after the last; the row of the last log becomes current. Returns the rows added. An
+    /// Error, with nothing changed, when a row or the lot would exceed its bounds.
+    int importLogs(const QList<TallyLog> &logs, const QString &label);
     /// The row the log at the position was counted into (1-based), or 0.
     int rowOfLog(qsizetype position) const;
     /// What tells the time of a log: the seconds since 1970 (UTC); the clock by default.
