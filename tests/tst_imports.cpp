@@ -8,20 +8,19 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "common/messages.h"
 #include "imports/importfile.h"
 #include "imports/importplan.h"
 #include "imports/loglist.h"
 #include "imports/productionfile.h"
 #include "imports/speciesnames.h"
-#include "common/messages.h"
 #include "worktable/materiallists.h"
 
 namespace {
 
-const QStringList Species = {u"Сосна"_qs, u"Ель"_qs,    u"Лиственница"_qs, u"Кедр"_qs,
-                             u"Пихта"_qs, u"Дуб"_qs,    u"Берёза"_qs,      u"Бук"_qs,
-                             u"Осина"_qs, u"Липа"_qs,   u"Ясень"_qs,       u"Клён"_qs,
-                             u"Граб"_qs,  u"Ольха"_qs};
+const QStringList Species = {u"Сосна"_qs, u"Ель"_qs,    u"Лиственница"_qs, u"Кедр"_qs,  u"Пихта"_qs,
+                             u"Дуб"_qs,   u"Берёза"_qs, u"Бук"_qs,         u"Осина"_qs, u"Липа"_qs,
+                             u"Ясень"_qs, u"Клён"_qs,   u"Граб"_qs,        u"Ольха"_qs};
 
 // A production file of one stem per (group, top ub mm or -1 for none, length cm) given.
 QByteArray ProductionFile(const QList<std::tuple<QString, int, int>> &logs,
@@ -98,13 +97,19 @@ void TestImports::speciesNamedInOtherLanguages_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("species");
     const QList<std::pair<const char *, const char *>> cases = {
-        {"Furu", "Сосна"},         {"FURU", "Сосна"},   {"mänty", "Сосна"}, {"Kiefer", "Сосна"},
-        {"tall", "Сосна"},         {"GRAN", "Ель"},     {"kuusi", "Ель"},   {"Fichte", "Ель"},
-        {"Bjørk", "Берёза"},       {"BJÖRK", "Берёза"}, {"Bjork", "Берёза"}, {"береза", "Берёза"},
-        {"koivu", "Берёза"},       {"osp", "Осина"},    {"Espe", "Осина"},  {"haapa", "Осина"},
-        {"lärk", "Лиственница"},   {"Lerk", "Лиственница"}, {"Lärche", "Лиственница"},
-        {"клен", "Клён"},          {"al", "Ольха"},     {"LAUV", ""},       {"Biovirke", ""},
-        {"Andre", ""},             {"furuskog", ""},    {"", ""},
+        {"Furu", "Сосна"},         {"FURU", "Сосна"},
+        {"mänty", "Сосна"},        {"Kiefer", "Сосна"},
+        {"tall", "Сосна"},         {"GRAN", "Ель"},
+        {"kuusi", "Ель"},          {"Fichte", "Ель"},
+        {"Bjørk", "Берёза"},       {"BJÖRK", "Берёза"},
+        {"Bjork", "Берёза"},       {"береза", "Берёза"},
+        {"koivu", "Берёза"},       {"osp", "Осина"},
+        {"Espe", "Осина"},         {"haapa", "Осина"},
+        {"lärk", "Лиственница"},   {"Lerk", "Лиственница"},
+        {"Lärche", "Лиственница"}, {"клен", "Клён"},
+        {"al", "Ольха"},           {"LAUV", ""},
+        {"Biovirke", ""},          {"Andre", ""},
+        {"furuskog", ""},          {"", ""},
     };
     for (const auto &[name, species] : cases)
         QTest::newRow(name) << QString::fromUtf8(name) << QString::fromUtf8(species);
@@ -136,8 +141,8 @@ void TestImports::productionFileLogs()
     QCOMPARE(*read.logs[0].time, harvested);
 
     // Without harvest dates the file's creation time; centimetres as the unit, kept to 0.1 cm.
-    const MeasuredLogs inCm = ReadBytes(ProductionFile(
-        {{u"Furu"_qs, 20, 554}}, R"(diameterUnit="cm" lengthUnit="m")", false));
+    const MeasuredLogs inCm = ReadBytes(
+        ProductionFile({{u"Furu"_qs, 20, 554}}, R"(diameterUnit="cm" lengthUnit="m")", false));
     QVERIFY2(inCm.ok(), qPrintable(inCm.error));
     QCOMPARE(inCm.logs[0].hundredths, 2000);
     QCOMPARE(inCm.logs[0].lengthCm, 55400.0);
@@ -194,14 +199,14 @@ void TestImports::logLists_data()
                                                      "2;Сосна;24,3;6,0\r\n1;Ель;16;4\r\n"_qs))
         << QStringList{u"Сосна 600 2430 2"_qs, u"Ель 400 1600 1"_qs};
     QTest::newRow("no heading, tabs, UTF-8 with a byte order mark")
-        << QByteArray("\xEF\xBB\xBF" "Берёза\t5.5\t30.25\n\nОсина\t4\t18\n")
+        << QByteArray("\xEF\xBB\xBF"
+                      "Берёза\t5.5\t30.25\n\nОсина\t4\t18\n")
         << QStringList{u"Берёза 550 3025 1"_qs, u"Осина 400 1800 1"_qs};
     QTest::newRow("English heading, commas, quoted texts")
         << QByteArray("\"Species\",\"Length\",\"Diameter\",\"Pieces\"\n\"Spruce\",4.5,22.1,3\n")
         << QStringList{u"Spruce 450 2210 3"_qs};
-    QTest::newRow("a number not read")
-        << QByteArray("Порода;Длина;Диаметр\nСосна;шесть;24\n")
-        << QStringList{u"Сосна 0 2400 1"_qs};
+    QTest::newRow("a number not read") << QByteArray("Порода;Длина;Диаметр\nСосна;шесть;24\n")
+                                       << QStringList{u"Сосна 0 2400 1"_qs};
 }
 
 void TestImports::logLists()
@@ -241,9 +246,9 @@ void TestImports::placedByTheTallysRule()
         made.line = 7;
         return made;
     };
-    const QList<MeasuredLog> logs = {log("Furu", 554, 1650), log("GRAN", 554, 0),
+    const QList<MeasuredLog> logs = {log("Furu", 554, 1650),   log("GRAN", 554, 0),
                                      log("Furu", 10000, 2000), log("Furu", 90, 2000),
-                                     log("Furu", 950, 2000), log("LAUV", 400, 2000),
+                                     log("Furu", 950, 2000),   log("LAUV", 400, 2000),
                                      log("Furu", 400, 100000)};
     const LogTime now{1766000000, 10800};
     ImportPlan plan = PlanImport(logs, tables, {}, now);

@@ -5,15 +5,18 @@
 #include <csignal>
 
 #include <QAction>
+#include <QComboBox>
 #include <QDateEdit>
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
+#include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
 #include <QSettings>
+#include <QSpinBox>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -25,6 +28,7 @@
 #include "accessiblenames.h"
 #include "app/endsignals.h"
 #include "app/exportcontroller.h"
+#include "app/importdialog.h"
 #include "app/lotdetailsdialog.h"
 #include "app/lotdocument.h"
 #include "app/mainwindow.h"
@@ -130,6 +134,7 @@ class TestLotWindow : public QObject {
     void detailsKeptWholeByOkWithoutAChange();
     void recentLots();
     void lotFileDroppedOnTheWindow();
+    void measurementsImported();
     void staleWindowAsksBeforeOverwriting();
 
   private:
@@ -940,4 +945,67 @@ void TestLotWindow::lotFileDroppedOnTheWindow()
     refused.setAccepted(false);
     QApplication::sendEvent(&form, &refused);
     QVERIFY(!refused.isAccepted());
+}
+
+void TestLotWindow::measurementsImported()
+{
+    // "Файл" → "Импорт замеров…" (Ctrl+I): a caliper's list with a group no species stands for;
+    // the dialog asks for it (and refuses to add before), says what is left out; the logs join
+    // the lot in one step of undo, in the journal with their measured diameters.
+    MainWindow form;
+    form.show();
+    QVERIFY(!form.findChild<QAction *>(QStringLiteral("ImportItem"))->isEnabled());
+    Parts(form).roundwoodAction->trigger();
+    QAction *importAction = form.findChild<QAction *>(QStringLiteral("ImportItem"));
+    QVERIFY(importAction->isEnabled());
+    QCOMPARE(importAction->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_I));
+    WriteRawFile(path("калипер.csv"),
+                 QStringLiteral("Порода;Длина, м;Диаметр, см;Кол-во\nСосна;4,1;24,3;2\n"
+                                "LAUV;5,05;20,5;1\nЕль;3,9;20;1\n")
+                     .toUtf8());
+    form.askImportPath = [&] { return path("калипер.csv"); };
+    bool asked = false;
+    form.choseImport = [&](ImportDialog &dialog) {
+        asked = true;
+        [&] {
+            QCOMPARE(UnnamedControls(&dialog).join(u','), QString());
+            QVERIFY(
+                dialog.summaryLabel->text().contains(QStringLiteral("Выберите породу для: LAUV")));
+            QVERIFY(!dialog.addButton->isEnabled());
+            dialog.speciesBoxOf(1)->setCurrentText(QStringLiteral("Осина"));
+            dialog.allowanceBox->setValue(5);
+            QVERIFY(dialog.addButton->isEnabled());
+            QCOMPARE(dialog.summaryLabel->text(),
+                     QStringLiteral("Будет взято: 3 бревна. Не взято: короче 4.05 м: 1 бревно."));
+            QVERIFY(dialog.leftOutText->toPlainText().startsWith(QStringLiteral("строка 4: Ель")));
+        }();
+        return true;
+    };
+    importAction->trigger();
+    QVERIFY(asked);
+    QCOMPARE(form.table().rowCount(), 2); // the starting row gave its place
+    QCOMPARE(Texts(form.table().rows())[0].mid(0, 4),
+             (QStringList{QStringLiteral("Сосна"), QStringLiteral("4.0"), QStringLiteral("24"),
+                          QStringLiteral("     2")}));
+    QCOMPARE(Texts(form.table().rows())[1].mid(0, 4),
+             (QStringList{QStringLiteral("Осина"), QStringLiteral("5.0"), QStringLiteral("20"),
+                          QStringLiteral("     1")}));
+    QCOMPARE(form.table().logs().size(), 2);
+    QCOMPARE(form.table().logs()[0].hundredths, 2430);
+    QCOMPARE(Parts(form).statusMessage->text(),
+             QStringLiteral("Импорт: 3 бревна из «калипер.csv»"));
+    Parts(form).undoAction->trigger();
+    QCOMPARE(Parts(form).statusMessage->text(), QStringLiteral("Отменено: Импорт: 3 бревна"));
+    QVERIFY(form.table().logs().isEmpty());
+
+    // A file that is none is told, naming it; the lot stays.
+    WriteRawFile(path("отчёт.hpr"), "<?xml version=\"1.0\"?><html/>");
+    form.askImportPath = [&] { return path("отчёт.hpr"); };
+    asked = false;
+    importAction->trigger();
+    QVERIFY(!asked);
+    QCOMPARE(boxes_->boxes.size(), 1);
+    QVERIFY(boxes_->texts().constFirst().contains(QStringLiteral("отчёт.hpr")));
+    QVERIFY(boxes_->texts().constFirst().contains(QStringLiteral("не файл производства")));
+    boxes_->boxes.clear();
 }

@@ -152,9 +152,10 @@ void TestStartWindow::menu()
     QStringList lots;
     for (QAction *a : Parts(form).fileMenu->actions())
         lots.append(a->text() + u'=' + a->shortcut().toString(QKeySequence::PortableText));
-    QCOMPARE(lots, (QStringList{"&Открыть партию…=Ctrl+O", "&Недавние партии=",
-                                "&Сохранить партию=Ctrl+S", "Сохранить партию &как…=Ctrl+Shift+S",
-                                "=", "Сведения о &партии…=", "Сохранить о&тчёт…="}));
+    QCOMPARE(lots, (QStringList{
+                       "&Открыть партию…=Ctrl+O", "&Недавние партии=", "&Сохранить партию=Ctrl+S",
+                       "Сохранить партию &как…=Ctrl+Shift+S", "=", "&Импорт замеров…=Ctrl+I",
+                       "Сведения о &партии…=", "Сохранить о&тчёт…="}));
     QVERIFY(!Parts(form).saveLotAction->isEnabled()); // nothing to save before the first material
 
     QStringList materials;

@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QProgressDialog>
 #include <QSessionManager>
 #include <QSettings>
 #include <QStatusBar>
@@ -29,6 +30,8 @@
 #include "common/version.h"
 #include "distributiondialog.h"
 #include "exportcontroller.h"
+#include "importdialog.h"
+#include "imports/importfile.h"
 #include "journaldialog.h"
 #include "lotdetailsdialog.h"
 #include "lotdocument.h"
@@ -157,10 +160,15 @@ void MainWindow::createMenu()
     recentLotsMenu->setObjectName(QStringLiteral("RecentLotsMenu"));
     fileMenu->insertMenu(saveLotAction, recentLotsMenu);
     fileMenu->addSeparator();
+    importAction = menuItem(fileMenu, "ImportItem", QStringLiteral("&Импорт замеров…"));
+    importAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_I));
+    importAction->setToolTip(QStringLiteral("Брёвна из файла харвестера (.hpr) или списка брёвен "
+                                            "(.csv, .txt) добавить в партию"));
     lotDetailsAction = menuItem(fileMenu, "LotDetailsItem", QStringLiteral("Сведения о &партии…"));
     saveReportAction = menuItem(fileMenu, "SaveReportItem", QStringLiteral("Сохранить о&тчёт…"));
     // There is nothing to save or to describe before the first material.
-    for (QAction *action : {saveLotAction, saveLotAsAction, lotDetailsAction, saveReportAction})
+    for (QAction *action :
+         {saveLotAction, saveLotAsAction, lotDetailsAction, saveReportAction, importAction})
         action->setEnabled(false);
 
     editMenu = mainMenu->addMenu(QStringLiteral("&Правка"));
@@ -439,6 +447,17 @@ void MainWindow::connectHandlers()
         showStatus(QStringLiteral("Отчёт записан: ") + path, 30000);
     });
     connect(lotDetailsAction, &QAction::triggered, this, &MainWindow::editLotDetails);
+    connect(importAction, &QAction::triggered, this, [this] {
+        const QString path = askImportPath ? askImportPath() : QString();
+        if (!path.isEmpty())
+            importFile(path);
+    });
+    askImportPath = [this] {
+        return QFileDialog::getOpenFileName(
+            this, QStringLiteral("Импорт замеров"), QString(),
+            QStringLiteral("Замеры (*.hpr *.csv *.txt *.tsv);;Файлы харвестера (*.hpr);;"
+                           "Списки брёвен (*.csv *.txt *.tsv);;Все файлы (*)"));
+    };
     connect(document_.get(), &LotDocument::fileUsed, this, &MainWindow::rememberLot);
     connect(document_.get(), &LotDocument::saved, this, [this](const QString &path, bool written) {
         const QString name = QFileInfo(path).fileName();
@@ -517,7 +536,8 @@ void MainWindow::showTable()
                                           totalsGrid, grandTotalLabel, exportButton})
         w->show();
     tableMenu->menuAction()->setVisible(true);
-    for (QAction *action : {saveLotAction, saveLotAsAction, lotDetailsAction, saveReportAction})
+    for (QAction *action :
+         {saveLotAction, saveLotAsAction, lotDetailsAction, saveReportAction, importAction})
         action->setEnabled(true);
     if (tallyPanel->isVisible())
         showTally(true); // the lists of the new material or lot
@@ -938,8 +958,64 @@ void MainWindow::dropEvent(QDropEvent *event)
     if (path.isEmpty())
         return;
     event->acceptProposedAction();
-    // Opened once the drop is over: the save question must not run inside the drag.
-    QTimer::singleShot(0, this, [this, path] { document_->open(path); });
+    // Opened once the drop is over: the save question must not run inside the drag. A file of
+    // measured logs is imported into the lot.
+    const bool measurements = !path.endsWith(QStringLiteral(".tsv"), Qt::CaseInsensitive);
+    QTimer::singleShot(0, this, [this, path, measurements] {
+        if (measurements && table_->hasTable())
+            importFile(path);
+        else
+            document_->open(path);
+    });
+}
+
+void MainWindow::importFile(const QString &path)
+{
+    if (!table_->hasTable())
+        return;
+    const QString name = QFileInfo(path).fileName();
+    // A big file is read with its progress shown, and can be cancelled: the lot stays as it was.
+    QProgressDialog progress(QStringLiteral("Чтение «%1»…").arg(name), QStringLiteral("Отмена"), 0,
+                             1000, this);
+    progress.setObjectName(QStringLiteral("ImportProgress"));
+    progress.setWindowModality(Qt::WindowModal);
+    progress.setMinimumDuration(500);
+    const qint64 size = std::max<qint64>(1, QFileInfo(path).size());
+    const MeasuredLogs read = ReadMeasuredLogs(path, [&](qint64 bytes) {
+        progress.setValue(static_cast<int>(std::min<qint64>(999, bytes * 1000 / size)));
+        QCoreApplication::processEvents();
+        return !progress.wasCanceled();
+    });
+    progress.reset();
+    if (read.cancelled) {
+        showStatus(QStringLiteral("Импорт отменён"), 10000);
+        return;
+    }
+    if (!read.ok()) {
+        Messages().error(QStringLiteral("Файл «%1»%2: %3.")
+                             .arg(path,
+                                  read.errorLine > 0
+                                      ? QStringLiteral(", строка %1").arg(read.errorLine)
+                                      : QString(),
+                                  read.error));
+        return;
+    }
+    ImportTables tables;
+    tables.species = table_->species().items;
+    tables.lengths = [this](int s) { return table_->lengthsOfSpecies(s); };
+    tables.logTables = [this](int s) { return table_->logTablesOfSpecies(s); };
+    ImportDialog dialog(name, read, tables, this);
+    if (!RunAction([&] {
+            if (choseImport ? choseImport(dialog) : dialog.exec() == QDialog::Accepted)
+                table_->importLogs(
+                    dialog.plan().logs,
+                    QStringLiteral("Импорт: %1").arg(LogsCounted(dialog.plan().pieces)));
+        }))
+        return;
+    if (dialog.result() == QDialog::Accepted || choseImport)
+        showStatus(
+            QStringLiteral("Импорт: %1 из «%2»").arg(LogsCounted(dialog.plan().pieces)).arg(name),
+            10000);
 }
 
 void MainWindow::closeEvent(QCloseEvent *event)

@@ -73,6 +73,13 @@ class MainWindow : public QMainWindow {
     void enterTally(int species, int length, const QString &text);
     /// Shows the journal of the tally, newest log first, and brings it to the front.
     void showJournal();
+    /// Reads the file of measured logs and, as the import dialog is answered, adds them to the
+    /// lot in one step of undo.
+    void importFile(const QString &path);
+    /// Asks for a file of measured logs ("Импорт замеров…"); a test answers it.
+    std::function<QString()> askImportPath;
+    /// Answers the import dialog in place of the user (a test); true adds the logs.
+    std::function<bool(class ImportDialog &)> choseImport;
     /// Shows the lot's pieces by diameter class, with their chart; it follows the lot while open.
     void showDistribution();
     /// Takes the logs at the positions out of the lot (the journal's Delete).
@@ -141,6 +148,7 @@ class MainWindow : public QMainWindow {
     QAction *openLotAction, *saveLotAction, *saveLotAsAction;
     QMenu *recentLotsMenu; // the lots last opened or saved
     QAction *lotDetailsAction;
+    QAction *importAction;
     QAction *saveReportAction; // the report into a PDF, ODS or XLSX file
     QMenu *editMenu;
     QAction *undoAction, *redoAction;

@@ -155,13 +155,15 @@ ImportPlan PlanImport(const QList<MeasuredLog> &logs, const ImportTables &tables
         // list's longest (with the allowance) is no log of this material.
         const double usable = log.lengthCm - choices.allowanceCm;
         if (usable + 1e-6 < offer.shortest) {
-            leaveOut(log, QStringLiteral("короче %1 м")
-                              .arg(Metres(offer.shortest + choices.allowanceCm)));
+            leaveOut(
+                log,
+                QStringLiteral("короче %1 м").arg(Metres(offer.shortest + choices.allowanceCm)));
             continue;
         }
         if (usable > offer.longest + 1e-6) {
-            leaveOut(log, QStringLiteral("длиннее %1 м")
-                              .arg(Metres(offer.longest + choices.allowanceCm)));
+            leaveOut(
+                log,
+                QStringLiteral("длиннее %1 м").arg(Metres(offer.longest + choices.allowanceCm)));
             continue;
         }
         int lengthIndex = -1;

@@ -177,6 +177,16 @@ class WorkTable : public QObject {
     /// rows after the last; the row of the last log becomes current. Returns the rows added. An
     /// Error, with nothing changed, when a row or the lot would exceed its bounds.
     int importLogs(const QList<TallyLog> &logs, const QString &label);
+    /// The lengths and the tables the material offers a log of the species (by position),
+    /// apart from the current row: what logs from a file are placed by.
+    QStringList lengthsOfSpecies(int speciesIndex)
+    {
+        return lists_.tallyLengths(speciesIndex, {}, {});
+    }
+    std::optional<LogTables> logTablesOfSpecies(int speciesIndex)
+    {
+        return lists_.logTables(speciesIndex, {}, {});
+    }
     /// The row the log at the position was counted into (1-based), or 0.
     int rowOfLog(qsizetype position) const;
     /// What tells the time of a log: the seconds since 1970 (UTC); the clock by default.
