@@ -6,7 +6,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-20}
-targets=(fuzz_tablereader fuzz_numtext fuzz_tablecheck fuzz_lotfile fuzz_tablebasis)
+targets=(fuzz_tablereader fuzz_numtext fuzz_tablecheck fuzz_lotfile fuzz_tablebasis
+         fuzz_productionfile fuzz_loglist)
 
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDERBAL_FUZZ=ON \
     -DBUILD_TESTING=OFF >/dev/null
@@ -17,6 +18,8 @@ for target in "${targets[@]}"; do
     mkdir -p "$corpus"
     seeds=tab
     [ "$target" = fuzz_lotfile ] && seeds=fuzz/lots
+    [ "$target" = fuzz_productionfile ] && seeds=tests/imports/hpr
+    [ "$target" = fuzz_loglist ] && seeds=fuzz/logs
     if ! build-fuzz/fuzz/$target -max_total_time="$seconds" -artifact_prefix=build-fuzz/ \
         "$corpus" "$seeds" >build-fuzz/$target.log 2>&1; then
         tail -n 40 build-fuzz/$target.log
