@@ -1,0 +1,99 @@
+// Benchmark: a harvester's production file of 100,000 logs, made by repeating the stems of a
+// sample file, imported into a roundwood lot and written as a lot file, as "derbal --import"
+// does it; prints the file's size, the time of each stage and the largest memory held.
+// Usage: bench_import [LOGS]
+
+#include <sys/resource.h>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "common/messages.h"
+#include "imports/importfile.h"
+#include "imports/importplan.h"
+#include "worktable/lotlogs.h"
+#include "worktable/lotrecount.h"
+#include "worktable/materiallists.h"
+
+namespace {
+
+class NoBoxes final : public MessageBoxes {
+  public:
+    void plain(const QString &) override {}
+    void error(const QString &) override {}
+    void warning(const QString &) override {}
+    bool confirm(const QString &) override { return true; }
+    void captioned(const QString &, const QString &) override {}
+    Answer question(const QString &, bool) override { return Answer::No; }
+};
+
+long PeakMegabytes()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss / 1024;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    const int wanted = argc > 1 ? std::atoi(argv[1]) : 100000;
+    QFile sample(QStringLiteral(DERBAL_SAMPLE_FILE));
+    if (!sample.open(QIODevice::ReadOnly))
+        return 1;
+    const QByteArray text = sample.readAll();
+    const qsizetype first = text.indexOf("<Stem>"), last = text.lastIndexOf("</Stem>") + 7;
+    const QByteArray stems = text.mid(first, last - first);
+    const int logsPerCopy = static_cast<int>(stems.count("<Log>"));
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("big.hpr"));
+    {
+        QFile big(path);
+        big.open(QIODevice::WriteOnly);
+        big.write(text.left(first));
+        for (int logs = 0; logs < wanted; logs += logsPerCopy)
+            big.write(stems);
+        big.write(text.mid(last));
+    }
+    const qint64 size = QFileInfo(path).size();
+
+    NoBoxes boxes;
+    MaterialLists lists(TableFolder(QStringLiteral(DERBAL_SHIPPED_TABLES)), boxes);
+    lists.loadSpecies();
+    lists.setMaterial(Material::Roundwood);
+    lists.loadMaterial(Material::Roundwood);
+    const long before = PeakMegabytes();
+
+    QElapsedTimer clock;
+    clock.start();
+    const MeasuredLogs read = ReadMeasuredLogs(path);
+    const qint64 reading = clock.restart();
+    ImportTables tables;
+    tables.species = lists.species().items;
+    tables.lengths = [&](int s) { return lists.tallyLengths(s, {}, {}); };
+    tables.logTables = [&](int s) { return lists.logTables(s, {}, {}); };
+    const ImportPlan plan = PlanImport(read.logs, tables, {}, {0, 0});
+    const qint64 placing = clock.restart();
+    Lot lot;
+    AddLogsToLot(lot, plan.logs);
+    RecountLot(lot, lists.folder(), tables.species);
+    const qint64 recounting = clock.restart();
+    SaveLotFile(dir.filePath(QStringLiteral("big.tsv")), lot);
+    const qint64 writing = clock.restart();
+
+    std::printf("production file %.1f MB, %lld logs read (%lld placed, %lld left out), %lld rows\n",
+                size / 1e6, static_cast<long long>(read.logs.size()),
+                static_cast<long long>(plan.logs.size()),
+                static_cast<long long>(plan.leftOut.size()),
+                static_cast<long long>(lot.rows.size()));
+    std::printf("read %lld ms, placed %lld ms, rows and volumes %lld ms, lot written %lld ms: "
+                "%.2f s in all\n",
+                reading, placing, recounting, writing,
+                (reading + placing + recounting + writing) / 1000.0);
+    std::printf("memory: %ld MB at the peak (%ld MB before the import)\n", PeakMegabytes(), before);
+    return 0;
+}
