@@ -19,16 +19,6 @@
 
 namespace {
 
-class NoBoxes final : public MessageBoxes {
-  public:
-    void plain(const QString &) override {}
-    void error(const QString &) override {}
-    void warning(const QString &) override {}
-    bool confirm(const QString &) override { return true; }
-    void captioned(const QString &, const QString &) override {}
-    Answer question(const QString &, bool) override { return Answer::No; }
-};
-
 long PeakMegabytes()
 {
     rusage usage{};
@@ -61,7 +51,7 @@ int main(int argc, char *argv[])
     }
     const qint64 size = QFileInfo(path).size();
 
-    NoBoxes boxes;
+    SilentBoxes boxes;
     MaterialLists lists(TableFolder(QStringLiteral(DERBAL_SHIPPED_TABLES)), boxes);
     lists.loadSpecies();
     lists.setMaterial(Material::Roundwood);

@@ -12,23 +12,9 @@
 #include "imports/loglist.h"
 #include "worktable/materiallists.h"
 
-namespace {
-
-class NoBoxes final : public MessageBoxes {
-  public:
-    void plain(const QString &) override {}
-    void error(const QString &) override {}
-    void warning(const QString &) override {}
-    bool confirm(const QString &) override { return true; }
-    void captioned(const QString &, const QString &) override {}
-    Answer question(const QString &, bool) override { return Answer::No; }
-};
-
-} // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    static NoBoxes boxes;
+    static SilentBoxes boxes;
     static MaterialLists *lists = [] {
         auto *made = new MaterialLists(TableFolder(QStringLiteral(DERBAL_SHIPPED_TABLES)), boxes);
         made->loadSpecies();

@@ -14,6 +14,7 @@
 #include "imports/loglist.h"
 #include "imports/productionfile.h"
 #include "imports/speciesnames.h"
+#include "worktable/lotrecount.h"
 #include "worktable/materiallists.h"
 
 namespace {
@@ -65,16 +66,6 @@ MeasuredLogs ReadBytes(const QByteArray &bytes)
         return ReadProductionFile(buffer);
     return ReadLogList(buffer, GuessLogListLayout(bytes));
 }
-
-class NoBoxes final : public MessageBoxes {
-  public:
-    void plain(const QString &) override {}
-    void error(const QString &) override {}
-    void warning(const QString &) override {}
-    bool confirm(const QString &) override { return true; }
-    void captioned(const QString &, const QString &) override {}
-    Answer question(const QString &, bool) override { return Answer::No; }
-};
 
 } // namespace
 
@@ -229,7 +220,7 @@ void TestImports::placedByTheTallysRule()
 {
     // With the shipped roundwood tables: 554 cm is 5.5 m, less an allowance of 10 cm 5.4 m; an
     // imported 16.5 cm is class 16 as the tally's "16.5"; what no row takes is left out and said.
-    NoBoxes boxes;
+    SilentBoxes boxes;
     MaterialLists lists(TableFolder(QStringLiteral(DERBAL_SHIPPED_TABLES)), boxes);
     lists.loadSpecies();
     lists.setMaterial(Material::Roundwood);
@@ -282,6 +273,14 @@ void TestImports::placedByTheTallysRule()
     QCOMPARE(lot.rows.size(), 3);
     QCOMPARE(lot.rows[0].count, 2);
     QCOMPARE(lot.logs.size(), 6);
+    // Saved, the lot opens again as the same lot.
+    QVERIFY(RecountLot(lot, lists.folder(), tables.species).taken());
+    QTemporaryDir dir;
+    SaveLotFile(dir.filePath(u"импорт.tsv"_qs), lot);
+    LotParse opened = ReadLotFile(dir.filePath(u"импорт.tsv"_qs));
+    QVERIFY2(opened.ok(), qPrintable(opened.error));
+    QVERIFY(RecountLot(opened.lot, lists.folder(), tables.species).taken());
+    QCOMPARE(opened.lot, lot);
 }
 
 QTEST_GUILESS_MAIN(TestImports)

@@ -49,9 +49,8 @@ ImportDialog::ImportDialog(const QString &fileName, const MeasuredLogs &read, Im
 
     // The groups as the file names them, each with the species it goes to: matched by name,
     // else as answered before, else to be chosen.
-    choices_.allowanceCm = allowanceBox->value();
-    plan_ = PlanImport(read_.logs, tables_, choices_, {});
-    groupGrid = new QTableWidget(static_cast<int>(plan_.groups.size()), 2, this);
+    const QStringList groups = GroupsOf(read_.logs);
+    groupGrid = new QTableWidget(static_cast<int>(groups.size()), 2, this);
     groupGrid->setObjectName(QStringLiteral("ImportGroups"));
     groupGrid->setAccessibleName(QStringLiteral("Породы файла"));
     groupGrid->setHorizontalHeaderLabels({QStringLiteral("В файле"), QStringLiteral("Порода")});
@@ -59,8 +58,8 @@ ImportDialog::ImportDialog(const QString &fileName, const MeasuredLogs &read, Im
     groupGrid->verticalHeader()->hide();
     groupGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     groupGrid->setColumnWidth(0, 200);
-    for (int row = 0; row < plan_.groups.size(); ++row) {
-        const QString group = plan_.groups.at(row).first;
+    for (int row = 0; row < groups.size(); ++row) {
+        const QString &group = groups.at(row);
         groupGrid->setItem(row, 0, new QTableWidgetItem(group));
         auto *box = new QComboBox(groupGrid);
         box->setObjectName(QStringLiteral("ImportSpecies%1").arg(row + 1));

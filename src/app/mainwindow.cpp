@@ -1005,14 +1005,15 @@ void MainWindow::importFile(const QString &path)
     tables.lengths = [this](int s) { return table_->lengthsOfSpecies(s); };
     tables.logTables = [this](int s) { return table_->logTablesOfSpecies(s); };
     ImportDialog dialog(name, read, tables, this);
-    if (!RunAction([&] {
-            if (choseImport ? choseImport(dialog) : dialog.exec() == QDialog::Accepted)
-                table_->importLogs(
-                    dialog.plan().logs,
-                    QStringLiteral("Импорт: %1").arg(LogsCounted(dialog.plan().pieces)));
-        }))
-        return;
-    if (dialog.result() == QDialog::Accepted || choseImport)
+    bool added = false;
+    RunAction([&] {
+        if (choseImport ? choseImport(dialog) : dialog.exec() == QDialog::Accepted) {
+            table_->importLogs(dialog.plan().logs,
+                               QStringLiteral("Импорт: %1").arg(LogsCounted(dialog.plan().pieces)));
+            added = true;
+        }
+    });
+    if (added)
         showStatus(
             QStringLiteral("Импорт: %1 из «%2»").arg(LogsCounted(dialog.plan().pieces)).arg(name),
             10000);

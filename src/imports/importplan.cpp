@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include <QSet>
+
 #include "common/errors.h"
 #include "common/numtext.h"
 #include "speciesnames.h"
@@ -40,6 +42,18 @@ struct SpeciesOffer {
 };
 
 } // namespace
+
+QStringList GroupsOf(const QList<MeasuredLog> &logs)
+{
+    QStringList groups;
+    QSet<QString> seen;
+    for (const MeasuredLog &log : logs)
+        if (const QString folded = FoldedSpeciesName(log.group); !seen.contains(folded)) {
+            seen.insert(folded);
+            groups.append(log.group);
+        }
+    return groups;
+}
 
 QString LogsCounted(qint64 n)
 {
@@ -121,7 +135,6 @@ ImportPlan PlanImport(const QList<MeasuredLog> &logs, const ImportTables &tables
             else
                 species = SpeciesNamed(tables.species, log.group);
             known = speciesOfGroup.insert(folded, species);
-            plan.groups.append({log.group, species >= 0 ? tables.species.at(species) : QString()});
             if (species == -1)
                 plan.unmatchedGroups.append(log.group);
         }

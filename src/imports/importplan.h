@@ -49,12 +49,14 @@ struct ImportPlan {
     QList<std::pair<QString, qint64>> reasons;
     /// The species groups matched to no species and not answered (their logs are left out).
     QStringList unmatchedGroups;
-    /// Each group of the file with the species it goes to ("" when none), in the file's order.
-    QList<std::pair<QString, QString>> groups;
     /// "нет диаметра вершины под корой: 2 бревна; длиннее 9.5 м: 3 бревна"; empty when nothing
     /// is left out.
     QString leftOutSummary() const;
 };
+
+/// The species groups of the logs as the file names them, each once (regardless of case and
+/// the letters compared alike), in the order they first come.
+QStringList GroupsOf(const QList<MeasuredLog> &logs);
 
 /// "1 бревно", "3 бревна", "5 брёвен".
 QString LogsCounted(qint64 n);
