@@ -14,6 +14,7 @@
 #include <QVBoxLayout>
 
 #include "imports/speciesnames.h"
+#include "widgets/spokennotice.h"
 
 namespace {
 
@@ -80,6 +81,7 @@ ImportDialog::ImportDialog(const QString &fileName, const MeasuredLogs &read, Im
     summaryLabel = new QLabel(this);
     summaryLabel->setObjectName(QStringLiteral("ImportSummary"));
     summaryLabel->setWordWrap(true);
+    summaryNotice_ = new SpokenNotice(this);
     leftOutText = new QPlainTextEdit(this);
     leftOutText->setObjectName(QStringLiteral("ImportLeftOut"));
     leftOutText->setAccessibleName(QStringLiteral("Не взятые брёвна"));
@@ -132,6 +134,9 @@ void ImportDialog::replan()
         summary += QStringLiteral(" Не взято: %1.").arg(plan_.leftOutSummary());
     if (!unanswered.isEmpty())
         summary += QStringLiteral(" Выберите породу для: %1.").arg(unanswered.join(u", "));
+    // Read with the window as it opens; a change of a species or the allowance is spoken.
+    if (isVisible() && summary != summaryLabel->text())
+        summaryNotice_->say(summary);
     summaryLabel->setText(summary);
     summaryLabel->setAccessibleName(summary);
     QStringList lines;

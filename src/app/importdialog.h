@@ -13,6 +13,7 @@ class QPlainTextEdit;
 class QPushButton;
 class QSpinBox;
 class QTableWidget;
+class SpokenNotice;
 
 class ImportDialog : public QDialog {
   public:
@@ -39,4 +40,5 @@ class ImportDialog : public QDialog {
     ImportChoices choices_;
     ImportPlan plan_;
     QString fileName_;
+    SpokenNotice *summaryNotice_; // a changed summary is spoken at once
 };
