@@ -1,11 +1,12 @@
-// Benchmark: a harvester's production file of 100,000 logs, made by repeating the stems of a
-// sample file, imported into a roundwood lot and written as a lot file, as "derbal --import"
+// Benchmark: a harvester's production file of 100,000 logs, made by repeating the stems of the
+// three sample files, imported into a roundwood lot and written as a lot file, as "derbal --import"
 // does it; prints the file's size, the time of each stage and the largest memory held.
 // Usage: bench_import [LOGS]
 
 #include <sys/resource.h>
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
@@ -32,22 +33,41 @@ int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
     const int wanted = argc > 1 ? std::atoi(argv[1]) : 100000;
-    QFile sample(QStringLiteral(DERBAL_SAMPLE_FILE));
-    if (!sample.open(QIODevice::ReadOnly))
+    // The newest sample's head and end; the species groups of all three; their stems in turn.
+    QList<QByteArray> samples;
+    const QDir folder(QStringLiteral(DERBAL_SAMPLE_FOLDER));
+    for (const QString &name :
+         folder.entryList({QStringLiteral("*.hpr")}, QDir::Files, QDir::Name | QDir::Reversed)) {
+        QFile sample(folder.filePath(name));
+        if (!sample.open(QIODevice::ReadOnly))
+            return 1;
+        samples.append(sample.readAll());
+    }
+    if (samples.size() != 3)
         return 1;
-    const QByteArray text = sample.readAll();
-    const qsizetype first = text.indexOf("<Stem>"), last = text.lastIndexOf("</Stem>") + 7;
-    const QByteArray stems = text.mid(first, last - first);
-    const int logsPerCopy = static_cast<int>(stems.count("<Log>"));
+    const auto between = [](const QByteArray &text, const char *first, const char *last) {
+        const qsizetype from = text.indexOf(first), to = text.lastIndexOf(last) + qstrlen(last);
+        return text.mid(from, to - from);
+    };
+    const QByteArray &newest = samples.first();
+    QByteArray head = newest.left(newest.indexOf("<Stem>"));
+    for (qsizetype i = 1; i < samples.size(); ++i)
+        head += between(samples.at(i), "<SpeciesGroupDefinition>", "</SpeciesGroupDefinition>");
+    QList<QByteArray> stems;
+    for (const QByteArray &sample : samples)
+        stems.append(between(sample, "<Stem>", "</Stem>"));
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("big.hpr"));
     {
         QFile big(path);
         big.open(QIODevice::WriteOnly);
-        big.write(text.left(first));
-        for (int logs = 0; logs < wanted; logs += logsPerCopy)
-            big.write(stems);
-        big.write(text.mid(last));
+        big.write(head);
+        for (qsizetype logs = 0, i = 0; logs < wanted; ++i) {
+            const QByteArray &some = stems.at(i % stems.size());
+            big.write(some);
+            logs += some.count("<Log>");
+        }
+        big.write(newest.mid(newest.lastIndexOf("</Stem>") + 7));
     }
     const qint64 size = QFileInfo(path).size();
 

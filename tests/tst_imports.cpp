@@ -78,6 +78,8 @@ class TestImports : public QObject {
     void productionFileFaults_data();
     void productionFileFaults();
     void notRegularFilesAreRefused();
+    void productionFileReadInParts_data();
+    void productionFileReadInParts();
     void logLists_data();
     void logLists();
     void placedByTheTallysRule();
@@ -179,6 +181,76 @@ void TestImports::notRegularFilesAreRefused()
     QVERIFY(ReadMeasuredLogs(fifo).error.contains(u"не обычный файл"_qs));
     QVERIFY(ReadMeasuredLogs(dir.path()).error.contains(u"папка"_qs));
     QVERIFY(ReadMeasuredLogs(dir.filePath(u"нет.csv"_qs)).error.contains(u"файла нет"_qs));
+}
+
+void TestImports::productionFileReadInParts_data()
+{
+    // Each file is also read whole, without the parts: what the parts give must be the same.
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<int>("logs"); // -1: an error
+    QList<std::tuple<QString, int, int>> stems;
+    for (int i = 0; i < 300; ++i)
+        stems.append({i % 3 ? u"Furu"_qs : u"GRAN"_qs, 150 + i, 400 + i});
+    const QByteArray file = ProductionFile(stems);
+    const QByteArray cut = QByteArray(file).replace("</Machine>", "");
+    QTest::newRow("stems split among parts") << file << 300;
+    QTest::newRow("a stem's tag in a comment where a part begins")
+        << QByteArray(file).replace("<Stem>", "<!-- <Stem> --><Stem>") << 300;
+    QTest::newRow("the species groups after the stems")
+        << QByteArray(file).replace("</Machine>", "<SpeciesGroupDefinition><SpeciesGroupName>"
+                                                  "Bjørk</SpeciesGroupName><SpeciesGroupKey>3"
+                                                  "</SpeciesGroupKey></SpeciesGroupDefinition>"
+                                                  "</Machine>")
+        << 300;
+    QTest::newRow("names with a prefix") << QByteArray(file)
+                                                .replace("xmlns=", "xmlns:s=")
+                                                .replace("<", "<s:")
+                                                .replace("<s:/", "</s:")
+                                                .replace("<s:?", "<?")
+                                                .replace("<s:!", "<!")
+                                         << 300;
+    QTest::newRow("logs with a prefix inside")
+        << QByteArray(file)
+               .replace("<Log>", "<s:Log xmlns:s=\"urn:skogforsk:stanford2010\">")
+               .replace("</Log>", "</s:Log>")
+        << 300;
+    QTest::newRow("a fault in the last part") << cut << -1;
+    QTest::newRow("something after the end") << file + "<Stem/>" << -1;
+}
+
+void TestImports::productionFileReadInParts()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(int, logs);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"big.hpr"_qs);
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+    file.close();
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const MeasuredLogs whole = ReadProductionFile(file);
+    const MeasuredLogs inParts = ReadProductionFile(path, {}, {4, 1000});
+    QCOMPARE(inParts.error, whole.error);
+    QCOMPARE(inParts.errorLine, whole.errorLine);
+    QCOMPARE(inParts.logs.size(), logs < 0 ? 0 : logs);
+    QCOMPARE(whole.logs.size(), inParts.logs.size());
+    for (qsizetype i = 0; i < whole.logs.size(); ++i) {
+        const MeasuredLog &a = whole.logs.at(i), &b = inParts.logs.at(i);
+        QCOMPARE(b.group, a.group);
+        QCOMPARE(b.hundredths, a.hundredths);
+        QCOMPARE(b.lengthCm, a.lengthCm);
+        QCOMPARE(b.time, a.time);
+        QCOMPARE(b.line, a.line);
+    }
+    if (logs > 0) {
+        QCOMPARE(whole.logs.constLast().hundredths, 4490);
+        QCOMPARE(whole.logs.constLast().line, static_cast<int>(bytes.count('\n')) - 3);
+    }
+    // Cancelled while the parts are read: nothing.
+    const MeasuredLogs cancelled =
+        ReadProductionFile(path, [](qint64) { return false; }, {4, 1000});
+    QVERIFY(cancelled.cancelled && cancelled.logs.isEmpty());
 }
 
 void TestImports::logLists_data()

@@ -57,12 +57,12 @@ MeasuredLogs ReadMeasuredLogs(const QString &path, const ReadProgress &progress,
         result.error = kind.error;
         return result;
     }
+    if (kind.productionFile)
+        return ReadProductionFile(path, progress);
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         result.error = QStringLiteral("файл не открывается: %1").arg(file.errorString());
         return result;
     }
-    if (kind.productionFile)
-        return ReadProductionFile(file, progress);
     return ReadLogList(file, layout.value_or(kind.layout), progress);
 }

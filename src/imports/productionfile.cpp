@@ -1,238 +1,130 @@
 #include "productionfile.h"
 
-#include <cmath>
+#include <atomic>
+#include <chrono>
+#include <cstring>
+#include <thread>
+#include <vector>
 
-#include <QDateTime>
-#include <QHash>
+#include <QFile>
+#include <QThread>
 #include <QXmlStreamReader>
+
+#include "productionreader.h"
 
 namespace {
 
-constexpr QStringView StanfordNamespace = u"urn:skogforsk:stanford2010";
+constexpr QByteArrayView StemTag = "<Stem>";
+// The head (declarations, header, species groups) is looked for this far.
+constexpr qint64 LargestHead = 4 * 1024 * 1024;
+constexpr qint64 Block = 1024 * 1024;
 
-// A diameter or a length beyond any log's, kept finite and in range of an int of hundredths.
-constexpr double LargestValue = 1.0e7;
-
-std::optional<double> NumberIn(const QString &text)
-{
-    bool ok = false;
-    const double value = text.trimmed().toDouble(&ok);
-    if (!ok || !std::isfinite(value))
-        return std::nullopt;
-    return std::clamp(value, -LargestValue, LargestValue);
-}
-
-std::optional<LogTime> TimeIn(const QString &text)
-{
-    const QDateTime time = QDateTime::fromString(text.trimmed(), Qt::ISODateWithMs);
-    if (!time.isValid())
-        return std::nullopt;
-    const qint64 seconds = time.toSecsSinceEpoch();
-    return LogTime{seconds, time.timeSpec() == Qt::LocalTime ? LocalOffsetAt(seconds)
-                                                             : time.offsetFromUtc()};
-}
-
-class ProductionReader {
+// One part of a file as a stream of its own: the file's head, the bytes [from, to), the end.
+class FilePart : public QIODevice {
   public:
-    ProductionReader(QIODevice &file, const ReadProgress &progress)
-        : file_(file), xml_(&file), progress_(progress)
+    FilePart(const QString &path, QByteArray head, qint64 from, qint64 to, QByteArray end)
+        : file_(path), head_(std::move(head)), end_(std::move(end)), from_(from), to_(to)
     {
     }
 
-    MeasuredLogs read()
+    bool open()
     {
-        result_.kind = QStringLiteral("файл харвестера");
-        if (!xml_.readNextStartElement())
-            return fail();
-        if (xml_.name() != u"HarvestedProduction" || xml_.namespaceUri() != StanfordNamespace) {
-            result_.error =
-                QStringLiteral("это не файл производства харвестера StanForD 2010: корневой "
-                               "элемент «%1» в пространстве имён «%2»")
-                    .arg(xml_.name(), xml_.namespaceUri().isEmpty()
-                                          ? QStringLiteral("без имени")
-                                          : xml_.namespaceUri().toString());
-            result_.errorLine = static_cast<int>(xml_.lineNumber());
-            return result_;
+        return file_.open(QIODevice::ReadOnly) && file_.seek(from_) &&
+               QIODevice::open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+    }
+
+    qint64 size() const override { return head_.size() + (to_ - from_) + end_.size(); }
+    qint64 headSize() const { return head_.size(); }
+    /// Line ends in the part's own bytes, read so far.
+    qint64 newlines() const { return newlines_; }
+
+  protected:
+    qint64 readData(char *data, qint64 most) override
+    {
+        qint64 done = 0;
+        if (headAt_ < head_.size()) {
+            done = std::min(most, head_.size() - headAt_);
+            std::memcpy(data, head_.constData() + headAt_, static_cast<size_t>(done));
+            headAt_ += done;
         }
-        if (!readUnits())
-            return result_;
-        readChildren();
-        if (xml_.hasError() || result_.cancelled)
-            return fail();
-        // The species group of each log, its time from the stem, else from the file.
-        for (qsizetype i = 0; i < result_.logs.size(); ++i) {
-            MeasuredLog &log = result_.logs[i];
-            const QString &key = groupKeys_.at(i);
-            const auto name = groupNames_.constFind(key);
-            log.group = name != groupNames_.cend() && !name->isEmpty()
-                            ? *name
-                            : QStringLiteral("группа %1").arg(key);
-            if (!log.time)
-                log.time = created_;
+        if (done < most && at_ < to_ - from_) {
+            const qint64 got = file_.read(data + done, std::min(most - done, to_ - from_ - at_));
+            if (got < 0)
+                return done > 0 ? done : -1;
+            newlines_ += QByteArrayView(data + done, got).count('\n');
+            at_ += got;
+            done += got;
         }
-        return std::move(result_);
+        if (done < most && at_ == to_ - from_ && endAt_ < end_.size()) {
+            const qint64 more = std::min(most - done, end_.size() - endAt_);
+            std::memcpy(data + done, end_.constData() + endAt_, static_cast<size_t>(more));
+            endAt_ += more;
+            done += more;
+        }
+        return done;
+    }
+
+    qint64 writeData(const char *, qint64) override { return -1; }
+
+    bool seek(qint64 to) override
+    {
+        if (!QIODevice::seek(to))
+            return false;
+        headAt_ = std::min(to, head_.size());
+        at_ = std::clamp<qint64>(to - head_.size(), 0, to_ - from_);
+        endAt_ = std::max<qint64>(0, to - head_.size() - (to_ - from_));
+        newlines_ = 0; // counted again from the beginning
+        return file_.seek(from_ + at_);
     }
 
   private:
-    MeasuredLogs fail()
-    {
-        if (result_.cancelled)
-            return result_;
-        result_.logs.clear();
-        result_.errorLine = static_cast<int>(xml_.lineNumber());
-        result_.error = xml_.hasError()
-                            ? QStringLiteral("файл повреждён (XML): %1").arg(xml_.errorString())
-                            : QStringLiteral("файл пуст");
-        return result_;
-    }
-
-    bool readUnits()
-    {
-        const QXmlStreamAttributes attributes = xml_.attributes();
-        const QString diameter = attributes.value(QLatin1StringView("diameterUnit")).toString();
-        const QString length = attributes.value(QLatin1StringView("lengthUnit")).toString();
-        if (diameter.isEmpty() || diameter == u"mm")
-            diameterToHundredths_ = 10;
-        else if (diameter == u"cm")
-            diameterToHundredths_ = 100;
-        else
-            return refuseUnit(QStringLiteral("диаметра"), diameter);
-        if (length.isEmpty() || length == u"cm")
-            lengthToCm_ = 1;
-        else if (length == u"mm")
-            lengthToCm_ = 0.1;
-        else if (length == u"m")
-            lengthToCm_ = 100;
-        else
-            return refuseUnit(QStringLiteral("длины"), length);
-        return true;
-    }
-
-    bool refuseUnit(const QString &what, const QString &unit)
-    {
-        result_.error = QStringLiteral("единица %1 «%2» не поддерживается").arg(what, unit);
-        result_.errorLine = static_cast<int>(xml_.lineNumber());
-        return false;
-    }
-
-    bool goOn()
-    {
-        if (progress_ && ++elements_ % 512 == 0 && !progress_(file_.pos()))
-            result_.cancelled = true;
-        return !result_.cancelled;
-    }
-
-    // Every element below the current one: definitions of species groups and stems wherever
-    // they stand, the file's creation date in its header.
-    void readChildren()
-    {
-        while (goOn() && xml_.readNextStartElement()) {
-            const QStringView name = xml_.name();
-            if (name == u"Stem")
-                readStem();
-            else if (name == u"SpeciesGroupDefinition")
-                readSpeciesGroup();
-            else if (name == u"CreationDate")
-                created_ = TimeIn(xml_.readElementText(QXmlStreamReader::SkipChildElements));
-            else if (name == u"HarvestedProductionHeader" || name == u"Machine")
-                readChildren();
-            else
-                xml_.skipCurrentElement();
-        }
-    }
-
-    void readSpeciesGroup()
-    {
-        QString key, name;
-        while (xml_.readNextStartElement()) {
-            if (xml_.name() == u"SpeciesGroupKey")
-                key = xml_.readElementText(QXmlStreamReader::SkipChildElements).trimmed();
-            else if (xml_.name() == u"SpeciesGroupName")
-                name = xml_.readElementText(QXmlStreamReader::SkipChildElements).trimmed();
-            else
-                xml_.skipCurrentElement();
-        }
-        if (!key.isEmpty())
-            groupNames_.insert(key, name);
-    }
-
-    void readStem()
-    {
-        QString key;
-        std::optional<LogTime> harvested;
-        const qsizetype first = result_.logs.size();
-        while (goOn() && xml_.readNextStartElement()) {
-            const QStringView name = xml_.name();
-            if (name == u"SpeciesGroupKey") {
-                key = xml_.readElementText(QXmlStreamReader::SkipChildElements).trimmed();
-            } else if (name == u"HarvestDate") {
-                harvested = TimeIn(xml_.readElementText(QXmlStreamReader::SkipChildElements));
-            } else if (name == u"SingleTreeProcessedStem" || name == u"MultiTreeProcessedStem") {
-                while (goOn() && xml_.readNextStartElement()) {
-                    if (xml_.name() == u"Log")
-                        readLog();
-                    else
-                        xml_.skipCurrentElement();
-                }
-            } else {
-                xml_.skipCurrentElement(); // felled stems without logs among them
-            }
-        }
-        for (qsizetype i = first; i < result_.logs.size(); ++i) {
-            result_.logs[i].time = harvested;
-            groupKeys_.append(key);
-        }
-    }
-
-    void readLog()
-    {
-        MeasuredLog log;
-        log.line = static_cast<int>(xml_.lineNumber());
-        std::optional<double> top, length;
-        while (xml_.readNextStartElement()) {
-            if (xml_.name() != u"LogMeasurement") {
-                xml_.skipCurrentElement();
-                continue;
-            }
-            // Of several measurements (the machine's, an operator's) the first that gives a
-            // value counts.
-            while (xml_.readNextStartElement()) {
-                if (xml_.name() == u"LogDiameter") {
-                    const bool topUnderBark =
-                        xml_.attributes().value(QLatin1StringView("logDiameterCategory")) ==
-                        u"Top ub";
-                    const QString text = xml_.readElementText(QXmlStreamReader::SkipChildElements);
-                    if (topUnderBark && !top)
-                        top = NumberIn(text);
-                } else if (xml_.name() == u"LogLength") {
-                    const QString text = xml_.readElementText(QXmlStreamReader::SkipChildElements);
-                    if (!length)
-                        length = NumberIn(text);
-                } else {
-                    xml_.skipCurrentElement();
-                }
-            }
-        }
-        // The diameter kept to a millimetre, as the machine measures it.
-        if (top && *top > 0)
-            log.hundredths = static_cast<int>(
-                std::min(std::round(*top * diameterToHundredths_ / 10.0) * 10.0, LargestValue));
-        if (length && *length > 0)
-            log.lengthCm = *length * lengthToCm_;
-        result_.logs.append(std::move(log));
-    }
-
-    QIODevice &file_;
-    QXmlStreamReader xml_;
-    const ReadProgress &progress_;
-    MeasuredLogs result_;
-    QList<QString> groupKeys_; // the species group key of each log
-    QHash<QString, QString> groupNames_;
-    std::optional<LogTime> created_;
-    double diameterToHundredths_ = 10;
-    double lengthToCm_ = 1;
-    qint64 elements_ = 0;
+    QFile file_;
+    QByteArray head_, end_;
+    qint64 from_, to_;
+    qint64 headAt_ = 0, at_ = 0, endAt_ = 0;
+    qint64 newlines_ = 0;
 };
+
+// Where the first stem tag at or after `from` begins, within `within` bytes; -1 if none.
+qint64 StemAfter(QFile &file, qint64 from, qint64 within)
+{
+    if (!file.seek(from))
+        return -1;
+    QByteArray carried;
+    for (qint64 at = from; at < from + within;) {
+        const QByteArray block = carried + file.read(Block);
+        if (block.size() <= carried.size())
+            return -1;
+        const qsizetype found = block.indexOf(StemTag);
+        if (found >= 0)
+            return at - carried.size() + found;
+        at += block.size() - carried.size();
+        carried = block.right(StemTag.size() - 1);
+    }
+    return -1;
+}
+
+// The end tags of the elements the head leaves open, innermost first; nothing if the head is
+// no beginning of a document.
+std::optional<QByteArray> EndOfHead(const QByteArray &head)
+{
+    QXmlStreamReader xml(head);
+    xml.setNamespaceProcessing(false);
+    QList<QString> names;
+    while (!xml.atEnd()) {
+        const auto token = xml.readNext();
+        if (token == QXmlStreamReader::StartElement)
+            names.append(xml.qualifiedName().toString());
+        else if (token == QXmlStreamReader::EndElement)
+            names.removeLast();
+    }
+    if (xml.error() != QXmlStreamReader::PrematureEndOfDocumentError || names.isEmpty())
+        return std::nullopt;
+    QByteArray end;
+    for (qsizetype i = names.size() - 1; i >= 0; --i)
+        end += "</" + names.at(i).toUtf8() + ">";
+    return end;
+}
 
 } // namespace
 
@@ -248,5 +140,108 @@ bool LooksLikeProductionFile(const QByteArray &head)
 
 MeasuredLogs ReadProductionFile(QIODevice &file, const ReadProgress &progress)
 {
-    return ProductionReader(file, progress).read();
+    return JoinProductionParts({ReadProductionStream(file, progress)});
+}
+
+MeasuredLogs ReadProductionFile(const QString &path, const ReadProgress &progress,
+                                const ProductionFileParts &parts)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        MeasuredLogs result;
+        result.error = QStringLiteral("файл не открывается: %1").arg(file.errorString());
+        return result;
+    }
+    const auto readWhole = [&] {
+        file.seek(0);
+        return ReadProductionFile(file, progress);
+    };
+    const qint64 size = file.size();
+    const qint64 count = std::min<qint64>(
+        parts.count > 0 ? parts.count : 2 * QThread::idealThreadCount(), size / parts.smallest);
+    if (count < 2)
+        return readWhole();
+
+    // The head, and a stem's beginning near each even share of the file.
+    const qint64 firstStem = StemAfter(file, 0, std::min(LargestHead, size / count));
+    if (firstStem < 0)
+        return readWhole();
+    file.seek(0);
+    const QByteArray head = file.read(firstStem);
+    const std::optional<QByteArray> endOfHead = EndOfHead(head);
+    if (!endOfHead)
+        return readWhole();
+    QList<qint64> starts{0};
+    for (qint64 i = 1; i < count; ++i) {
+        const qint64 start = StemAfter(file, std::max(firstStem + 1, i * size / count), size);
+        if (start > starts.back())
+            starts.append(start);
+    }
+    starts.append(size);
+    const qsizetype partCount = starts.size() - 1;
+    if (partCount < 2)
+        return readWhole();
+
+    std::atomic<qint64> bytesRead{0};
+    std::atomic<bool> stop{false};
+    std::atomic<qsizetype> finished{0};
+    std::vector<ProductionPart> read(static_cast<size_t>(partCount));
+    std::vector<qint64> newlines(static_cast<size_t>(partCount));
+    const auto readPart = [&](qsizetype i, const ReadProgress &alsoTell) {
+        FilePart part(path, i == 0 ? QByteArray() : head, starts.at(i), starts.at(i + 1),
+                      i == partCount - 1 ? QByteArray() : *endOfHead);
+        if (!part.open()) {
+            read[static_cast<size_t>(i)].error = QStringLiteral("файл не открывается");
+        } else {
+            qint64 told = 0;
+            read[static_cast<size_t>(i)] = ReadProductionStream(part, [&](qint64 at) {
+                const qint64 own = std::max<qint64>(0, at - part.headSize());
+                bytesRead += own - told;
+                told = own;
+                return !stop && (!alsoTell || alsoTell(bytesRead));
+            });
+            newlines[static_cast<size_t>(i)] = part.newlines();
+        }
+        ++finished;
+    };
+    std::vector<std::thread> threads;
+    for (qsizetype i = 1; i < partCount; ++i)
+        threads.emplace_back(readPart, i, ReadProgress{});
+    // The first part here, telling the progress; then the others are waited for, still telling.
+    readPart(0, [&](qint64 total) {
+        if (progress && !progress(total))
+            stop = true;
+        return !stop;
+    });
+    while (finished < partCount) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        if (progress && !stop && !progress(bytesRead))
+            stop = true;
+    }
+    for (std::thread &thread : threads)
+        thread.join();
+
+    if (stop) {
+        MeasuredLogs result;
+        result.cancelled = true;
+        return result;
+    }
+    // A part that is no document of its own, split inside a comment or below a stem, or a
+    // fault: the file is read whole, for the same logs or the fault's line.
+    for (const ProductionPart &part : read)
+        if (!part.error.isEmpty())
+            return readWhole();
+    // A part's lines count from its head: they are made the file's.
+    const qint64 headLines = head.count('\n');
+    qint64 linesBefore = newlines[0];
+    QList<ProductionPart> joined;
+    for (qsizetype i = 0; i < partCount; ++i) {
+        if (i > 0) {
+            for (MeasuredLog &log : read[static_cast<size_t>(i)].logs)
+                log.line = static_cast<int>(log.line - headLines + linesBefore);
+            linesBefore += newlines[static_cast<size_t>(i)];
+        }
+        joined.append(std::move(read[static_cast<size_t>(i)]));
+    }
+    return JoinProductionParts(std::move(joined));
 }
