@@ -18,6 +18,8 @@
 #include <QSettings>
 #include <QSpinBox>
 #include <QStatusBar>
+#include <QStringEncoder>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -135,6 +137,7 @@ class TestLotWindow : public QObject {
     void recentLots();
     void lotFileDroppedOnTheWindow();
     void measurementsImported();
+    void listColumnsChosen();
     void staleWindowAsksBeforeOverwriting();
 
   private:
@@ -727,6 +730,51 @@ static int workUntilEnded(int argc, char *argv[], const char *savedTo)
     std::printf("%s\n", qPrintable(form.document().autosave().path()));
     std::fflush(stdout);
     return app.exec();
+}
+
+void TestLotWindow::listColumnsChosen()
+{
+    // A list whose heading names no column: the window shows its first lines and the columns
+    // are chosen; the list is read again as each choice changes.
+    MainWindow form;
+    form.show();
+    Parts(form).roundwoodAction->trigger();
+    WriteRawFile(path("столбцы.csv"),
+                 QStringEncoder("windows-1251")(
+                     u"Дерево;Метры;Толщина;Сколько\nСосна;4,1;24,3;2\nОсина;5,05;20,5;1\n"_qs));
+    form.askImportPath = [&] { return path("столбцы.csv"); };
+    bool asked = false;
+    form.choseImport = [&](ImportDialog &dialog) {
+        asked = true;
+        [&] {
+            dialog.allowanceBox->setValue(5);
+            QVERIFY(dialog.previewGrid);
+            QCOMPARE(dialog.previewGrid->rowCount(), 2);
+            QCOMPARE(dialog.previewGrid->horizontalHeaderItem(2)->text(), u"Толщина"_qs);
+            QCOMPARE(dialog.previewGrid->item(1, 0)->text(), u"Осина"_qs);
+            QCOMPARE(dialog.summaryLabel->text(), u"Выберите столбцы породы, длины и диаметра."_qs);
+            QVERIFY(!dialog.addButton->isEnabled());
+            QCOMPARE(UnnamedControls(&dialog).join(u','), QString());
+            dialog.columnBoxes[0]->setCurrentIndex(0);
+            dialog.columnBoxes[1]->setCurrentIndex(1);
+            dialog.columnBoxes[2]->setCurrentIndex(1);
+            QCOMPARE(dialog.summaryLabel->text(), u"Один столбец выбран дважды."_qs);
+            QVERIFY(!dialog.addButton->isEnabled());
+            dialog.columnBoxes[2]->setCurrentText(u"3: Толщина"_qs);
+            QCOMPARE(dialog.summaryLabel->text(), u"Будет взято: 2 бревна."_qs);
+            dialog.columnBoxes[3]->setCurrentText(u"4: Сколько"_qs);
+            QCOMPARE(dialog.summaryLabel->text(), u"Будет взято: 3 бревна."_qs);
+            QCOMPARE(dialog.groupGrid->rowCount(), 2);
+            QVERIFY(dialog.addButton->isEnabled());
+        }();
+        return true;
+    };
+    form.findChild<QAction *>(QStringLiteral("ImportItem"))->trigger();
+    QVERIFY(asked);
+    QCOMPARE(Texts(form.table().rows())[0].mid(0, 4),
+             (QStringList{u"Сосна"_qs, u"4.0"_qs, u"24"_qs, u"     2"_qs}));
+    QCOMPARE(Texts(form.table().rows())[1].mid(0, 4),
+             (QStringList{u"Осина"_qs, u"5.0"_qs, u"20"_qs, u"     1"_qs}));
 }
 
 void TestLotWindow::staleWindowAsksBeforeOverwriting()

@@ -4,6 +4,7 @@
 #include <QDateTime>
 #include <QDialogButtonBox>
 #include <QFormLayout>
+#include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -24,20 +25,19 @@ const QString LeaveOut = QStringLiteral("не брать");
 
 } // namespace
 
-ImportDialog::ImportDialog(const QString &fileName, const MeasuredLogs &read, ImportTables tables,
-                           QWidget *parent)
-    : QDialog(parent), read_(read), tables_(std::move(tables)), fileName_(fileName)
+ImportDialog::ImportDialog(const QString &fileName, MeasuredLogs read, ImportTables tables,
+                           QWidget *parent, std::optional<LogListColumns> columns)
+    : QDialog(parent), read_(std::move(read)), columns_(std::move(columns)),
+      tables_(std::move(tables)), fileName_(fileName)
 {
     setObjectName(QStringLiteral("ImportDialog"));
     setWindowTitle(QStringLiteral("Импорт замеров: %1").arg(fileName));
-    resize(620, 480);
+    resize(640, columns_ ? 640 : 480);
     QSettings settings;
 
-    auto *fileLabel = new QLabel(
-        QStringLiteral("%1 «%2»: %3").arg(read.kind, fileName, LogsCounted(read.logs.size())),
-        this);
-    fileLabel->setObjectName(QStringLiteral("ImportFile"));
-    fileLabel->setWordWrap(true);
+    fileLabel_ = new QLabel(this);
+    fileLabel_->setObjectName(QStringLiteral("ImportFile"));
+    fileLabel_->setWordWrap(true);
 
     allowanceBox = new QSpinBox(this);
     allowanceBox->setObjectName(QStringLiteral("ImportAllowance"));
@@ -48,10 +48,7 @@ ImportDialog::ImportDialog(const QString &fileName, const MeasuredLogs &read, Im
     auto *form = new QFormLayout;
     form->addRow(QStringLiteral("&Припуск по длине:"), allowanceBox);
 
-    // The groups as the file names them, each with the species it goes to: matched by name,
-    // else as answered before, else to be chosen.
-    const QStringList groups = GroupsOf(read_.logs);
-    groupGrid = new QTableWidget(static_cast<int>(groups.size()), 2, this);
+    groupGrid = new QTableWidget(0, 2, this);
     groupGrid->setObjectName(QStringLiteral("ImportGroups"));
     groupGrid->setAccessibleName(QStringLiteral("Породы файла"));
     groupGrid->setHorizontalHeaderLabels({QStringLiteral("В файле"), QStringLiteral("Порода")});
@@ -59,24 +56,6 @@ ImportDialog::ImportDialog(const QString &fileName, const MeasuredLogs &read, Im
     groupGrid->verticalHeader()->hide();
     groupGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     groupGrid->setColumnWidth(0, 200);
-    for (int row = 0; row < groups.size(); ++row) {
-        const QString &group = groups.at(row);
-        groupGrid->setItem(row, 0, new QTableWidgetItem(group));
-        auto *box = new QComboBox(groupGrid);
-        box->setObjectName(QStringLiteral("ImportSpecies%1").arg(row + 1));
-        box->setAccessibleName(QStringLiteral("Порода для «%1»").arg(group));
-        box->addItems(tables_.species);
-        box->addItem(LeaveOut);
-        int chosen = SpeciesNamed(tables_.species, group);
-        const QString remembered = settings.value(SpeciesKey + FoldedSpeciesName(group)).toString();
-        if (chosen < 0 && !remembered.isEmpty())
-            chosen = remembered == LeaveOut ? static_cast<int>(tables_.species.size())
-                                            : static_cast<int>(tables_.species.indexOf(remembered));
-        box->setPlaceholderText(QStringLiteral("— выберите —"));
-        box->setCurrentIndex(chosen);
-        groupGrid->setCellWidget(row, 1, box);
-        connect(box, &QComboBox::currentIndexChanged, this, &ImportDialog::replan);
-    }
 
     summaryLabel = new QLabel(this);
     summaryLabel->setObjectName(QStringLiteral("ImportSummary"));
@@ -99,12 +78,132 @@ ImportDialog::ImportDialog(const QString &fileName, const MeasuredLogs &read, Im
     connect(allowanceBox, &QSpinBox::valueChanged, this, &ImportDialog::replan);
 
     auto *layout = new QVBoxLayout(this);
-    layout->addWidget(fileLabel);
+    layout->addWidget(fileLabel_);
+    if (columns_)
+        layout->addWidget(makeColumnChoice(), 1);
     layout->addLayout(form);
     layout->addWidget(groupGrid, 1);
     layout->addWidget(summaryLabel);
     layout->addWidget(leftOutText, 1);
     layout->addWidget(buttons);
+    if (columns_ && !columns_->layout.complete())
+        columnsFault_ = QStringLiteral("Выберите столбцы породы, длины и диаметра.");
+    showGroups();
+}
+
+QWidget *ImportDialog::makeColumnChoice()
+{
+    const LogListLayout &list = columns_->layout;
+    auto *box = new QGroupBox(QStringLiteral("Столбцы"), this);
+    previewGrid = new QTableWidget(static_cast<int>(list.firstLines.size()),
+                                   static_cast<int>(list.headings.size()), box);
+    previewGrid->setObjectName(QStringLiteral("ImportPreview"));
+    previewGrid->setAccessibleName(QStringLiteral("Первые строки файла"));
+    previewGrid->setHorizontalHeaderLabels(list.headings);
+    previewGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // Five lines seen at once, enough to tell the columns apart.
+    previewGrid->setMinimumHeight(previewGrid->horizontalHeader()->sizeHint().height() +
+                                  5 * previewGrid->verticalHeader()->defaultSectionSize() +
+                                  2 * previewGrid->frameWidth());
+    for (int row = 0; row < list.firstLines.size(); ++row) {
+        const QStringList &fields = list.firstLines.at(row);
+        for (int column = 0; column < fields.size() && column < list.headings.size(); ++column)
+            previewGrid->setItem(row, column, new QTableWidgetItem(fields.at(column)));
+    }
+
+    // Each column offered by its number and heading; the pieces may be in none.
+    QStringList offered;
+    for (int column = 0; column < list.headings.size(); ++column)
+        offered.append(QStringLiteral("%1: %2").arg(column + 1).arg(list.headings.at(column)));
+    struct Choice {
+        const char *name, *label, *spoken;
+        int chosen;
+    };
+    const Choice choices[4] = {
+        {"ImportSpeciesColumn", "По&рода:", "Столбец породы", list.species},
+        {"ImportLengthColumn", "Д&лина, м:", "Столбец длины, м", list.length},
+        {"ImportDiameterColumn", "&Диаметр, см:", "Столбец диаметра, см", list.diameter},
+        {"ImportPiecesColumn", "&Кол-во:", "Столбец количества", list.pieces},
+    };
+    auto *form = new QFormLayout;
+    for (int i = 0; i < 4; ++i) {
+        QComboBox *columnBox = columnBoxes[i] = new QComboBox(box);
+        columnBox->setObjectName(QString::fromLatin1(choices[i].name));
+        columnBox->setAccessibleName(QString::fromUtf8(choices[i].spoken));
+        const bool optional = i == 3;
+        if (optional)
+            columnBox->addItem(QStringLiteral("нет (по одному бревну)"));
+        columnBox->addItems(offered);
+        columnBox->setPlaceholderText(QStringLiteral("— выберите —"));
+        columnBox->setCurrentIndex(choices[i].chosen + (optional ? 1 : 0));
+        form->addRow(QString::fromUtf8(choices[i].label), columnBox);
+        connect(columnBox, &QComboBox::currentIndexChanged, this, &ImportDialog::readColumns);
+    }
+    auto *boxLayout = new QVBoxLayout(box);
+    boxLayout->addWidget(previewGrid, 1);
+    boxLayout->addLayout(form);
+    return box;
+}
+
+void ImportDialog::readColumns()
+{
+    LogListLayout list = columns_->layout;
+    list.species = columnBoxes[0]->currentIndex();
+    list.length = columnBoxes[1]->currentIndex();
+    list.diameter = columnBoxes[2]->currentIndex();
+    list.pieces = columnBoxes[3]->currentIndex() - 1;
+    const QList<int> chosen{list.species, list.length, list.diameter, list.pieces};
+    bool twice = false;
+    for (int i = 0; i < chosen.size(); ++i)
+        twice = twice || (chosen[i] >= 0 && chosen.indexOf(chosen[i], i + 1) >= 0);
+    read_.logs.clear();
+    if (!list.complete()) {
+        columnsFault_ = QStringLiteral("Выберите столбцы породы, длины и диаметра.");
+    } else if (twice) {
+        columnsFault_ = QStringLiteral("Один столбец выбран дважды.");
+    } else {
+        MeasuredLogs again = columns_->read(list);
+        columnsFault_ = again.cancelled ? QStringLiteral("Чтение файла отменено.")
+                        : !again.ok() ? QStringLiteral("Файл не прочитан: %1.").arg(again.error)
+                                      : QString();
+        if (again.ok())
+            read_ = std::move(again);
+    }
+    showGroups();
+}
+
+void ImportDialog::showGroups()
+{
+    qsizetype pieces = 0;
+    for (const MeasuredLog &log : std::as_const(read_.logs))
+        pieces += log.pieces;
+    fileLabel_->setText(
+        QStringLiteral("%1 «%2»: %3").arg(read_.kind, fileName_, LogsCounted(pieces)));
+    fileLabel_->setAccessibleName(fileLabel_->text());
+    // The groups as the file names them, each with the species it goes to: matched by name,
+    // else as answered before, else to be chosen.
+    QSettings settings;
+    const QStringList groups = GroupsOf(read_.logs);
+    groupGrid->setRowCount(0);
+    groupGrid->setRowCount(static_cast<int>(groups.size()));
+    for (int row = 0; row < groups.size(); ++row) {
+        const QString &group = groups.at(row);
+        groupGrid->setItem(row, 0, new QTableWidgetItem(group));
+        auto *box = new QComboBox(groupGrid);
+        box->setObjectName(QStringLiteral("ImportSpecies%1").arg(row + 1));
+        box->setAccessibleName(QStringLiteral("Порода для «%1»").arg(group));
+        box->addItems(tables_.species);
+        box->addItem(LeaveOut);
+        int chosen = SpeciesNamed(tables_.species, group);
+        const QString remembered = settings.value(SpeciesKey + FoldedSpeciesName(group)).toString();
+        if (chosen < 0 && !remembered.isEmpty())
+            chosen = remembered == LeaveOut ? static_cast<int>(tables_.species.size())
+                                            : static_cast<int>(tables_.species.indexOf(remembered));
+        box->setPlaceholderText(QStringLiteral("— выберите —"));
+        box->setCurrentIndex(chosen);
+        groupGrid->setCellWidget(row, 1, box);
+        connect(box, &QComboBox::currentIndexChanged, this, &ImportDialog::replan);
+    }
     replan();
 }
 
@@ -130,7 +229,9 @@ void ImportDialog::replan()
     const qint64 now = QDateTime::currentSecsSinceEpoch();
     plan_ = PlanImport(read_.logs, tables_, choices_, {now, LocalOffsetAt(now)});
     QString summary = QStringLiteral("Будет взято: %1.").arg(LogsCounted(plan_.pieces));
-    if (!plan_.reasons.isEmpty())
+    if (!columnsFault_.isEmpty())
+        summary = columnsFault_;
+    else if (!plan_.reasons.isEmpty())
         summary += QStringLiteral(" Не взято: %1.").arg(plan_.leftOutSummary());
     if (!unanswered.isEmpty())
         summary += QStringLiteral(" Выберите породу для: %1.").arg(unanswered.join(u", "));

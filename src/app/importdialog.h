@@ -1,11 +1,16 @@
 #pragma once
 // "Импорт замеров": the logs a file gave, before they join the lot — how many, each species
 // group with the species it goes to (asked where none stands for it, remembered by the group's
-// name), the allowance on the length, and what will be left out and why.
+// name), the allowance on the length, and what will be left out and why. A list of logs shows
+// its first lines and which column holds what, to be chosen where the heading does not say.
+
+#include <functional>
+#include <optional>
 
 #include <QDialog>
 
 #include "imports/importplan.h"
+#include "imports/loglist.h"
 
 class QComboBox;
 class QLabel;
@@ -15,14 +20,24 @@ class QSpinBox;
 class QTableWidget;
 class SpokenNotice;
 
+/// A list's columns as the window offers them: the layout its beginning suggests, and how the
+/// file is read by another.
+struct LogListColumns {
+    LogListLayout layout;
+    std::function<MeasuredLogs(const LogListLayout &)> read;
+};
+
 class ImportDialog : public QDialog {
   public:
-    ImportDialog(const QString &fileName, const MeasuredLogs &read, ImportTables tables,
-                 QWidget *parent);
+    ImportDialog(const QString &fileName, MeasuredLogs read, ImportTables tables, QWidget *parent,
+                 std::optional<LogListColumns> columns = {});
 
     /// The plan as the dialog stands.
     const ImportPlan &plan() const { return plan_; }
 
+    QTableWidget *previewGrid = nullptr; ///< a list's first lines
+    /// A list's columns: species, length, diameter, pieces (the last may be none).
+    QComboBox *columnBoxes[4] = {};
     QSpinBox *allowanceBox;
     QTableWidget *groupGrid; ///< a group a row: its name, the species chosen
     QLabel *summaryLabel;
@@ -32,10 +47,16 @@ class ImportDialog : public QDialog {
     QComboBox *speciesBoxOf(int row) const;
 
   private:
+    QWidget *makeColumnChoice();
+    void readColumns();
+    void showGroups();
     void replan();
     void rememberAnswers();
 
-    const MeasuredLogs &read_;
+    MeasuredLogs read_;
+    std::optional<LogListColumns> columns_;
+    QString columnsFault_; // why the list is not read, while its columns are not chosen
+    QLabel *fileLabel_;
     ImportTables tables_;
     ImportChoices choices_;
     ImportPlan plan_;

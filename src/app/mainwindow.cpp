@@ -969,42 +969,65 @@ void MainWindow::dropEvent(QDropEvent *event)
     });
 }
 
+MeasuredLogs MainWindow::readMeasurements(const QString &path,
+                                          const std::optional<LogListLayout> &layout, QWidget *over)
+{
+    // A big file is read with its progress shown, and can be cancelled: the lot stays as it was.
+    QProgressDialog progress(QStringLiteral("Чтение «%1»…").arg(QFileInfo(path).fileName()),
+                             QStringLiteral("Отмена"), 0, 1000, over);
+    progress.setObjectName(QStringLiteral("ImportProgress"));
+    progress.setWindowModality(Qt::WindowModal);
+    progress.setMinimumDuration(500);
+    const qint64 size = std::max<qint64>(1, QFileInfo(path).size());
+    return ReadMeasuredLogs(
+        path,
+        [&](qint64 bytes) {
+            progress.setValue(static_cast<int>(std::min<qint64>(999, bytes * 1000 / size)));
+            QCoreApplication::processEvents();
+            return !progress.wasCanceled();
+        },
+        layout);
+}
+
 void MainWindow::importFile(const QString &path)
 {
     if (!table_->hasTable())
         return;
     const QString name = QFileInfo(path).fileName();
-    // A big file is read with its progress shown, and can be cancelled: the lot stays as it was.
-    QProgressDialog progress(QStringLiteral("Чтение «%1»…").arg(name), QStringLiteral("Отмена"), 0,
-                             1000, this);
-    progress.setObjectName(QStringLiteral("ImportProgress"));
-    progress.setWindowModality(Qt::WindowModal);
-    progress.setMinimumDuration(500);
-    const qint64 size = std::max<qint64>(1, QFileInfo(path).size());
-    const MeasuredLogs read = ReadMeasuredLogs(path, [&](qint64 bytes) {
-        progress.setValue(static_cast<int>(std::min<qint64>(999, bytes * 1000 / size)));
-        QCoreApplication::processEvents();
-        return !progress.wasCanceled();
-    });
-    progress.reset();
+    const auto refuse = [&](const QString &error, int line) {
+        Messages().error(
+            QStringLiteral("Файл «%1»%2: %3.")
+                .arg(path, line > 0 ? QStringLiteral(", строка %1").arg(line) : QString(), error));
+    };
+    const ImportFileKind kind = LookAtImportFile(path);
+    if (!kind.error.isEmpty()) {
+        refuse(kind.error, 0);
+        return;
+    }
+    // A list whose columns the heading does not name is read once they are chosen.
+    MeasuredLogs read;
+    read.kind = QStringLiteral("список брёвен");
+    if (kind.productionFile || kind.layout.complete() || kind.layout.binary)
+        read = readMeasurements(path, std::nullopt, this);
     if (read.cancelled) {
         showStatus(QStringLiteral("Импорт отменён"), 10000);
         return;
     }
     if (!read.ok()) {
-        Messages().error(QStringLiteral("Файл «%1»%2: %3.")
-                             .arg(path,
-                                  read.errorLine > 0
-                                      ? QStringLiteral(", строка %1").arg(read.errorLine)
-                                      : QString(),
-                                  read.error));
+        refuse(read.error, read.errorLine);
         return;
     }
+    std::optional<LogListColumns> columns;
+    if (!kind.productionFile)
+        columns = LogListColumns{kind.layout, [this, path](const LogListLayout &layout) {
+                                     return readMeasurements(path, layout,
+                                                             QApplication::activeModalWidget());
+                                 }};
     ImportTables tables;
     tables.species = table_->species().items;
     tables.lengths = [this](int s) { return table_->lengthsOfSpecies(s); };
     tables.logTables = [this](int s) { return table_->logTablesOfSpecies(s); };
-    ImportDialog dialog(name, read, tables, this);
+    ImportDialog dialog(name, std::move(read), tables, this, std::move(columns));
     bool added = false;
     RunAction([&] {
         if (choseImport ? choseImport(dialog) : dialog.exec() == QDialog::Accepted) {

@@ -8,11 +8,13 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include <QMainWindow>
 
 #include "common/diameterclasses.h"
 #include "common/material.h"
+#include "imports/loglist.h"
 #include "report/report.h"
 
 class AboutDialog;
@@ -108,6 +110,8 @@ class MainWindow : public QMainWindow {
     void dropEvent(QDropEvent *event) override;
 
   private:
+    MeasuredLogs readMeasurements(const QString &path, const std::optional<LogListLayout> &layout,
+                                  QWidget *over);
     void createMenu();
     void createControls();
     void connectHandlers();
