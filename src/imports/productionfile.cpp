@@ -27,7 +27,7 @@ class FilePart : public QIODevice {
     {
     }
 
-    bool open()
+    bool openPart()
     {
         return file_.open(QIODevice::ReadOnly) && file_.seek(from_) &&
                QIODevice::open(QIODevice::ReadOnly | QIODevice::Unbuffered);
@@ -190,7 +190,7 @@ MeasuredLogs ReadProductionFile(const QString &path, const ReadProgress &progres
     const auto readPart = [&](qsizetype i, const ReadProgress &alsoTell) {
         FilePart part(path, i == 0 ? QByteArray() : head, starts.at(i), starts.at(i + 1),
                       i == partCount - 1 ? QByteArray() : *endOfHead);
-        if (!part.open()) {
+        if (!part.openPart()) {
             read[static_cast<size_t>(i)].error = QStringLiteral("файл не открывается");
         } else {
             qint64 told = 0;
