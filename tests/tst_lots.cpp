@@ -652,7 +652,7 @@ void TestLots::autosaveWritesTheLatestLot()
     int taken = 0;
     const auto snapshot = [&] {
         ++taken;
-        return RecoveredLot{bigLot(rows), QStringLiteral("/партии/осень.tsv"), rows == 7};
+        return RecoveredLot{bigLot(rows), QStringLiteral("/партии/осень.tsv"), rows == 7, {}};
     };
     {
         Autosave autosave(RecoveryFile{path, nullptr}, snapshot);

@@ -168,10 +168,7 @@ int RunInstallCheck(const CommandLine &line)
 {
     PrintedBoxes boxes;
     int faults = 0;
-    const TableFolder folder =
-        line.tableDirectory.isEmpty()
-            ? TableFolder::besideProgram(QCoreApplication::applicationDirPath())
-            : TableFolder(line.tableDirectory);
+    const TableFolder folder = TableFolder::chosen(line.tableDirectory);
     print(stdout, QStringLiteral("Таблицы: ") + folder.path());
     const QString report = ReportTemplatePath(QCoreApplication::applicationDirPath());
     const bool templateThere = QFileInfo(report).isFile();
@@ -227,10 +224,7 @@ int RunReportCommand(const CommandLine &line)
     const auto interrupted = [&] {
         return fail(1, QStringLiteral("Отчёт не записан: команда прервана."));
     };
-    const TableFolder folder =
-        line.tableDirectory.isEmpty()
-            ? TableFolder::besideProgram(QCoreApplication::applicationDirPath())
-            : TableFolder(line.tableDirectory);
+    const TableFolder folder = TableFolder::chosen(line.tableDirectory);
     const QString output = QFileInfo(line.reportOutput).absoluteFilePath();
     // Told before the lot is read and the office started.
     if (const QString problem = ReportFileProblem(line.reportOutput); !problem.isEmpty())

@@ -46,10 +46,7 @@ int RunImportCommand(const CommandLine &line)
         return fail(
             QStringLiteral("Партия записывается в файл .tsv: «%1».").arg(line.reportOutput));
 
-    const TableFolder folder =
-        line.tableDirectory.isEmpty()
-            ? TableFolder::besideProgram(QCoreApplication::applicationDirPath())
-            : TableFolder(line.tableDirectory);
+    const TableFolder folder = TableFolder::chosen(line.tableDirectory);
     PrintedBoxes boxes;
     MaterialLists lists(folder, boxes);
     const bool loaded = RunAction(boxes, [&] {

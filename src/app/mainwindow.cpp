@@ -87,18 +87,11 @@ QAction *menuItem(QMenu *menu, const char *name, const QString &caption)
     return action;
 }
 
-TableFolder tableFolder(const QString &tableDirectory)
-{
-    return tableDirectory.isEmpty()
-               ? TableFolder::besideProgram(QCoreApplication::applicationDirPath())
-               : TableFolder(tableDirectory);
-}
-
 } // namespace
 
 MainWindow::MainWindow(QWidget *parent, const QString &tableDirectory)
     : QMainWindow(parent),
-      table_(std::make_unique<WorkTable>(tableFolder(tableDirectory), Messages())),
+      table_(std::make_unique<WorkTable>(TableFolder::chosen(tableDirectory), Messages())),
       document_(std::make_unique<LotDocument>(*table_, Messages(), this)),
       exporter_(std::make_unique<ExportController>(this)),
       recentLots_(
@@ -187,11 +180,11 @@ void MainWindow::createMenu()
 
     materialMenu = mainMenu->addMenu(QStringLiteral("&Материал"));
     materialMenu->setObjectName(QStringLiteral("N1"));
-    whipsAction = menuItem(materialMenu, "N16", QStringLiteral("&Хлысты"));
-    roundwoodAction = menuItem(materialMenu, "N2", QStringLiteral("&Круглые лесоматериалы"));
-    polesAction = menuItem(materialMenu, "N5", QStringLiteral("&Жерди"));
-    smallWoodAction = menuItem(materialMenu, "N8", QStringLiteral("&Мелкотоварная  древесина"));
-    firewoodAction = menuItem(materialMenu, "N3", QStringLiteral("&Технологические дрова"));
+    whipsAction = menuItem(materialMenu, "N16", MaterialMenuCaption(Material::Whips));
+    roundwoodAction = menuItem(materialMenu, "N2", MaterialMenuCaption(Material::Roundwood));
+    polesAction = menuItem(materialMenu, "N5", MaterialMenuCaption(Material::Poles));
+    smallWoodAction = menuItem(materialMenu, "N8", MaterialMenuCaption(Material::SmallWood));
+    firewoodAction = menuItem(materialMenu, "N3", MaterialMenuCaption(Material::Firewood));
     unedgedBoardsAction = menuItem(materialMenu, "N6", QStringLiteral("&Необрезная доска"));
     edgedBoardsAction =
         menuItem(materialMenu, "N7", QStringLiteral("&Обрезная доска и острокантный брус"));

@@ -37,6 +37,14 @@ class RowText {
 /// The text of a table cell that has no volume, and of the volumes of a row without one.
 RowText NoVolumeText();
 
+/// The largest count of pieces a row may have.
+constexpr int MaxLotCount = 999999;
+/// The largest diameter in centimetres a row may have.
+constexpr int MaxDiameter = 9999;
+/// The largest volume of one piece that a lot's row may say it has, in cubic metres (its row
+/// at most this times its count), when the tables cannot look the row up.
+constexpr int MaxPieceVolume = 1000;
+
 struct ItemRow {
     RowText species;
     RowText length; ///< whips with categories: the category's length

@@ -17,6 +17,14 @@ QString MaterialName(Material material)
     return QStringLiteral("Технологические дрова");
 }
 
+QString MaterialMenuCaption(Material material)
+{
+    QString caption = u'&' + MaterialName(material);
+    if (material == Material::SmallWood)
+        caption.replace(u' ', QStringLiteral("  "));
+    return caption;
+}
+
 std::optional<Material> MaterialNamed(const QString &name)
 {
     for (Material m : AllMaterials)

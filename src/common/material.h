@@ -15,5 +15,10 @@ inline constexpr std::array<Material, 5> AllMaterials = {
 /// The material's name in a lot file and on the main window ("Круглые лесоматериалы").
 QString MaterialName(Material material);
 
+/// The material's item in the "Материал" menu: its name with the first letter as the shortcut
+/// key ("&Круглые лесоматериалы"); the item of small-size wood has two blanks between its words,
+/// as it always had (the label under the menu has one).
+QString MaterialMenuCaption(Material material);
+
 /// The material of that name; nullopt for any other text.
 std::optional<Material> MaterialNamed(const QString &name);

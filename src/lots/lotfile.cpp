@@ -20,7 +20,15 @@ const QString Signature = QStringLiteral("Дербаль: партия лесо�
 // A lot without logs is written in version 2, which older programs read; one with logs in 3.
 constexpr int Version = 3;
 constexpr int VersionWithoutLogs = 2;
-const QString CategoryHeading = QStringLiteral("Разряд");
+// The headings of the rows' columns are the file's own: a heading of the grid may be reworded
+// without a lot file written before failing to open.
+const QStringList RowHeadings{QStringLiteral("Порода"),
+                              QStringLiteral("Длина, м."),
+                              QStringLiteral("Диаметр, см."),
+                              QStringLiteral("Кол-во, ед."),
+                              QStringLiteral("Объём ед., м.куб."),
+                              QStringLiteral("Объём всех, м.куб."),
+                              QStringLiteral("Разряд")};
 constexpr int Fields = ItemColumnCount + 1;
 const QString LogCountName = QStringLiteral("Записей пересчёта");
 const QStringList LogHeadings{QStringLiteral("Время"),      QStringLiteral("Порода"),
@@ -114,7 +122,7 @@ QByteArray LotFileText(const Lot &lot)
     for (int f = 0; f < DetailFieldCount; ++f)
         text += DetailFieldName(DetailField(f)) + u'\t' + written(lot.details.values[f]) + u'\n';
     text += QStringLiteral("Строк\t%1\n").arg(lot.rows.size());
-    text += ItemColumnHeadings.join(u'\t') + u'\t' + CategoryHeading + u'\n';
+    text += RowHeadings.join(u'\t') + u'\n';
     for (const ItemRow &row : lot.rows) {
         for (int c = 0; c < ItemColumnCount; ++c) {
             text += written(ItemRowText(row, c));
@@ -557,8 +565,7 @@ LotParse parseLot(QByteArrayView bytes)
         plainWholeNumber(count.value(1), std::numeric_limits<int>::max());
     if (count.value(0) != QStringLiteral("Строк") || count.size() != 2 || !rows)
         return failure(countLine, QStringLiteral("нет строки «Строк» с числом строк партии"));
-    if (headFields(lines[countLine]) !=
-        QStringList(ItemColumnHeadings) + QStringList{CategoryHeading})
+    if (headFields(lines[countLine]) != RowHeadings)
         return failure(countLine + 1, QStringLiteral("не та строка заголовков таблицы"));
 
     // Counted wide: a count near the integer limit must not wrap around.

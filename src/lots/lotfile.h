@@ -52,13 +52,6 @@ struct Lot {
 /// The lines of a lot file before its first row, as this program writes it: row k of the lot is
 /// line k + LotLinesBeforeRows.
 constexpr int LotLinesBeforeRows = 4 + DetailFieldCount;
-/// The largest count of pieces a row may have.
-constexpr int MaxLotCount = 999999;
-/// The largest diameter in centimetres a row may have.
-constexpr int MaxDiameter = 9999;
-/// The largest volume of one piece that a lot's row may say it has, in cubic metres (its row
-/// at most this times its count), when the tables cannot look the row up.
-constexpr int MaxPieceVolume = 1000;
 /// The largest lot file that is opened: about a million rows.
 constexpr qint64 MaxLotFileBytes = 64LL * 1024 * 1024;
 

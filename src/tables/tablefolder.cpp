@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 
@@ -71,6 +72,12 @@ TableFolder TableFolder::besideProgram(const QString &executableDirectory)
     if (!dir.endsWith(u'/'))
         dir += u'/';
     return TableFolder(dir + QStringLiteral("tab"));
+}
+
+TableFolder TableFolder::chosen(const QString &directory)
+{
+    return directory.isEmpty() ? besideProgram(QCoreApplication::applicationDirPath())
+                               : TableFolder(directory);
 }
 
 QString TableFolder::materialTablePath(Material material) const

@@ -38,6 +38,9 @@ class TableFolder {
     explicit TableFolder(const QString &directory);
     /// "tab" beside the executable.
     static TableFolder besideProgram(const QString &executableDirectory);
+    /// The folder the user named (the command line's --tables), or "tab" beside the running
+    /// program when none: the one choice every window and command makes.
+    static TableFolder chosen(const QString &directory);
 
     /// The folder's path, ending with a slash.
     const QString &path() const { return path_; }

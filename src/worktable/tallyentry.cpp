@@ -7,7 +7,7 @@
 #include <QRegularExpression>
 
 #include "common/numtext.h"
-#include "lots/lotfile.h"
+#include "common/itemrow.h"
 
 namespace {
 

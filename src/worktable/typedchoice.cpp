@@ -1,7 +1,7 @@
 #include "typedchoice.h"
 
 #include "common/numtext.h"
-#include "lots/lotfile.h"
+#include "common/itemrow.h"
 
 namespace {
 
