@@ -8,10 +8,10 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include "common/diameterclasses.h"
 #include "common/errors.h"
 #include "common/itemcolumns.h"
 #include "common/numtext.h"
+#include "common/tallysheet.h"
 #include "common/textgrid.h"
 #include "rowtexts.h"
 #include "tablefixture.h"
@@ -479,7 +479,7 @@ void TestLookup::diameterClassesOfALot()
     // Every Ель measured; two of the seven Сосна; no Граб.
     const QList<TallyLog> logs{LogOf("Ель", "4.0", "24", 2310, 2), LogOf("Ель", "4.0", "24", 2490),
                                LogOf("Сосна", "4.0", "20", 1950, 2)};
-    const DiameterClasses sheet = DiameterClassesOf(grid, logs, {"Сосна", "Ель", "Берёза"});
+    const TallySheet sheet = TallySheetOf(grid, logs, {"Сосна", "Ель", "Берёза"});
     QCOMPARE(sheet.species, (QStringList{"Сосна", "Ель", "Граб"}));
     QCOMPARE(sheet.classes, (QList<int>{18, 20, 24}));
     QCOMPARE(sheet.counts, (QList<QList<qint64>>{{0, 0, 1}, {2, 0, 0}, {5, 3, 0}}));
@@ -495,7 +495,7 @@ void TestLookup::diameterClassesOfALot()
     QCOMPARE(sheet.means[2].basis(), "по ступеням");
     QCOMPARE(MeanDiameterText(sheet.lotMean), "22.6"); // (39 + 120 + 71.1 + 18) / 11
     QCOMPARE(sheet.lotMean.basis(), "по замерам (5 шт.) и ступеням (6 шт.)");
-    QVERIFY(DiameterClassesOf(MemoryGrid(ItemColumnHeadings, {}), {}, {}).isEmpty());
+    QVERIFY(TallySheetOf(MemoryGrid(ItemColumnHeadings, {}), {}, {}).isEmpty());
 }
 
 #include "tst_lookup.moc"

@@ -65,7 +65,7 @@ DistributionDialog::DistributionDialog(QWidget *parent)
     layout->addWidget(closeButton, 0, Qt::AlignRight);
 }
 
-void DistributionDialog::setClasses(const DiameterClasses &classes)
+void DistributionDialog::setClasses(const TallySheet &classes)
 {
     classes_ = classes;
     fillTable();
@@ -77,7 +77,7 @@ void DistributionDialog::setClasses(const DiameterClasses &classes)
 
 void DistributionDialog::fillTable()
 {
-    const DiameterClasses &c = classes_;
+    const TallySheet &c = classes_;
     const int species = static_cast<int>(c.species.size());
     model_->clear();
     QStringList headings{QStringLiteral("Диаметр, см")};

@@ -6,7 +6,7 @@
 
 #include <QDialog>
 
-#include "common/diameterclasses.h"
+#include "common/tallysheet.h"
 
 class QChart;
 class QChartView;
@@ -23,15 +23,15 @@ class DistributionDialog : public QDialog {
     QChartView *chartView; ///< the counts of each class, a bar per species
 
     /// Shows the tally sheet of the lot (the window itself is shown by the caller).
-    void setClasses(const DiameterClasses &classes);
+    void setClasses(const TallySheet &classes);
     /// What is shown.
-    const DiameterClasses &shown() const { return classes_; }
+    const TallySheet &shown() const { return classes_; }
 
   private:
     void fillTable();
     void fillChart();
 
-    DiameterClasses classes_;
+    TallySheet classes_;
     QStandardItemModel *model_;
     QChart *chart_;
 };

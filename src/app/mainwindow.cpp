@@ -386,7 +386,7 @@ void MainWindow::connectHandlers()
         if (distributionDialog->isVisible())
             QTimer::singleShot(0, this, [this] {
                 if (distributionDialog->isVisible())
-                    distributionDialog->setClasses(lotDiameterClasses());
+                    distributionDialog->setClasses(lotTallySheet());
             });
     });
     // Undo and redo work in the journal as in the window.
@@ -777,14 +777,14 @@ void MainWindow::showJournal()
     journalDialog->logGrid->setFocus();
 }
 
-DiameterClasses MainWindow::lotDiameterClasses() const
+TallySheet MainWindow::lotTallySheet() const
 {
-    return DiameterClassesOf(ItemRowsGrid(table_->rows()), table_->logs(), table_->species().items);
+    return TallySheetOf(ItemRowsGrid(table_->rows()), table_->logs(), table_->species().items);
 }
 
 void MainWindow::showDistribution()
 {
-    distributionDialog->setClasses(lotDiameterClasses());
+    distributionDialog->setClasses(lotTallySheet());
     distributionDialog->show();
     distributionDialog->raise();
     distributionDialog->activateWindow();

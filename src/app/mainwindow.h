@@ -12,8 +12,8 @@
 
 #include <QMainWindow>
 
-#include "common/diameterclasses.h"
 #include "common/material.h"
+#include "common/tallysheet.h"
 #include "imports/loglist.h"
 #include "report/report.h"
 
@@ -141,7 +141,7 @@ class MainWindow : public QMainWindow {
     void showRecentLots();
     void storeRecentLots();
     // The lot's pieces by diameter class, as the tally sheet shows them.
-    DiameterClasses lotDiameterClasses() const;
+    TallySheet lotTallySheet() const;
     // What heads the report of the lot on screen, and where it goes.
     ReportSettings reportSettings(const QString &outputPath) const;
 

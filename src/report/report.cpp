@@ -23,7 +23,7 @@
 #include "reportpasses.h"
 #include "tables/tablefolder.h"
 #include "tables/totals.h"
-#include "tallysheet.h"
+#include "tallyworksheet.h"
 
 namespace {
 
@@ -268,8 +268,7 @@ ExportOutcome RunExport(const TextGrid &grid, const ApplicationFactory &createAp
             buildReport(*sheet, grid);
             sheet->flush();
             // The second sheet: the pieces by diameter class, with their chart.
-            const DiameterClasses classes =
-                DiameterClassesOf(grid, settings.logs, settings.speciesOrder);
+            const TallySheet classes = TallySheetOf(grid, settings.logs, settings.speciesOrder);
             if (!classes.isEmpty()) {
                 stage(QStringLiteral("Лист «%1»…").arg(TallySheetName()));
                 const std::unique_ptr<Worksheet> tally = workbook->addWorksheet(TallySheetName());

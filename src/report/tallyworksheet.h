@@ -5,7 +5,7 @@
 // written into.
 
 #include "automation.h"
-#include "common/diameterclasses.h"
+#include "common/tallysheet.h"
 
 /// The name of the sheet.
 inline QString TallySheetName()
@@ -17,4 +17,4 @@ inline QString TallySheetName()
 constexpr int TallyHeadingRow = 3;
 
 /// Writes the tally sheet of the classes into the empty sheet.
-void WriteTallySheet(Worksheet &sheet, const DiameterClasses &classes);
+void WriteTallySheet(Worksheet &sheet, const TallySheet &classes);

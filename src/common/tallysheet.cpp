@@ -1,4 +1,4 @@
-#include "diameterclasses.h"
+#include "tallysheet.h"
 
 #include <cmath>
 
@@ -23,7 +23,7 @@ QString MeanDiameterText(const MeanDiameter &mean)
     return QString::number(std::round(mean.centimetres * 10) / 10, 'f', 1);
 }
 
-QStringList MeanDiameterNotes(const DiameterClasses &classes)
+QStringList MeanDiameterNotes(const TallySheet &classes)
 {
     QStringList notes;
     if (classes.isEmpty())
@@ -79,8 +79,8 @@ int diameterOf(const QString &text)
 
 } // namespace
 
-DiameterClasses DiameterClassesOf(const TextGrid &grid, const QList<TallyLog> &logs,
-                                  const QStringList &speciesOrder)
+TallySheet TallySheetOf(const TextGrid &grid, const QList<TallyLog> &logs,
+                        const QStringList &speciesOrder)
 {
     // Pieces by species and class.
     QHash<QString, QMap<int, qint64>> pieces;
@@ -97,7 +97,7 @@ DiameterClasses DiameterClassesOf(const TextGrid &grid, const QList<TallyLog> &l
         pieces[species][diameter] += count;
     }
 
-    DiameterClasses sheet;
+    TallySheet sheet;
     for (const QString &species : speciesOrder)
         if (pieces.contains(species) && !sheet.species.contains(species))
             sheet.species.append(species);

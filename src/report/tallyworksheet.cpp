@@ -1,4 +1,4 @@
-#include "tallysheet.h"
+#include "tallyworksheet.h"
 
 #include "borders.h"
 #include "common/numtext.h"
@@ -18,7 +18,7 @@ CellValue countValue(qint64 count)
 
 } // namespace
 
-void WriteTallySheet(Worksheet &sheet, const DiameterClasses &classes)
+void WriteTallySheet(Worksheet &sheet, const TallySheet &classes)
 {
     const int species = static_cast<int>(classes.species.size());
     const int columns = species + 2; // the classes, the species, their total
