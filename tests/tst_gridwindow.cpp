@@ -768,6 +768,8 @@ void TestGridWindow::undoFromTheEditMenu()
     clickCell(3, 1);
     clickItem(QStringLiteral("     5"));
     QVERIFY(Parts(*form_).undoAction->isEnabled());
+    // The items say what they take back or make again.
+    QCOMPARE(Parts(*form_).undoAction->text(), QStringLiteral("&Отменить: «5» в строке 1"));
     QCOMPARE(Parts(*form_).grandTotalLabel->text(),
              QStringLiteral("Итого по всем породам:     0.9500 м.куб."));
 
@@ -780,12 +782,15 @@ void TestGridWindow::undoFromTheEditMenu()
     QCOMPARE(Parts(*form_).totalsGrid->cell(1, 1), QStringLiteral("      0.1900"));
     QVERIFY(!Parts(*form_).undoAction->isEnabled());
     QVERIFY(Parts(*form_).redoAction->isEnabled());
+    QCOMPARE(Parts(*form_).undoAction->text(), QStringLiteral("&Отменить"));
+    QCOMPARE(Parts(*form_).redoAction->text(), QStringLiteral("&Повторить: «5» в строке 1"));
     QTest::keyClick(Parts(*form_).itemGrid, Qt::Key_Y, Qt::ControlModifier);
     QCOMPARE(Parts(*form_).itemGrid->cell(3, 1), QStringLiteral("     5"));
 
     // A row added by Down on the last row is one step too.
     QTest::keyClick(Parts(*form_).itemGrid, Qt::Key_Down);
     QCOMPARE(Parts(*form_).itemGrid->rowCount(), 3);
+    QCOMPARE(Parts(*form_).undoAction->text(), QStringLiteral("&Отменить: новая строка"));
     Parts(*form_).undoAction->trigger();
     QCOMPARE(Parts(*form_).itemGrid->rowCount(), 2);
     QCOMPARE(Parts(*form_).itemGrid->row(), 1);

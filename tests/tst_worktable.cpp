@@ -84,6 +84,7 @@ class TestWorkTable : public QObject {
     void bigLots();
     void undoAndRedoEveryCommand();
     void undoANewTableAndAnOpenedLot();
+    void aListenerThatRaisesLeavesTheHistorySound();
     void randomCommandsUndoneAndRedone();
     void roundwoodDiameterClass_data();
     void roundwoodDiameterClass();
@@ -588,6 +589,28 @@ void TestWorkTable::undoAndRedoEveryCommand()
     QVERIFY(table_->canRedo());
     table_->insertRow();
     QVERIFY(!table_->canRedo());
+}
+
+void TestWorkTable::aListenerThatRaisesLeavesTheHistorySound()
+{
+    // The listeners are told after the command's step joined the history: one that raises ends
+    // that command's call, and the next command records a step of its own.
+    table_->startMaterial(Material::Roundwood);
+    bool raise = true;
+    connect(table_.get(), &WorkTable::changed, this, [&] {
+        if (std::exchange(raise, false))
+            throw Error(QStringLiteral("слушатель"));
+    });
+    QVERIFY_THROWS_EXCEPTION(Error, table_->insertRow());
+    QCOMPARE(table_->rowCount(), 2);
+    QCOMPARE(table_->undoLabel(), QStringLiteral("новая строка"));
+    table_->deleteRow();
+    QCOMPARE(table_->undoLabel(), QStringLiteral("удаление строки 1"));
+    table_->undo();
+    QCOMPARE(table_->rowCount(), 2);
+    QCOMPARE(table_->redoLabel(), QStringLiteral("удаление строки 1"));
+    table_->undo();
+    QCOMPARE(table_->rowCount(), 1);
 }
 
 void TestWorkTable::undoANewTableAndAnOpenedLot()

@@ -575,8 +575,13 @@ void MainWindow::stepThroughHistory(bool forward)
 
 void MainWindow::showHistory()
 {
-    undoAction->setEnabled(table_->canUndo());
-    redoAction->setEnabled(table_->canRedo());
+    // The items name the step they take back or make again, as editors do.
+    const auto name = [](QAction *action, const QString &item, const QString &label) {
+        action->setEnabled(!label.isEmpty());
+        action->setText(label.isEmpty() ? item : item + QStringLiteral(": ") + label);
+    };
+    name(undoAction, QStringLiteral("&Отменить"), table_->undoLabel());
+    name(redoAction, QStringLiteral("&Повторить"), table_->redoLabel());
 }
 
 void MainWindow::lotReplacedByHistory()

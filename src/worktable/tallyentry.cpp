@@ -6,8 +6,8 @@
 
 #include <QRegularExpression>
 
-#include "common/numtext.h"
 #include "common/itemrow.h"
+#include "common/numtext.h"
 
 namespace {
 

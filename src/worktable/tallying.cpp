@@ -119,55 +119,52 @@ WorkTable::TallyOutcome WorkTable::tally(int speciesIndex, int lengthIndex, cons
         return refuse(QStringLiteral("Единственную строку партии не убрать"));
 
     outcome.pieces = entry->pieces;
-    Command command(*this, entry->pieces > 0
-                               ? QStringLiteral("%1, %2 шт.").arg(said).arg(entry->pieces)
-                               : QStringLiteral("%1, убрано %2 шт.").arg(said).arg(-entry->pieces));
-    startingRow_ = false;
-    values.count = static_cast<int>(after);
-    // The log is the lot's as well: added, or the newest of the row taken away first (the rest
-    // of what is taken comes from the pieces counted by hand).
-    if (entry->pieces > 0) {
-        TallyLog log;
-        log.species = values.species;
-        log.length = values.length;
-        log.diameter = values.diameter;
-        log.category = values.category;
-        log.hundredths = entry->hundredths;
-        log.pieces = entry->pieces;
-        log.time = clock_();
-        log.offset = LocalOffsetAt(log.time);
-        insertLogAt(journal_.count(), log);
-    } else {
-        takeNewestLogs(KeyOf(values), -qint64(entry->pieces));
-    }
-    if (row == 0) {
-        const int at = rowCount();
-        insertRowsAt(at, {values});
-        touch();
-        record(RowsInserted{at, {values}});
-        row = at + 1;
-    } else if (replacesStartingRow) {
-        editRow(row, [&](ItemRow &cells) { cells = values; });
-    } else if (after > 0) {
-        editRow(row, [&](ItemRow &cells) { cells.count = values.count; });
-    } else {
-        const QList<ItemRow> removed{rows_.at(row - 1)};
-        removeRowsAt(row - 1, 1);
-        touch();
-        record(RowsRemoved{row - 1, removed});
-        refreshTotals();
-        moveCurrent(currentCol_, std::min(row, rowCount()));
-        outcome.taken = true;
-        outcome.message = QStringLiteral("%1 → 0 шт., строка убрана").arg(said);
-        return outcome;
-    }
-    moveCurrent(currentCol_, row);
-    lookUpRow(row);
-    refreshTotals();
-    outcome.taken = true;
-    outcome.row = row;
-    outcome.message = QStringLiteral("%1 → %2 шт.").arg(said).arg(after);
-    return outcome;
+    return runCommand(
+        entry->pieces > 0 ? QStringLiteral("%1, %2 шт.").arg(said).arg(entry->pieces)
+                          : QStringLiteral("%1, убрано %2 шт.").arg(said).arg(-entry->pieces),
+        [&] {
+            startingRow_ = false;
+            values.count = static_cast<int>(after);
+            // The log is the lot's as well: added, or the newest of the row taken away first (the
+            // rest of what is taken comes from the pieces counted by hand).
+            if (entry->pieces > 0) {
+                TallyLog log;
+                log.species = values.species;
+                log.length = values.length;
+                log.diameter = values.diameter;
+                log.category = values.category;
+                log.hundredths = entry->hundredths;
+                log.pieces = entry->pieces;
+                log.time = clock_();
+                log.offset = LocalOffsetAt(log.time);
+                insertLogAt(journal_.count(), log);
+            } else {
+                takeNewestLogs(KeyOf(values), -qint64(entry->pieces));
+            }
+            if (row == 0) {
+                const int at = rowCount();
+                insertRowsAt(at, {values});
+                row = at + 1;
+            } else if (replacesStartingRow) {
+                editRow(row, [&](ItemRow &cells) { cells = values; });
+            } else if (after > 0) {
+                editRow(row, [&](ItemRow &cells) { cells.count = values.count; });
+            } else {
+                removeRowsAt(row - 1, 1);
+                refreshTotals();
+                moveCurrent(currentCol_, std::min(row, rowCount()));
+                outcome.taken = true;
+                outcome.message = QStringLiteral("%1 → 0 шт., строка убрана").arg(said);
+                return outcome;
+            }
+            moveCurrent(currentCol_, row);
+            lookUpRow(row);
+            refreshTotals();
+            outcome.taken = true;
+            outcome.row = row;
+            outcome.message = QStringLiteral("%1 → %2 шт.").arg(said).arg(after);
+            return outcome;
+        });
 }
 
 int WorkTable::mergeEqualRows()
@@ -204,19 +201,19 @@ int WorkTable::mergeEqualRows()
     if (merged == 0)
         return 0;
 
-    Command command(*this, QStringLiteral("объединение строк"));
-    Replacement replacement(*this);
-    const int col = currentCol_;
-    const int current = currentRow_;
-    if (currentRow_ > 0) {
-        emit currentCellMoved(currentCol_, 0);
-        currentRow_ = 0;
-    }
-    rows_.reset(std::move(rows), this->species().items);
-    touch();
-    refreshTotals();
-    moveCurrent(col, std::clamp(current, 1, rowCount()));
-    return merged;
+    return runCommand(QStringLiteral("объединение строк"), [&] {
+        Replacement replacement(*this);
+        const int col = currentCol_;
+        const int current = currentRow_;
+        if (currentRow_ > 0) {
+            emit currentCellMoved(currentCol_, 0);
+            currentRow_ = 0;
+        }
+        replaceRows(std::move(rows));
+        refreshTotals();
+        moveCurrent(col, std::clamp(current, 1, rowCount()));
+        return merged;
+    });
 }
 
 int WorkTable::importLogs(const QList<TallyLog> &logs, const QString &label)
@@ -239,21 +236,21 @@ int WorkTable::importLogs(const QList<TallyLog> &logs, const QString &label)
         if (KeyOf(next.rows.at(r)) == lastKey)
             current = r + 1;
 
-    Command command(*this, label);
-    Replacement replacement(*this);
-    const int col = currentCol_;
-    if (currentRow_ > 0) {
-        emit currentCellMoved(currentCol_, 0);
-        currentRow_ = 0;
-    }
-    startingRow_ = false;
-    const int added = static_cast<int>(next.rows.size()) - rowsBefore;
-    rows_.reset(std::move(next.rows), species().items);
-    journal_.reset(std::move(next.logs));
-    touch();
-    refreshTotals();
-    moveCurrent(col, std::clamp(current, 1, rowCount()));
-    return added;
+    return runCommand(label, [&] {
+        Replacement replacement(*this);
+        const int col = currentCol_;
+        if (currentRow_ > 0) {
+            emit currentCellMoved(currentCol_, 0);
+            currentRow_ = 0;
+        }
+        startingRow_ = false;
+        const int added = static_cast<int>(next.rows.size()) - rowsBefore;
+        replaceRows(std::move(next.rows));
+        replaceLogs(std::move(next.logs));
+        refreshTotals();
+        moveCurrent(col, std::clamp(current, 1, rowCount()));
+        return added;
+    });
 }
 
 // ---- The logs ----
@@ -316,36 +313,34 @@ WorkTable::TallyOutcome WorkTable::removeLogs(QList<qsizetype> positions)
         return outcome;
     }
     const QString label = LogRemovalLabel(journal_, positions, removal.pieces);
-    Command command(*this, label);
-    removeLogsAt(positions);
-    int first = rowCount();
-    for (const auto &change : removal.counts) {
-        const int r = change.first, count = change.second; // a lambda below takes them
-        first = std::min(first, r);
-        if (count == 0) {
-            const QList<ItemRow> removed{rows_.at(r)};
-            removeRowsAt(r, 1);
-            touch();
-            record(RowsRemoved{r, removed});
-            continue;
-        }
-        // The unit volume stays: the row's volume is made anew for its count.
-        editRow(r + 1, [&](ItemRow &values) {
-            values.count = count;
-            try {
-                WriteRowVolume(values, values.unitVolume.text());
-            } catch (const Error &) {
+    return runCommand(label, [&] {
+        removeLogsAt(positions);
+        int first = rowCount();
+        for (const auto &change : removal.counts) {
+            const int r = change.first, count = change.second; // a lambda below takes them
+            first = std::min(first, r);
+            if (count == 0) {
+                removeRowsAt(r, 1);
+                continue;
             }
-        });
-    }
-    refreshTotals();
-    const int row = std::clamp(first + 1, 1, rowCount());
-    RunAction(boxes_, [&] { moveCurrent(currentCol_, row); });
-    outcome.taken = true;
-    outcome.row = row;
-    outcome.pieces = -removal.pieces;
-    outcome.message = label.front().toUpper() + label.mid(1);
-    return outcome;
+            // The unit volume stays: the row's volume is made anew for its count.
+            editRow(r + 1, [&](ItemRow &values) {
+                values.count = count;
+                try {
+                    WriteRowVolume(values, values.unitVolume.text());
+                } catch (const Error &) {
+                }
+            });
+        }
+        refreshTotals();
+        const int row = std::clamp(first + 1, 1, rowCount());
+        RunAction(boxes_, [&] { moveCurrent(currentCol_, row); });
+        outcome.taken = true;
+        outcome.row = row;
+        outcome.pieces = -removal.pieces;
+        outcome.message = label.front().toUpper() + label.mid(1);
+        return outcome;
+    });
 }
 
 int WorkTable::rowOfLog(qsizetype position) const

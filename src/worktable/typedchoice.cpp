@@ -1,7 +1,7 @@
 #include "typedchoice.h"
 
-#include "common/numtext.h"
 #include "common/itemrow.h"
+#include "common/numtext.h"
 
 namespace {
 

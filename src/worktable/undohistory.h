@@ -15,6 +15,13 @@ class UndoHistory {
     bool canUndo() const { return !undo_.empty(); }
     bool canRedo() const { return !redo_.empty(); }
     int undoCount() const { return static_cast<int>(undo_.size()); }
+    /// What the step an undo (or, `forward`, a redo) would take back or make again did; empty
+    /// when there is none.
+    QString nextLabel(bool forward) const
+    {
+        const auto &steps = forward ? redo_ : undo_;
+        return steps.empty() ? QString() : steps.back().label;
+    }
 
     /// A new step: it gets its number, the oldest step goes beyond the limit, and nothing is
     /// left to redo.

@@ -66,6 +66,48 @@ QString WorkTable::cell(int col, int row) const
 
 // ---- Row changes ----
 
+bool WorkTable::beginCommand(QString label)
+{
+    if (recording_)
+        return false;
+    recording_.emplace();
+    recording_->generationBefore = generation_;
+    recording_->col = currentCol_;
+    recording_->label = std::move(label);
+    recording_->startingRowBefore = startingRow_;
+    return true;
+}
+
+void WorkTable::endCommand(bool outer, quint64 generationBefore)
+{
+    if (!outer)
+        return;
+    // The logs that no longer fit their rows go in the same step; should that fail, the step
+    // still ends, so that the next command records one of its own.
+    std::exception_ptr fault;
+    try {
+        fitLogsToRows(*recording_);
+    } catch (...) {
+        fault = std::current_exception();
+    }
+    HistoryStep step = std::move(*recording_);
+    recording_.reset();
+    const bool stepped = !step.changes.empty();
+    if (stepped) {
+        step.generationAfter = generation_;
+        step.startingRowAfter = startingRow_;
+        history_.add(std::move(step));
+    }
+    if (generation_ != generationBefore) {
+        tellCanDeleteRow();
+        emit changed();
+    }
+    if (stepped)
+        emit historyChanged();
+    if (fault)
+        std::rethrow_exception(fault);
+}
+
 void WorkTable::touch()
 {
     generation_ = ++lastGeneration_;
@@ -90,9 +132,13 @@ void WorkTable::tellCanDeleteRow()
     }
 }
 
+// The primitives of a command: each changes the lot and records itself in the step.
+
 void WorkTable::insertRowsAt(int at, const QList<ItemRow> &rows)
 {
     rows_.insert(at, rows);
+    touch();
+    record(RowsInserted{at, rows});
 }
 
 void WorkTable::removeRowsAt(int at, int count)
@@ -103,25 +149,53 @@ void WorkTable::removeRowsAt(int at, int count)
         emit currentCellMoved(currentCol_, place);
         currentRow_ = place;
     }
+    QList<ItemRow> removed = rows_.rows().mid(at, count);
     rows_.remove(at, count);
+    touch();
+    record(RowsRemoved{at, std::move(removed)});
+}
+
+void WorkTable::removeRowMovingUp(int at)
+{
+    const ItemRow removed = rows_.at(at);
+    rows_.removeMovingUp(at);
+    touch();
+    record(RowsRemoved{at, {removed}});
+}
+
+void WorkTable::changeDetails(const LotDetails &details)
+{
+    record(DetailsChanged{details_, details});
+    details_ = details;
+    touch();
+}
+
+void WorkTable::replaceRows(QList<ItemRow> rows)
+{
+    rows_.reset(std::move(rows), species().items);
+    touch();
+}
+
+void WorkTable::replaceLogs(QList<TallyLog> logs)
+{
+    journal_.reset(std::move(logs));
+    touch();
 }
 
 void WorkTable::setCellText(int col, int row, const QString &text)
 {
-    Command command(*this, QStringLiteral("правка строки %1").arg(row));
-    if (col != SpeciesCol && col != LengthCol)
-        startingRow_ = false;
-    editRow(row, [&](ItemRow &values) { SetItemRowText(values, col, text); });
+    runCommand(QStringLiteral("правка строки %1").arg(row), [&] {
+        if (col != SpeciesCol && col != LengthCol)
+            startingRow_ = false;
+        editRow(row, [&](ItemRow &values) { SetItemRowText(values, col, text); });
+    });
 }
 
 void WorkTable::setDetails(const LotDetails &details)
 {
     if (details == details_)
         return;
-    Command command(*this, QStringLiteral("реквизиты партии"));
-    record(DetailsChanged{details_, details});
-    details_ = details;
-    touch();
+    runCommand(QStringLiteral("реквизиты партии"), [&] { changeDetails(details); });
 }
 
 void WorkTable::resizeRows(int count)
@@ -129,13 +203,8 @@ void WorkTable::resizeRows(int count)
     const int old = rowCount();
     if (count > old) {
         insertRowsAt(old, QList<ItemRow>(count - old));
-        touch();
-        record(RowsInserted{old, rows_.rows().mid(old)});
     } else if (count < old) {
-        const QList<ItemRow> removed = rows_.rows().mid(count);
         removeRowsAt(count, old - count);
-        touch();
-        record(RowsRemoved{count, removed});
     }
 }
 
@@ -180,31 +249,32 @@ void WorkTable::refreshTotals()
 void WorkTable::startMaterial(Material material)
 {
     const QScopedValueRollback starting(materialStarting_, true); // outlives the command
-    Command command(*this, QStringLiteral("новая таблица «%1»").arg(MaterialName(material)));
-    Replacement replacement(*this);
-    const quint64 before = generation_;
-    const bool whips = material == Material::Whips;
-    lists_.setMaterial(material);
-    // A table started anew is a new lot, with no file of its own yet, even when its tables
-    // failed half-way.
-    const auto started = [&] {
-        if (generation_ != before) {
-            material_ = material;
-            details_ = {};
-            journal_.reset({});
-            emit newLotStarted();
+    runCommand(QStringLiteral("новая таблица «%1»").arg(MaterialName(material)), [&] {
+        Replacement replacement(*this);
+        const quint64 before = generation_;
+        const bool whips = material == Material::Whips;
+        lists_.setMaterial(material);
+        // A table started anew is a new lot, with no file of its own yet, even when its tables
+        // failed half-way.
+        const auto started = [&] {
+            if (generation_ != before) {
+                material_ = material;
+                details_ = {};
+                replaceLogs({});
+                emit newLotStarted();
+            }
+        };
+        try {
+            startTable();
+            if (whips)
+                initWhipsTable();
+        } catch (...) {
+            started();
+            throw;
         }
-    };
-    try {
-        startTable();
-        if (whips)
-            initWhipsTable();
-    } catch (...) {
         started();
-        throw;
-    }
-    started();
-    startingRow_ = true;
+        startingRow_ = true;
+    });
 }
 
 void WorkTable::startTable()
@@ -305,36 +375,38 @@ void WorkTable::pick(int index)
     if (r < 1 || r > rowCount() || index < 0 || !list || index >= list->count())
         return;
     const QString t = list->at(index);
-    Command command(*this, QStringLiteral("«%1» в строке %2").arg(t.trimmed()).arg(r));
-    // A diameter or a count picked makes the row the lot's, even when the pick changed nothing;
-    // a species or a length is what the tally takes from the current row, and keeps it a
-    // starting row.
-    if (c != SpeciesCol && c != LengthCol)
-        startingRow_ = false;
+    runCommand(QStringLiteral("«%1» в строке %2").arg(t.trimmed()).arg(r), [&] {
+        // A diameter or a count picked makes the row the lot's, even when the pick changed nothing;
+        // a species or a length is what the tally takes from the current row, and keeps it a
+        // starting row.
+        if (c != SpeciesCol && c != LengthCol)
+            startingRow_ = false;
 
-    if (whips()) {
-        if (c == DiameterCol && hasCategoryTable()) {
-            categoryNumber_ = 1;
-            lists_.loadCategoryLengths(speciesIndexOf(cell(SpeciesCol, r)) + 1, t);
-            editRow(r,
-                    [&](ItemRow &values) { SetItemRowText(values, LengthCol, lengths().at(0)); });
+        if (whips()) {
+            if (c == DiameterCol && hasCategoryTable()) {
+                categoryNumber_ = 1;
+                lists_.loadCategoryLengths(speciesIndexOf(cell(SpeciesCol, r)) + 1, t);
+                editRow(r, [&](ItemRow &values) {
+                    SetItemRowText(values, LengthCol, lengths().at(0));
+                });
+            }
+            if (c == LengthCol && hasCategoryTable())
+                categoryNumber_ = static_cast<uint8_t>(index + 1);
+            if (c == SpeciesCol) {
+                if (!loadWhipsSpecies(index + 1, std::nullopt))
+                    throw ActionAborted();
+                fillRowFromFirstItems(r); // the species itself is the pick, written below
+                categoryNumber_ = 1;
+            }
         }
-        if (c == LengthCol && hasCategoryTable())
-            categoryNumber_ = static_cast<uint8_t>(index + 1);
-        if (c == SpeciesCol) {
-            if (!loadWhipsSpecies(index + 1, std::nullopt))
-                throw ActionAborted();
-            fillRowFromFirstItems(r); // the species itself is the pick, written below
-            categoryNumber_ = 1;
-        }
-    }
-    editRow(r, [&](ItemRow &values) {
-        SetItemRowText(values, c, t);
-        if (whips())
-            values.category = hasCategoryTable() ? categoryNumber_ : 0;
+        editRow(r, [&](ItemRow &values) {
+            SetItemRowText(values, c, t);
+            if (whips())
+                values.category = hasCategoryTable() ? categoryNumber_ : 0;
+        });
+        lookUpRow(r);
+        refreshTotals();
     });
-    lookUpRow(r);
-    refreshTotals();
 }
 
 void WorkTable::setCount(int count)
@@ -342,11 +414,12 @@ void WorkTable::setCount(int count)
     const int r = currentRow_;
     if (r < 1 || r > rowCount() || count < 1 || count > MaxLotCount)
         return;
-    Command command(*this, QStringLiteral("количество %1 в строке %2").arg(count).arg(r));
-    startingRow_ = false;
-    editRow(r, [&](ItemRow &values) { values.count = count; });
-    lookUpRow(r);
-    refreshTotals();
+    runCommand(QStringLiteral("количество %1 в строке %2").arg(count).arg(r), [&] {
+        startingRow_ = false;
+        editRow(r, [&](ItemRow &values) { values.count = count; });
+        lookUpRow(r);
+        refreshTotals();
+    });
 }
 
 // ---- Rows ----
@@ -356,14 +429,13 @@ void WorkTable::insertRow()
     // Before the first material there is no table to grow.
     if (!tableExists_)
         return;
-    Command command(*this, QStringLiteral("новая строка"));
-    startingRow_ = false;
-    const int last = rowCount();
-    const QList<ItemRow> copy{rows_.value(last - 1)};
-    insertRowsAt(last, copy);
-    touch();
-    record(RowsInserted{last, copy});
-    refreshTotals();
+    runCommand(QStringLiteral("новая строка"), [&] {
+        startingRow_ = false;
+        const int last = rowCount();
+        const QList<ItemRow> copy{rows_.value(last - 1)};
+        insertRowsAt(last, copy);
+        refreshTotals();
+    });
 }
 
 void WorkTable::arrowDown()
@@ -380,30 +452,27 @@ void WorkTable::deleteRow()
     const int current = currentRow_;
     if (current < 1 || current > count)
         return;
-    Command command(*this, QStringLiteral("удаление строки %1").arg(current));
-
-    // Dropping the last row moves the current cell up and selects it; should that selection
-    // fail, the row is gone all the same and the totals must not count it.
-    std::exception_ptr selectionError;
-    if (current == count) {
-        try {
-            moveCurrent(currentCol_, count - 1);
-        } catch (...) {
-            selectionError = std::current_exception();
+    runCommand(QStringLiteral("удаление строки %1").arg(current), [&] {
+        // Dropping the last row moves the current cell up and selects it; should that selection
+        // fail, the row is gone all the same and the totals must not count it.
+        std::exception_ptr selectionError;
+        if (current == count) {
+            try {
+                moveCurrent(currentCol_, count - 1);
+            } catch (...) {
+                selectionError = std::current_exception();
+            }
         }
-    }
-    // The rows below move up one place; to the views the last row goes.
-    const ItemRow removed = rows_.at(current - 1);
-    rows_.removeMovingUp(current - 1);
-    touch();
-    record(RowsRemoved{current - 1, {removed}});
+        // The rows below move up one place; to the views the last row goes.
+        removeRowMovingUp(current - 1);
 
-    refreshTotals();
-    if (selectionError)
-        std::rethrow_exception(selectionError);
-    // The row below took the current cell's place: the lists must follow its species.
-    if (current < count)
-        moveCurrent(currentCol_, currentRow_);
+        refreshTotals();
+        if (selectionError)
+            std::rethrow_exception(selectionError);
+        // The row below took the current cell's place: the lists must follow its species.
+        if (current < count)
+            moveCurrent(currentCol_, currentRow_);
+    });
 }
 
 // ---- Lots ----
@@ -414,27 +483,27 @@ LotRecount WorkTable::setLot(Lot lot)
     LotRecount recount = RecountLot(lot, folder(), species().items);
     if (!recount.taken())
         return recount;
-    Command command(*this, QStringLiteral("открытие партии"));
-    Replacement replacement(*this);
-    startingRow_ = false;
-    // The material as its command sets it, without the question: the lot replaces the table.
-    recount.materialShown = RunAction(boxes_, [&] {
-        tableExists_ = true;
-        material_ = lot.material;
-        lists_.setMaterial(lot.material);
-        lists_.warnAboutTableFaults();
-        lists_.loadMaterial(lot.material);
+    return runCommand(QStringLiteral("открытие партии"), [&] {
+        Replacement replacement(*this);
+        startingRow_ = false;
+        // The material as its command sets it, without the question: the lot replaces the table.
+        recount.materialShown = RunAction(boxes_, [&] {
+            tableExists_ = true;
+            material_ = lot.material;
+            lists_.setMaterial(lot.material);
+            lists_.warnAboutTableFaults();
+            lists_.loadMaterial(lot.material);
+        });
+        replaceRows(std::move(lot.rows));
+        replaceLogs(std::move(lot.logs));
+        details_ = lot.details;
+        // The first cell becomes current as a click on it would make it, lists and all.
+        currentRow_ = 0;
+        currentCol_ = 0;
+        RunAction(boxes_, [&] { moveCurrent(SpeciesCol, 1); });
+        RunAction(boxes_, [&] { refreshTotals(); });
+        return recount;
     });
-    rows_.reset(std::move(lot.rows), species().items);
-    journal_.reset(std::move(lot.logs));
-    touch();
-    details_ = lot.details;
-    // The first cell becomes current as a click on it would make it, lists and all.
-    currentRow_ = 0;
-    currentCol_ = 0;
-    RunAction(boxes_, [&] { moveCurrent(SpeciesCol, 1); });
-    RunAction(boxes_, [&] { refreshTotals(); });
-    return recount;
 }
 
 // ---- Undo ----

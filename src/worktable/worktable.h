@@ -201,6 +201,10 @@ class WorkTable : public QObject {
     /// lot included (the first table of the session is where the history begins).
     bool canUndo() const { return history_.canUndo(); }
     bool canRedo() const { return history_.canRedo(); }
+    /// What an undo would take back ("удаление строки 3"); empty when nothing.
+    QString undoLabel() const { return history_.nextLabel(false); }
+    /// What a redo would make again; empty when nothing.
+    QString redoLabel() const { return history_.nextLabel(true); }
     /// Takes the last step back: the rows, their volumes and categories, the totals and the
     /// count of changes are as they were before it; the current cell goes to the row it changed.
     /// Returns what the step did, in words ("Сосна 4.0 × 30, 1 шт."); empty when there was none.
@@ -236,8 +240,13 @@ class WorkTable : public QObject {
     void lotReplacedByHistory();
 
   private:
-    class Command;
     class Replacement;
+
+    template <class Body> decltype(auto) runCommand(QString label, Body &&body);
+    // The frame of a command: begun, it records a step (false when another command runs it);
+    // ended, the step joins the history and the listeners are told.
+    bool beginCommand(QString label);
+    void endCommand(bool outer, quint64 generationBefore);
 
     // Whips: loads the lists of species number n and makes its volume table current.
     bool loadWhipsSpecies(int n, const std::optional<QString> &diameter);
@@ -253,10 +262,17 @@ class WorkTable : public QObject {
     // edit raises half-way.
     template <class Edit> void editRow(int row, Edit &&edit);
     void resizeRows(int count);
+    // The primitives a command changes the lot by: each gives the lot a new count of changes
+    // and records itself in the step of the command (the undo history's own moves go through
+    // the first two as well, with no step recording).
     void insertRowsAt(int at, const QList<ItemRow> &rows);
     void removeRowsAt(int at, int count);
-    // Makes a change to the lot: a new count of changes, and the change in the step being
-    // recorded.
+    // The row goes; to the views the rows below move up and the last row goes.
+    void removeRowMovingUp(int at);
+    void changeDetails(const LotDetails &details);
+    // A whole lot put on the table: recorded by the Replacement the command holds.
+    void replaceRows(QList<ItemRow> rows);
+    void replaceLogs(QList<TallyLog> logs);
     void touch();
     void record(TableChange change);
     TableState state() const;

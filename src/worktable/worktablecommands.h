@@ -2,55 +2,39 @@
 // Internal to the work table's sources: the frame of a command (one step of the history, the
 // listeners told once) and the edit of one row.
 
+#include <type_traits>
+
 #include "itemmodels.h"
 #include "worktable.h"
 
-// One command of the user's: what it changes becomes one step of the history, and the listeners
-// are told once, at its end, that the rows changed, however the command ends. A command run by
-// another is part of that one.
-class WorkTable::Command {
-  public:
-    /// `label` says what the command does, for the undo history (a command run by another
-    /// takes the other's).
-    Command(WorkTable &table, QString label)
-        : table_(table), outer_(!table.recording_), before_(table.generation_)
-    {
-        if (!outer_)
-            return;
-        table_.recording_.emplace();
-        table_.recording_->generationBefore = table_.generation_;
-        table_.recording_->col = table_.currentCol_;
-        table_.recording_->label = std::move(label);
-        table_.recording_->startingRowBefore = table_.startingRow_;
-    }
-    ~Command()
-    {
-        if (!outer_)
-            return;
-        table_.fitLogsToRows(*table_.recording_);
-        HistoryStep step = std::move(*table_.recording_);
-        table_.recording_.reset();
-        const bool stepped = !step.changes.empty();
-        if (stepped) {
-            step.generationAfter = table_.generation_;
-            step.startingRowAfter = table_.startingRow_;
-            table_.history_.add(std::move(step));
+// One command of the user's: what `body` changes becomes one step of the history, named by the
+// label, and the listeners are told once, at its end, that the rows changed, however it ends —
+// after the body returned or raised, never from a destructor. A command run by another is part of
+// that one.
+template <class Body> decltype(auto) WorkTable::runCommand(QString label, Body &&body)
+{
+    const bool outer = beginCommand(std::move(label));
+    const quint64 before = generation_;
+    bool ended = false;
+    const auto end = [&] {
+        ended = true;
+        endCommand(outer, before);
+    };
+    try {
+        if constexpr (std::is_void_v<std::invoke_result_t<Body>>) {
+            body();
+            end();
+        } else {
+            auto result = body();
+            end();
+            return result;
         }
-        if (table_.generation_ != before_) {
-            table_.tellCanDeleteRow();
-            emit table_.changed();
-        }
-        if (stepped)
-            emit table_.historyChanged();
+    } catch (...) {
+        if (!ended)
+            end();
+        throw;
     }
-    Command(const Command &) = delete;
-    Command &operator=(const Command &) = delete;
-
-  private:
-    WorkTable &table_;
-    bool outer_;
-    quint64 before_;
-};
+}
 
 // A command that puts a whole lot on the table (a new table, an opened lot) is recorded as the
 // lot before and after it, not change by change. The first table of the session has nothing
