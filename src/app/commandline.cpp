@@ -24,6 +24,8 @@
 #include "tables/tablebasis.h"
 #include "tables/tablecheck.h"
 #include "translations.h"
+#include "worktable/lotrecount.h"
+#include "worktable/materiallists.h"
 #include "worktable/worktable.h"
 
 namespace {
@@ -237,13 +239,14 @@ int RunReportCommand(const CommandLine &line)
     if (!parse.ok())
         return fail(2, LotErrorText(line.reportLot, parse) + u'.');
     // The volumes are those of the tables now, as when the lot is opened in the window; any
-    // message about the tables means they cannot serve a report.
+    // message about the tables means they cannot serve a report. The lot is recounted, with
+    // the material's lists loaded as the window loads them, and nothing else is built.
     PrintedBoxes boxes;
-    WorkTable table(folder, boxes);
-    RunAction(boxes, [&] { table.loadSpecies(); });
-    const Material material = parse.lot.material;
-    const int rows = static_cast<int>(parse.lot.rows.size());
-    const LotRecount recount = table.setLot(std::move(parse.lot));
+    MaterialLists lists(folder, boxes);
+    RunAction(boxes, [&] { lists.loadSpecies(); });
+    Lot &lot = parse.lot;
+    const int rows = static_cast<int>(lot.rows.size());
+    const LotRecount recount = RecountLot(lot, folder, lists.species().items);
     if (!recount.taken())
         return fail(
             2, LotErrorText(line.reportLot, recount.refusalInFile(parse.linesBeforeRows, rows)) +
@@ -251,19 +254,20 @@ int RunReportCommand(const CommandLine &line)
     if (!recount.firstFailure.isEmpty())
         return fail(2, QStringLiteral("Таблицы «%1» не годятся для отчёта: %2")
                            .arg(folder.path(), recount.firstFailure));
-    if (boxes.count > 0 || !recount.materialShown)
+    const bool materialLoaded = RunAction(boxes, [&] {
+        lists.setMaterial(lot.material);
+        lists.warnAboutTableFaults();
+        lists.loadMaterial(lot.material);
+    });
+    if (boxes.count > 0 || !materialLoaded)
         return fail(2, QStringLiteral("Таблицы «%1» не годятся для отчёта: о них есть сообщения "
                                       "выше.")
                            .arg(folder.path()));
     if (stopRequested)
         return interrupted();
 
-    ReportSettings settings;
-    settings.basisLine = BasisLine(material, ReadTableBasis(folder));
-    settings.details = table.details();
-    settings.logs = table.logs();
-    settings.speciesOrder = table.species().items;
-    settings.outputPath = output;
+    const ReportSettings settings = LotReportSettings(lot.material, folder, lot.details, lot.logs,
+                                                      lists.species().items, output);
     // With a display the report is made in the user's office, which goes on. Without one the
     // command has an office of its own (its own pipe and profile), ended with it: several
     // commands at once never share one, and no office of the user's is ever ended.
@@ -281,7 +285,7 @@ int RunReportCommand(const CommandLine &line)
     }
     qint64 started = 0;
     ExportJob job(
-        table.rows(), [&] { return BufferedApplication(StartOffice(options, &started)); },
+        std::move(lot.rows), [&] { return BufferedApplication(StartOffice(options, &started)); },
         templatePath, ExportJob::DefaultBoundMs, settings);
     if (!job.start())
         return fail(1, QStringLiteral("Отчёт уже формируется."));

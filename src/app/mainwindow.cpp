@@ -839,14 +839,8 @@ void MainWindow::mergeEqualRows()
 
 ReportSettings MainWindow::reportSettings(const QString &outputPath) const
 {
-    ReportSettings settings;
-    if (table_->material())
-        settings.basisLine = BasisLine(*table_->material(), ReadTableBasis(table_->folder()));
-    settings.details = table_->details();
-    settings.logs = table_->logs();
-    settings.speciesOrder = table_->species().items;
-    settings.outputPath = outputPath;
-    return settings;
+    return LotReportSettings(table_->material(), table_->folder(), table_->details(),
+                             table_->logs(), table_->species().items, outputPath);
 }
 
 void MainWindow::exportReport()

@@ -21,6 +21,7 @@
 #include "common/textgrid.h"
 #include "reporthead.h"
 #include "reportpasses.h"
+#include "tables/tablebasis.h"
 #include "tables/tablefolder.h"
 #include "tables/totals.h"
 #include "tallyworksheet.h"
@@ -338,4 +339,18 @@ void ExportReport(const TextGrid &grid, const ApplicationFactory &createApplicat
     if (outcome.kind == ExportOutcome::Failed)
         throw Error(outcome.text);
     ShowExportOutcome(outcome, boxes);
+}
+
+ReportSettings LotReportSettings(std::optional<Material> material, const TableFolder &folder,
+                                 const LotDetails &details, const QList<TallyLog> &logs,
+                                 const QStringList &speciesOrder, const QString &outputPath)
+{
+    ReportSettings settings;
+    if (material)
+        settings.basisLine = BasisLine(*material, ReadTableBasis(folder));
+    settings.details = details;
+    settings.logs = logs;
+    settings.speciesOrder = speciesOrder;
+    settings.outputPath = outputPath;
+    return settings;
 }

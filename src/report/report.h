@@ -5,12 +5,15 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include <QString>
 
 #include "automation.h"
+#include "common/material.h"
 #include "common/tallylog.h"
 #include "lots/lotdetails.h"
+#include "tables/tablefolder.h"
 
 class MessageBoxes;
 class TextGrid;
@@ -60,6 +63,13 @@ struct ReportSettings {
     /// appears whole or not at all, and the workbook is closed afterwards.
     QString outputPath;
 };
+
+/// The settings of a lot's report, made one way for the window and the command: the basis line
+/// of the material's tables in the folder (the template's own line when there is no material),
+/// the lot's details and logs, the species in the list's order, and where it goes.
+ReportSettings LotReportSettings(std::optional<Material> material, const TableFolder &folder,
+                                 const LotDetails &details, const QList<TallyLog> &logs,
+                                 const QStringList &speciesOrder, const QString &outputPath);
 
 /// Told of each stage of an export, from the thread that runs it.
 using ExportProgress = std::function<void(const QString &stage)>;
