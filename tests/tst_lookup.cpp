@@ -22,10 +22,10 @@
 namespace {
 
 // An item row holding the given length, diameter and count.
-QStringList itemRow(const QString &length, const QString &diameter, const QString &count)
+ItemRow itemRow(const QString &length, const QString &diameter, const QString &count)
 {
-    return {QStringLiteral("Сосна"),    length, diameter, count, QStringLiteral("old unit"),
-            QStringLiteral("old total")};
+    return ItemRowOf({QStringLiteral("Сосна"), length, diameter, count, QStringLiteral("old unit"),
+                      QStringLiteral("old total")});
 }
 
 // The totals as the grid shows them: the headings, then a line per species.
@@ -168,46 +168,39 @@ void TestLookup::lookup()
     QFETCH(QString, count);
     QFETCH(QString, unit);
     QFETCH(QString, total);
-    QStringList row = itemRow(length, diameter, count);
+    ItemRow row = itemRow(length, diameter, count);
     LookupRowVolume(table(content), row, std::nullopt);
-    QCOMPARE(row[4], unit);
-    QCOMPARE(row[5], total);
-    QCOMPARE(row[1], length); // nothing else changes
-
-    // A row of values is looked up to the same texts.
-    ItemRow values = ItemRowOf(itemRow(length, diameter, count));
-    LookupRowVolume(table(content), values, std::nullopt);
-    QCOMPARE(ItemRowTexts(values).mid(4), row.mid(4));
-    QCOMPARE(ItemRowText(values, LengthCol), length);
+    QCOMPARE(ItemRowText(row, UnitVolumeCol), unit);
+    QCOMPARE(ItemRowText(row, RowVolumeCol), total);
+    QCOMPARE(ItemRowText(row, LengthCol), length); // nothing else changes
 }
 
 void TestLookup::categoryNumberReplacesTheLength()
 {
     const QString path = table(QStringLiteral("Д\t1\t2\t3\r\n24\t0.4\t0.35\t0.3\r\n"));
-    QStringList row = itemRow(QStringLiteral("27"), QStringLiteral("24"), QStringLiteral("     2"));
+    ItemRow row = itemRow(QStringLiteral("27"), QStringLiteral("24"), QStringLiteral("     2"));
     LookupRowVolume(path, row, 2);
-    QCOMPARE(row[4], QStringLiteral("0.35"));
-    QCOMPARE(row[5], QStringLiteral("      0.7000"));
+    QCOMPARE(ItemRowText(row, UnitVolumeCol), QStringLiteral("0.35"));
+    QCOMPARE(ItemRowText(row, RowVolumeCol), QStringLiteral("      0.7000"));
 
     // Without a category table (species 11–14) the length cell is the key again.
     LookupRowVolume(path, row, std::nullopt);
-    QCOMPARE(row[4], NoValue);
+    QCOMPARE(ItemRowText(row, UnitVolumeCol), NoValue);
 }
 
 void TestLookup::cellThatIsNotANumber()
 {
-    QStringList row =
-        itemRow(QStringLiteral("4.0"), QStringLiteral("24"), QStringLiteral("     1"));
+    ItemRow row = itemRow(QStringLiteral("4.0"), QStringLiteral("24"), QStringLiteral("     1"));
     try {
         LookupRowVolume(table(QStringLiteral("Д\t4.0\r\n24\t0,12\r\n")), row, std::nullopt);
         QFAIL("a comma in the table must be reported");
     } catch (const Error &e) {
         QCOMPARE(e.text(), QStringLiteral("'0,12' is not a valid floating point value"));
     }
-    QCOMPARE(row[4], QStringLiteral("0,12"));
-    QCOMPARE(row[5], QStringLiteral("old total"));
+    QCOMPARE(ItemRowText(row, UnitVolumeCol), QStringLiteral("0,12"));
+    QCOMPARE(ItemRowText(row, RowVolumeCol), QStringLiteral("old total"));
 
-    ItemRow values = ItemRowOf(row);
+    ItemRow values = row;
     SetItemRowText(values, RowVolumeCol, QStringLiteral("      0.1200"));
     QVERIFY_THROWS_EXCEPTION(
         Error, LookupRowVolume(table(QStringLiteral("Д\t4.0\r\n24\t0,12\r\n")), values, {}));
@@ -217,15 +210,15 @@ void TestLookup::cellThatIsNotANumber()
 void TestLookup::tableThatCannotBeRead()
 {
     for (const QString &path : {dir_.filePath(QStringLiteral("missing.tab")), QString()}) {
-        QStringList row = itemRow(QStringLiteral("4.0"), QStringLiteral("24"), QStringLiteral("1"));
+        ItemRow row = itemRow(QStringLiteral("4.0"), QStringLiteral("24"), QStringLiteral("1"));
         try {
             LookupRowVolume(path, row, std::nullopt);
             QFAIL("an unreadable table must be reported");
         } catch (const Error &e) {
             QVERIFY(!e.text().isEmpty());
         }
-        QCOMPARE(row[4], QStringLiteral("old unit"));
-        QCOMPARE(row[5], QStringLiteral("old total"));
+        QCOMPARE(ItemRowText(row, UnitVolumeCol), QStringLiteral("old unit"));
+        QCOMPARE(ItemRowText(row, RowVolumeCol), QStringLiteral("old total"));
     }
 }
 
@@ -237,10 +230,9 @@ void TestLookup::tableDeepInAFolderTree()
         folder += QStringLiteral("/папка-программы");
     const QString path = folder + QStringLiteral("/tab/vkrug.tab");
     WriteTableFile(path, QStringLiteral("Д\t4.0\r\n24\t0.12\r\n"));
-    QStringList row =
-        itemRow(QStringLiteral("4.0"), QStringLiteral("24"), QStringLiteral("     2"));
+    ItemRow row = itemRow(QStringLiteral("4.0"), QStringLiteral("24"), QStringLiteral("     2"));
     LookupRowVolume(path, row, std::nullopt);
-    QCOMPARE(row[5], QStringLiteral("      0.2400"));
+    QCOMPARE(ItemRowText(row, RowVolumeCol), QStringLiteral("      0.2400"));
 }
 
 void TestLookup::shippedTables_data()

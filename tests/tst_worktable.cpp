@@ -891,14 +891,10 @@ void TestWorkTable::tallyCountsLogsIntoTheirRows()
     QList<QStringList> rows;
     for (const auto &key : order) {
         const auto &[species, length, diameterClass] = key;
-        QStringList row{Species[species],
-                        lengths[length],
-                        QString::number(diameterClass),
-                        FormatInteger(expected[key], 6),
-                        QString(),
-                        QString()};
+        ItemRow row = ItemRowOf({Species[species], lengths[length], QString::number(diameterClass),
+                                 FormatInteger(expected[key], 6), QString(), QString()});
         LookupRowVolume(table_->tablePath(), row, std::nullopt);
-        rows.append(row);
+        rows.append(ItemRowTexts(row));
     }
     QCOMPARE(Texts(table_->rows()), rows);
     QCOMPARE(texts(table_->totals()), texts(SumTotals(rows, Species)));
@@ -992,10 +988,10 @@ void TestWorkTable::mergeEqualRows()
     QCOMPARE(Texts(table_->rows())[0].mid(0, 4), (QStringList{"Сосна", "3.0", "8", "     8"}));
     QCOMPARE(Texts(table_->rows())[1].mid(0, 4), (QStringList{"Сосна", "3.0", "24", "   100"}));
     QCOMPARE(Texts(table_->rows())[2][LengthCol], QStringLiteral("4.0"));
-    QList<QStringList> looked = Texts(table_->rows());
-    for (QStringList &row : looked)
+    QList<ItemRow> looked = table_->rows();
+    for (ItemRow &row : looked)
         LookupRowVolume(table_->tablePath(), row, std::nullopt);
-    QCOMPARE(Texts(table_->rows()), looked); // volumes of the merged counts
+    QCOMPARE(Texts(table_->rows()), Texts(looked)); // volumes of the merged counts
     QCOMPARE(texts(table_->totals()), ruleTotals());
     QCOMPARE(table_->undoCount(), steps + 1);
     QCOMPARE(table_->mergeEqualRows(), 0); // nothing more to merge, no step

@@ -41,37 +41,6 @@ QString FindUnitVolume(const QString &path, const QString &lengthKey, const QStr
     return NoValue;
 }
 
-QString LengthKey(const QStringList &row, std::optional<int> category)
-{
-    return category ? FormatInteger(*category, 0) : row.value(LengthCol).left(CellLength);
-}
-
-QString DiameterKey(const QStringList &row)
-{
-    return row.value(DiameterCol).left(CellLength);
-}
-
-void WriteRowVolume(QStringList &row, const QString &outcome)
-{
-    if (row.size() < ItemColumnCount)
-        row.resize(ItemColumnCount);
-    if (outcome == NoValue) {
-        row[UnitVolumeCol] = NoValue;
-        row[RowVolumeCol] = NoValue;
-        return;
-    }
-    row[UnitVolumeCol] = outcome;
-    const double count = ParseDecimal(row[CountCol]).value;
-    const double unit = ParseFloat(outcome);
-    const double total = StoreDouble(CheckedMul(unit, count));
-    row[RowVolumeCol] = FormatFixed(total, 12, 4);
-}
-
-void LookupRowVolume(const QString &path, QStringList &row, std::optional<int> category)
-{
-    WriteRowVolume(row, FindUnitVolume(path, LengthKey(row, category), DiameterKey(row)));
-}
-
 QString LengthKey(const ItemRow &row, std::optional<int> category)
 {
     return category ? FormatInteger(*category, 0) : row.length.text().left(CellLength);

@@ -16,28 +16,19 @@
 /// Keys are compared on their first 10 characters. Raises an Error when the table cannot be read.
 QString FindUnitVolume(const QString &path, const QString &lengthKey, const QString &diameterKey);
 
-/// The key the look-up takes for a row's length: the length cell's first 10 characters, or, for
+/// The key the look-up takes for a row's length: the length's first 10 characters, or, for
 /// whips of a species with a category table, the number of the category chosen.
-QString LengthKey(const QStringList &row, std::optional<int> category);
-/// The key the look-up takes for a row's diameter: the diameter cell's first 10 characters.
-QString DiameterKey(const QStringList &row);
-
-/// Writes the unit and the row volume of the row from the outcome of a look-up: both "нет" when
-/// the table has no volume, else the table's cell as it reads and the product with the count in
-/// 12 characters with 4 decimals. Raises an Error when the cell is not a number (the unit volume
-/// then already holds it).
-void WriteRowVolume(QStringList &row, const QString &outcome);
-
-/// Looks the row up in the table at the path and writes its volumes; raises an Error when the
-/// table cannot be read or its cell is not a number.
-void LookupRowVolume(const QString &path, QStringList &row, std::optional<int> category);
-
-/// The same three for a row of values: the row's volume is then made from its unit volume and
-/// count. A cell that is not a number leaves the row's volume as it read before, as the texts do.
 QString LengthKey(const ItemRow &row, std::optional<int> category);
+/// The key the look-up takes for a row's diameter: its first 10 characters.
 QString DiameterKey(const ItemRow &row);
+/// Writes the unit volume of the row from the outcome of a look-up ("нет" when the table has no
+/// volume, else the table's cell as it reads); its row volume is then made from the unit volume
+/// and the count. Raises an Error when the cell is not a number (the unit volume then already
+/// holds it, and the row's volume stays as it read before).
 void WriteRowVolume(ItemRow &row, const QString &outcome);
 void WriteRowVolume(ItemRow &row, RowText outcome);
+/// Looks the row up in the table at the path and writes its volumes; raises an Error when the
+/// table cannot be read or its cell is not a number.
 void LookupRowVolume(const QString &path, ItemRow &row, std::optional<int> category);
 
 /// A volume table read once, for looking up many rows at a time (a lot being opened): the same
