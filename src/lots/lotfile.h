@@ -3,7 +3,7 @@
 // tab-separated UTF-8 text that a person can read in an editor and a spreadsheet can open.
 //
 // clang-format off
-//   Дербаль: партия лесоматериалов<TAB>версия 2
+//   Дербаль: партия лесоматериалов<TAB>версия 3
 //   Материал<TAB>Круглые лесоматериалы
 //   Организация<TAB>…            (the ten details of the lot, each on its line, in this order:
 //   …                             Организация … Дата обмера, the date as 2026-12-15 or empty)

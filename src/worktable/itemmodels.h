@@ -1,7 +1,7 @@
 #pragma once
-// The two models a view shows the work table through: its rows (six columns under the grid's
-// headings) and its totals (a line per species). They hold nothing of their own; the work table
-// tells them of each change.
+// The models a view shows the work table through: its rows (six columns under the grid's
+// headings), its totals (a line per species) and the logs of its tally (the journal). They hold
+// nothing of their own; the work table tells them of each change.
 
 #include <QAbstractTableModel>
 #include <QList>

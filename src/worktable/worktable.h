@@ -5,7 +5,7 @@
 // (MaterialLists), the rows as values with their sums and key index (LotRows), the logs of the
 // tally (TallyJournal) and their bookkeeping against the rows (lotlogs.h), the undo history
 // (UndoHistory), the recount of an opened lot (RecountLot) and the tally's rule (PlaceLog). The
-// main window shows it through its two models and forwards the user's picks and commands to it;
+// main window shows it through its models and forwards the user's picks and commands to it;
 // the recovery writer takes the lot from it.
 //
 // Every command may end with an Error (a table that cannot be read, a volume that is not a
