@@ -15,6 +15,7 @@
 #include <QVBoxLayout>
 
 #include "imports/speciesnames.h"
+#include "programsettings.h"
 #include "widgets/spokennotice.h"
 
 namespace {
@@ -33,7 +34,7 @@ ImportDialog::ImportDialog(const QString &fileName, MeasuredLogs read, ImportTab
     setObjectName(QStringLiteral("ImportDialog"));
     setWindowTitle(QStringLiteral("Импорт замеров: %1").arg(fileName));
     resize(640, columns_ ? 640 : 480);
-    QSettings settings;
+    QSettings settings = ProgramSettings();
 
     fileLabel_ = new QLabel(this);
     fileLabel_->setObjectName(QStringLiteral("ImportFile"));
@@ -182,7 +183,7 @@ void ImportDialog::showGroups()
     fileLabel_->setAccessibleName(fileLabel_->text());
     // The groups as the file names them, each with the species it goes to: matched by name,
     // else as answered before, else to be chosen.
-    QSettings settings;
+    QSettings settings = ProgramSettings();
     const QStringList groups = GroupsOf(read_.logs);
     groupGrid->setRowCount(0);
     groupGrid->setRowCount(static_cast<int>(groups.size()));
@@ -250,7 +251,7 @@ void ImportDialog::replan()
 
 void ImportDialog::rememberAnswers()
 {
-    QSettings settings;
+    QSettings settings = ProgramSettings();
     settings.setValue(AllowanceKey, allowanceBox->value());
     for (int row = 0; row < groupGrid->rowCount(); ++row) {
         const QString group = groupGrid->item(row, 0)->text();

@@ -187,3 +187,12 @@ void JournalDialog::showOutcome(bool taken, const QString &message)
     if (!taken && refusalSound)
         refusalSound();
 }
+
+void JournalDialog::openAtNewest()
+{
+    showNewest();
+    show();
+    raise();
+    activateWindow();
+    logGrid->setFocus();
+}

@@ -35,6 +35,8 @@ class JournalDialog : public QDialog {
     std::function<void()> refusalSound;
     /// The newest log alone selected and current, in view.
     void showNewest();
+    /// Shown in front at the newest log, the keys in the list of logs.
+    void openAtNewest();
 
   protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -36,9 +36,11 @@
 #include "lotdetailsdialog.h"
 #include "lotdocument.h"
 #include "lots/lotfile.h"
-#include "lots/recentlots.h"
 #include "picklist.h"
 #include "pictures.h"
+#include "programsettings.h"
+#include "recentlotsmenu.h"
+#include "reportfiledialog.h"
 #include "stringgrid.h"
 #include "tables/tablebasis.h"
 #include "tallypanel.h"
@@ -52,13 +54,6 @@
 namespace {
 
 // The settings of this user: ~/.config/derbal/derbal.conf.
-QSettings programSettings()
-{
-    return QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("derbal"),
-                     QStringLiteral("derbal"));
-}
-
-const QString RecentLotsKey = QStringLiteral("recentLots");
 const QString TallySoundsKey = QStringLiteral("tallySounds");
 
 } // namespace
@@ -94,9 +89,7 @@ MainWindow::MainWindow(QWidget *parent, const QString &tableDirectory)
       table_(std::make_unique<WorkTable>(TableFolder::chosen(tableDirectory), Messages())),
       document_(std::make_unique<LotDocument>(*table_, Messages(), this)),
       exporter_(std::make_unique<ExportController>(this)),
-      recentLots_(
-          std::make_unique<RecentLots>(programSettings().value(RecentLotsKey).toStringList())),
-      tallySounds_(new TallySounds(programSettings().value(TallySoundsKey, true).toBool(), this))
+      tallySounds_(new TallySounds(ProgramSettings().value(TallySoundsKey, true).toBool(), this))
 {
     setObjectName(QStringLiteral("Form1"));
     setFont(DialogFont(11));
@@ -149,8 +142,8 @@ void MainWindow::createMenu()
     saveLotAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
     saveLotAsAction = menuItem(fileMenu, "SaveLotAsItem", QStringLiteral("Сохранить партию &как…"));
     saveLotAsAction->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
-    recentLotsMenu = new QMenu(QStringLiteral("&Недавние партии"), fileMenu);
-    recentLotsMenu->setObjectName(QStringLiteral("RecentLotsMenu"));
+    recentLotsMenu = new RecentLotsMenu(fileMenu);
+    recentLotsMenu->onOpen = [this](const QString &path) { document_->open(path); };
     fileMenu->insertMenu(saveLotAction, recentLotsMenu);
     fileMenu->addSeparator();
     importAction = menuItem(fileMenu, "ImportItem", QStringLiteral("&Импорт замеров…"));
@@ -327,26 +320,7 @@ void MainWindow::createControls()
     setTabOrder(itemGrid, pickList);
 
     detailsDialog = new LotDetailsDialog(this);
-    askReportPath = [this] {
-        // Beside the lot's file, named after it, when it has one.
-        const QString lot = document_->path();
-        const QString suggested = lot.isEmpty() ? QStringLiteral("отчёт.pdf")
-                                                : QFileInfo(lot).absolutePath() + u'/' +
-                                                      QFileInfo(lot).completeBaseName() +
-                                                      QStringLiteral(".pdf");
-        const QString pdf = QStringLiteral("Документ PDF (*.pdf)");
-        const QString ods = QStringLiteral("Книга OpenDocument (*.ods)");
-        const QString xlsx = QStringLiteral("Книга Excel (*.xlsx)");
-        QString chosenType;
-        QString path =
-            QFileDialog::getSaveFileName(this, QStringLiteral("Сохранить отчёт"), suggested,
-                                         pdf + ";;" + ods + ";;" + xlsx, &chosenType);
-        if (!path.isEmpty() && QFileInfo(path).suffix().isEmpty())
-            path += chosenType == ods    ? QStringLiteral(".ods")
-                    : chosenType == xlsx ? QStringLiteral(".xlsx")
-                                         : QStringLiteral(".pdf");
-        return path;
-    };
+    askReportPath = [this] { return AskReportPath(this, document_->path()); };
 }
 
 void MainWindow::connectHandlers()
@@ -397,7 +371,7 @@ void MainWindow::connectHandlers()
     tallySoundsAction->setChecked(tallySounds_->enabled());
     connect(tallySoundsAction, &QAction::toggled, this, [this](bool on) {
         tallySounds_->setEnabled(on);
-        programSettings().setValue(TallySoundsKey, on);
+        ProgramSettings().setValue(TallySoundsKey, on);
     });
     journalDialog->onGoToRow = [this](qsizetype position) { goToRowOfLog(position); };
 
@@ -451,14 +425,13 @@ void MainWindow::connectHandlers()
             QStringLiteral("Замеры (*.hpr *.csv *.txt *.tsv);;Файлы харвестера (*.hpr);;"
                            "Списки брёвен (*.csv *.txt *.tsv);;Все файлы (*)"));
     };
-    connect(document_.get(), &LotDocument::fileUsed, this, &MainWindow::rememberLot);
+    connect(document_.get(), &LotDocument::fileUsed, recentLotsMenu, &RecentLotsMenu::remember);
     connect(document_.get(), &LotDocument::saved, this, [this](const QString &path, bool written) {
         const QString name = QFileInfo(path).fileName();
         showStatus(written ? QStringLiteral("Партия сохранена в файл «%1»").arg(name)
                            : QStringLiteral("Партия уже сохранена в файл «%1»").arg(name),
                    10000);
     });
-    connect(recentLotsMenu, &QMenu::aboutToShow, this, &MainWindow::showRecentLots);
     connect(saveReportAction, &QAction::triggered, this, &MainWindow::saveReport);
 }
 
@@ -559,7 +532,7 @@ void MainWindow::stepThroughHistory(bool forward)
     RunAction([&] { label = forward ? table_->redo() : table_->undo(); });
     // A diameter left in the tally's input belongs to the lot before the step.
     if (tallyPanel->isVisible())
-        tallyPanel->diameterEdit->clear();
+        tallyPanel->clearInput();
     if (label.isEmpty())
         return;
     const QString said =
@@ -740,15 +713,13 @@ void MainWindow::showTally(bool shown)
         tallyPanel->setLengths(
             lengths, std::max(0, static_cast<int>(lengths.indexOf(table_->cell(LengthCol, row)))));
     });
-    tallyPanel->messageLabel->setMessage({});
-    tallyPanel->show();
-    tallyPanel->diameterEdit->setFocus();
+    tallyPanel->openForEntry();
 }
 
 void MainWindow::tallySpeciesChosen(int species)
 {
     RunAction([&] {
-        const QString length = tallyPanel->lengthBox->currentText();
+        const QString length = tallyPanel->chosenLength();
         const QStringList lengths = table_->tallyLengths(species);
         tallyPanel->setLengths(lengths, std::max(0, static_cast<int>(lengths.indexOf(length))));
     });
@@ -775,11 +746,7 @@ void MainWindow::enterTally(int species, int length, const QString &text)
 
 void MainWindow::showJournal()
 {
-    journalDialog->showNewest();
-    journalDialog->show();
-    journalDialog->raise();
-    journalDialog->activateWindow();
-    journalDialog->logGrid->setFocus();
+    journalDialog->openAtNewest();
 }
 
 TallySheet MainWindow::lotTallySheet() const
@@ -866,64 +833,11 @@ void MainWindow::editLotDetails()
         RunAction([this] { table_->setDetails(detailsDialog->details()); });
 }
 
-// ---- Recent lots and dropped files ----
+// ---- Dropped files ----
 
-void MainWindow::rememberLot(const QString &path)
+const RecentLots &MainWindow::recentLots() const
 {
-    // Saved again and again under its name: nothing changes, nothing to write.
-    if (recentLots_->paths().value(0) == path)
-        return;
-    recentLots_->add(path);
-    storeRecentLots();
-}
-
-void MainWindow::storeRecentLots()
-{
-    QSettings settings = programSettings();
-    settings.setValue(RecentLotsKey, recentLots_->paths());
-}
-
-void MainWindow::showRecentLots()
-{
-    // Built anew at every opening: a file may have come or gone since.
-    recentLotsMenu->clear();
-    bool missing = false;
-    int number = 0;
-    for (const QString &path : recentLots_->paths()) {
-        ++number;
-        const QString name = QFileInfo(path).fileName();
-        QAction *item = recentLotsMenu->addAction(
-            number < 10 ? QStringLiteral("&%1 %2").arg(number).arg(name) : name);
-        item->setObjectName(QStringLiteral("RecentLot%1").arg(number));
-        item->setToolTip(path);
-        item->setStatusTip(path);
-        if (!RecentLots::exists(path)) {
-            // Greyed, as a lot on a disk that is not there now; removable below.
-            item->setText(item->text() + QStringLiteral(" (нет файла)"));
-            item->setEnabled(false);
-            missing = true;
-            continue;
-        }
-        connect(item, &QAction::triggered, this, [this, path] { document_->open(path); });
-    }
-    if (recentLots_->paths().isEmpty()) {
-        recentLotsMenu->addAction(QStringLiteral("(нет)"))->setEnabled(false);
-        return;
-    }
-    recentLotsMenu->addSeparator();
-    QAction *removeMissing = recentLotsMenu->addAction(QStringLiteral("&Убрать отсутствующие"));
-    removeMissing->setObjectName(QStringLiteral("RemoveMissingLotsItem"));
-    removeMissing->setEnabled(missing);
-    connect(removeMissing, &QAction::triggered, this, [this] {
-        recentLots_->removeMissing();
-        storeRecentLots();
-    });
-    QAction *clear = recentLotsMenu->addAction(QStringLiteral("&Очистить список"));
-    clear->setObjectName(QStringLiteral("ClearRecentLotsItem"));
-    connect(clear, &QAction::triggered, this, [this] {
-        recentLots_->clear();
-        storeRecentLots();
-    });
+    return recentLotsMenu->lots();
 }
 
 namespace {

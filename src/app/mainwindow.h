@@ -25,6 +25,7 @@ class LotDocument;
 class MessageLabel;
 class PickList;
 class RecentLots;
+class RecentLotsMenu;
 class QAction;
 class QLabel;
 class QMenu;
@@ -98,7 +99,7 @@ class MainWindow : public QMainWindow {
     void editLotDetails();
 
     /// The lots last opened or saved, as the menu shows them.
-    const RecentLots &recentLots() const { return *recentLots_; }
+    const RecentLots &recentLots() const;
 
     /// Shows a message in the status line, for the time given (0: until the next one).
     void showStatus(const QString &message, int timeoutMs = 0, bool spoken = true);
@@ -137,9 +138,6 @@ class MainWindow : public QMainWindow {
     void showHistory();
     void lotReplacedByHistory();
     void tallySpeciesChosen(int species);
-    void rememberLot(const QString &path);
-    void showRecentLots();
-    void storeRecentLots();
     // The lot's pieces by diameter class, as the tally sheet shows them.
     TallySheet lotTallySheet() const;
     // What heads the report of the lot on screen, and where it goes.
@@ -150,7 +148,7 @@ class MainWindow : public QMainWindow {
     QMenuBar *mainMenu;
     QMenu *fileMenu;
     QAction *openLotAction, *saveLotAction, *saveLotAsAction;
-    QMenu *recentLotsMenu; // the lots last opened or saved
+    RecentLotsMenu *recentLotsMenu; // the lots last opened or saved
     QAction *lotDetailsAction;
     QAction *importAction;
     QAction *saveReportAction; // the report into a PDF, ODS or XLSX file
@@ -204,7 +202,6 @@ class MainWindow : public QMainWindow {
     std::unique_ptr<WorkTable> table_;
     std::unique_ptr<LotDocument> document_;
     std::unique_ptr<ExportController> exporter_;
-    std::unique_ptr<RecentLots> recentLots_;
     TallySounds *tallySounds_;
     BoardDialog *unedgedDialog_ = nullptr;
     BoardDialog *edgedDialog_ = nullptr;

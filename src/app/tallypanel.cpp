@@ -131,3 +131,20 @@ bool TallyPanel::eventFilter(QObject *watched, QEvent *event)
     }
     return QWidget::eventFilter(watched, event);
 }
+
+void TallyPanel::openForEntry()
+{
+    messageLabel->setMessage({});
+    show();
+    diameterEdit->setFocus();
+}
+
+void TallyPanel::clearInput()
+{
+    diameterEdit->clear();
+}
+
+QString TallyPanel::chosenLength() const
+{
+    return lengthBox->currentText();
+}

@@ -38,6 +38,12 @@ class TallyPanel : public QWidget {
     void setLengths(const QStringList &lengths, int current);
     /// Shows what the entry did; a refusal keeps the text for mending (the window sounds it).
     void showOutcome(bool taken, const QString &message);
+    /// Shown with no message left from before, the input ready for the first log.
+    void openForEntry();
+    /// Forgets a diameter typed and not entered (the lot it was meant for changed).
+    void clearInput();
+    /// The length chosen, as the list writes it.
+    QString chosenLength() const;
 
   protected:
     void keyPressEvent(QKeyEvent *event) override;
