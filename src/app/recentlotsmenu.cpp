@@ -24,10 +24,10 @@ void RecentLotsMenu::remember(const QString &path)
     if (lots_.paths().value(0) == path)
         return;
     lots_.add(path);
-    store();
+    keepInSettings();
 }
 
-void RecentLotsMenu::store()
+void RecentLotsMenu::keepInSettings()
 {
     QSettings settings = ProgramSettings();
     settings.setValue(RecentLotsKey, lots_.paths());
@@ -68,12 +68,12 @@ void RecentLotsMenu::rebuild()
     removeMissing->setEnabled(missing);
     connect(removeMissing, &QAction::triggered, this, [this] {
         lots_.removeMissing();
-        store();
+        keepInSettings();
     });
     QAction *clearList = addAction(QStringLiteral("&Очистить список"));
     clearList->setObjectName(QStringLiteral("ClearRecentLotsItem"));
     connect(clearList, &QAction::triggered, this, [this] {
         lots_.clear();
-        store();
+        keepInSettings();
     });
 }

@@ -21,7 +21,7 @@ class RecentLotsMenu : public QMenu {
 
   private:
     void rebuild();
-    void store();
+    void keepInSettings();
 
     RecentLots lots_;
 };
