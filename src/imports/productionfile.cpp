@@ -208,15 +208,23 @@ MeasuredLogs ReadProductionFile(const QString &path, const ReadProgress &progres
     for (qsizetype i = 1; i < partCount; ++i)
         threads.emplace_back(readPart, i, ReadProgress{});
     // The first part here, telling the progress; then the others are waited for, still telling.
-    readPart(0, [&](qint64 total) {
-        if (progress && !progress(total))
-            stop = true;
-        return !stop;
-    });
-    while (finished < partCount) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        if (progress && !stop && !progress(bytesRead))
-            stop = true;
+    // Should the progress raise, the others stop and are waited for all the same.
+    try {
+        readPart(0, [&](qint64 total) {
+            if (progress && !progress(total))
+                stop = true;
+            return !stop;
+        });
+        while (finished < partCount) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            if (progress && !stop && !progress(bytesRead))
+                stop = true;
+        }
+    } catch (...) {
+        stop = true;
+        for (std::thread &thread : threads)
+            thread.join();
+        throw;
     }
     for (std::thread &thread : threads)
         thread.join();
