@@ -1,7 +1,8 @@
 // Benchmark: the report of 100, 1,000 and 10,000 item rows, built once with one office call per
 // operation and once through the write-behind model, against a headless LibreOffice that is
 // already running; and through the model with the report's head filled (the basis line and
-// every detail of the lot), as the program exports. Prints seconds and the ratio.
+// every detail of the lot), as the program exports. Prints seconds and the ratio, then where
+// the time of a report with its head goes, stage by stage, for 100 and 10,000 rows.
 // Run: build/bin/bench_export
 
 #include <cstdio>
@@ -70,6 +71,36 @@ double seconds(const OfficeOptions &office, const QString &templatePath, const T
     return elapsed;
 }
 
+// Where the time of a report through the model goes: from each stage the export tells to the
+// next, the last to its end.
+void printStages(const OfficeOptions &office, const QString &templatePath, const TextGrid &grid,
+                 const ReportSettings &settings)
+{
+    std::shared_ptr<Workbook> opened;
+    QList<std::pair<QString, qint64>> marks;
+    QElapsedTimer timer;
+    timer.start();
+    RunExport(
+        grid,
+        [&]() -> std::unique_ptr<SpreadsheetApplication> {
+            return BufferedApplication(
+                std::make_unique<KeepingApplication>(StartOffice(office), opened));
+        },
+        templatePath,
+        [&](const QString &stage) {
+            marks.append({stage, timer.nsecsElapsed()});
+        },
+        settings);
+    marks.append({QString(), timer.nsecsElapsed()});
+    if (opened)
+        ReportReader(opened).close();
+    std::printf("stages of %d rows:\n", grid.rowCount() - 1);
+    for (qsizetype i = 0; i + 1 < marks.size(); ++i)
+        std::printf("  %8.3f s  %s\n", (marks[i + 1].second - marks[i].second) / 1e9,
+                    qPrintable(marks[i].first));
+    std::printf("  %8.3f s  in all\n", marks.back().second / 1e9);
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -91,6 +122,8 @@ int main(int argc, char *argv[])
         std::printf("%8d %12.3f %12.3f %8.1f %16.3f\n", rows, direct, fast, direct / fast, headed);
         std::fflush(stdout);
     }
+    for (const int rows : {100, 10000})
+        printStages(office, templatePath, lot(rows), fullHead());
     TerminateHeadlessOffice(office);
     return 0;
 }
