@@ -32,7 +32,6 @@
 #include "report/bufferedsheet.h"
 #include "report/office.h"
 #include "windowparts.h"
-#include "worktable/lotrecount.h"
 #include "worktable/materiallists.h"
 #include "worktable/tallyentry.h"
 
@@ -73,17 +72,11 @@ int openOnly(int argc, char *argv[], const QString &path)
     RecordingBoxes boxes;
     const TableFolder folder = TableFolder::besideProgram(QCoreApplication::applicationDirPath());
     MaterialLists lists(folder, boxes);
-    lists.loadSpecies();
     const long before = memoryKb("VmRSS:");
     QElapsedTimer clock;
     clock.start();
     LotParse parse = ReadLotFile(path);
-    if (!parse.ok() || !RecountLot(parse.lot, folder, lists.species().items).taken())
-        return 1;
-    lists.setMaterial(parse.lot.material);
-    lists.warnAboutTableFaults();
-    lists.loadMaterial(parse.lot.material);
-    if (!boxes.boxes.isEmpty())
+    if (!parse.ok() || !lists.openForReport(parse.lot).materialShown || !boxes.boxes.isEmpty())
         return 1;
     std::printf("%lld %ld %ld\n", static_cast<long long>(clock.elapsed()), before,
                 memoryKb("VmHWM:"));

@@ -24,7 +24,6 @@
 #include "tables/tablebasis.h"
 #include "tables/tablecheck.h"
 #include "translations.h"
-#include "worktable/lotrecount.h"
 #include "worktable/materiallists.h"
 #include "worktable/worktable.h"
 
@@ -243,10 +242,9 @@ int RunReportCommand(const CommandLine &line)
     // the material's lists loaded as the window loads them, and nothing else is built.
     PrintedBoxes boxes;
     MaterialLists lists(folder, boxes);
-    RunAction(boxes, [&] { lists.loadSpecies(); });
     Lot &lot = parse.lot;
     const int rows = static_cast<int>(lot.rows.size());
-    const LotRecount recount = RecountLot(lot, folder, lists.species().items);
+    const LotRecount recount = lists.openForReport(lot);
     if (!recount.taken())
         return fail(
             2, LotErrorText(line.reportLot, recount.refusalInFile(parse.linesBeforeRows, rows)) +
@@ -254,12 +252,7 @@ int RunReportCommand(const CommandLine &line)
     if (!recount.firstFailure.isEmpty())
         return fail(2, QStringLiteral("Таблицы «%1» не годятся для отчёта: %2")
                            .arg(folder.path(), recount.firstFailure));
-    const bool materialLoaded = RunAction(boxes, [&] {
-        lists.setMaterial(lot.material);
-        lists.warnAboutTableFaults();
-        lists.loadMaterial(lot.material);
-    });
-    if (boxes.count > 0 || !materialLoaded)
+    if (boxes.count > 0 || !recount.materialShown)
         return fail(2, QStringLiteral("Таблицы «%1» не годятся для отчёта: о них есть сообщения "
                                       "выше.")
                            .arg(folder.path()));

@@ -875,7 +875,7 @@ void MainWindow::dropEvent(QDropEvent *event)
     });
 }
 
-MeasuredLogs MainWindow::readMeasurements(const QString &path,
+MeasuredLogs MainWindow::readMeasurements(const QString &path, const ImportFileKind &kind,
                                           const std::optional<LogListLayout> &layout, QWidget *over)
 {
     // A big file is read with its progress shown, and can be cancelled: the lot stays as it was.
@@ -886,7 +886,7 @@ MeasuredLogs MainWindow::readMeasurements(const QString &path,
     progress.setMinimumDuration(500);
     const qint64 size = std::max<qint64>(1, QFileInfo(path).size());
     return ReadMeasuredLogs(
-        path,
+        path, kind,
         [&](qint64 bytes) {
             progress.setValue(static_cast<int>(std::min<qint64>(999, bytes * 1000 / size)));
             QCoreApplication::processEvents();
@@ -914,7 +914,7 @@ void MainWindow::importFile(const QString &path)
     MeasuredLogs read;
     read.kind = QStringLiteral("список брёвен");
     if (kind.productionFile || kind.layout.complete() || kind.layout.binary)
-        read = readMeasurements(path, std::nullopt, this);
+        read = readMeasurements(path, kind, std::nullopt, this);
     if (read.cancelled) {
         showStatus(QStringLiteral("Импорт отменён"), 10000);
         return;
@@ -925,8 +925,8 @@ void MainWindow::importFile(const QString &path)
     }
     std::optional<LogListColumns> columns;
     if (!kind.productionFile)
-        columns = LogListColumns{kind.layout, [this, path](const LogListLayout &layout) {
-                                     return readMeasurements(path, layout,
+        columns = LogListColumns{kind.layout, [this, path, kind](const LogListLayout &layout) {
+                                     return readMeasurements(path, kind, layout,
                                                              QApplication::activeModalWidget());
                                  }};
     ImportTables tables;

@@ -14,7 +14,7 @@
 
 #include "common/material.h"
 #include "common/tallysheet.h"
-#include "imports/loglist.h"
+#include "imports/importfile.h"
 #include "report/report.h"
 
 class AboutDialog;
@@ -111,8 +111,8 @@ class MainWindow : public QMainWindow {
     void dropEvent(QDropEvent *event) override;
 
   private:
-    MeasuredLogs readMeasurements(const QString &path, const std::optional<LogListLayout> &layout,
-                                  QWidget *over);
+    MeasuredLogs readMeasurements(const QString &path, const ImportFileKind &kind,
+                                  const std::optional<LogListLayout> &layout, QWidget *over);
     void createMenu();
     void createControls();
     void connectHandlers();

@@ -51,8 +51,14 @@ ImportFileKind LookAtImportFile(const QString &path)
 MeasuredLogs ReadMeasuredLogs(const QString &path, const ReadProgress &progress,
                               const std::optional<LogListLayout> &layout)
 {
+    return ReadMeasuredLogs(path, LookAtImportFile(path), progress, layout);
+}
+
+MeasuredLogs ReadMeasuredLogs(const QString &path, const ImportFileKind &kind,
+                              const ReadProgress &progress,
+                              const std::optional<LogListLayout> &layout)
+{
     MeasuredLogs result;
-    const ImportFileKind kind = LookAtImportFile(path);
     if (!kind.error.isEmpty()) {
         result.error = kind.error;
         return result;

@@ -25,3 +25,7 @@ ImportFileKind LookAtImportFile(const QString &path);
 /// Reads the file's logs; a list by the layout given, else by the one its beginning suggests.
 MeasuredLogs ReadMeasuredLogs(const QString &path, const ReadProgress &progress = {},
                               const std::optional<LogListLayout> &layout = {});
+/// The same for a file already looked at.
+MeasuredLogs ReadMeasuredLogs(const QString &path, const ImportFileKind &kind,
+                              const ReadProgress &progress,
+                              const std::optional<LogListLayout> &layout = {});

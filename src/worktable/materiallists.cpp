@@ -1,5 +1,7 @@
 #include "materiallists.h"
 
+#include "common/errors.h"
+
 #include <QFileInfo>
 
 #include "common/itemcolumns.h"
@@ -10,6 +12,20 @@
 MaterialLists::MaterialLists(TableFolder folder, MessageBoxes &boxes)
     : folder_(std::move(folder)), boxes_(boxes), notices_(boxes)
 {
+}
+
+LotRecount MaterialLists::openForReport(Lot &lot)
+{
+    RunAction(boxes_, [&] { loadSpecies(); });
+    LotRecount recount = RecountLot(lot, folder_, species_.items);
+    if (!recount.taken() || !recount.firstFailure.isEmpty())
+        return recount;
+    recount.materialShown = RunAction(boxes_, [&] {
+        setMaterial(lot.material);
+        warnAboutTableFaults();
+        loadMaterial(lot.material);
+    });
+    return recount;
 }
 
 void MaterialLists::loadSpecies()

@@ -11,6 +11,7 @@
 #include <QStringList>
 
 #include "common/material.h"
+#include "lotrecount.h"
 #include "tables/loaders.h"
 #include "tables/tablefolder.h"
 #include "tables/textlist.h"
@@ -26,6 +27,10 @@ class MaterialLists {
     /// Reads the species list and fills the counts 1 to 100; the counts stay empty when the
     /// species list cannot be read.
     void loadSpecies();
+    /// A lot opened for its report alone, as the window would open it: the species list read,
+    /// the lot recounted by the tables and, when the recount took it with no table failing, the
+    /// material's lists loaded (`materialShown`: they loaded), messages going to the boxes.
+    LotRecount openForReport(Lot &lot);
     const TextList &species() const { return species_; }
     const TextList &lengths() const { return lengths_; }
     const TextList &diameters() const { return diameters_; }
