@@ -99,6 +99,29 @@ void TestFastExport::sameWorkbook_data()
                                          {"=1+2", "4.0", "-B2", "     2", "=0.1", "1e3"},
                                          {"'x", "=A1", "TRUE", "     1", "нет", "нет"}};
     QTest::newRow("formula-like texts") << formulaLike << false;
+    // The office's own order: case ignored, Ё and Latin where its collation puts them, numbers
+    // before texts, empty cells last, rows equal in species, length and diameter kept in order.
+    const QList<QStringList> mixedKeys{{"ольха", "4.0", "20", "     1", "0.1", "0.1000"},
+                                       {"Сосна", "4.0", "24", "     5", "0.2", "1.0000"},
+                                       {"Ольха", "4.0", "18", "     2", "0.1", "0.2000"},
+                                       {"Ёлка", "4.0", "20", "     1", "0.1", "0.1000"},
+                                       {"Ель", "6.0", "20", "     1", "0.2", "0.2000"},
+                                       {"елка", "4.0", "22", "     1", "0.1", "0.1000"},
+                                       {"Pinus", "4.0", "20", "     1", "0.1", "0.1000"},
+                                       {"pinus", "3.0", "20", "     1", "0.1", "0.1000"},
+                                       {"сосна 10", "4.0", "20", "     1", "0.1", "0.1000"},
+                                       {"сосна 2", "4.0", "20", "     1", "0.1", "0.1000"},
+                                       {"Сосна", "4.0", "24", "     3", "0.2", "0.6000"},
+                                       {"Сосна", "длинный", "24", "     1", "0.2", "0.2000"},
+                                       {"Сосна", "4.0", "нет", "     1", "нет", "нет"},
+                                       {"Сосна", "", "20", "     1", "0.1", "0.1000"},
+                                       {"10", "4.0", "20", "     1", "0.1", "0.1000"},
+                                       {"", "4.0", "20", "     1", "0.1", "0.1000"},
+                                       {"Сосна", "4.0", "24", "     4", "0.2", "0.8000"},
+                                       {"-", "4.0", "20", "     1", "0.1", "0.1000"},
+                                       {"Ель", "6.0", "1e3", "     1", "0.2", "0.2000"},
+                                       {"ЕЛЬ", "6.0", "18", "     1", "0.2", "0.2000"}};
+    QTest::newRow("keys the office orders") << mixedKeys << false;
     QTest::newRow("styled row above the table") << mixedLot(110, 99) << true;
     QTest::newRow("styled row above, formula-like texts") << formulaLike << true;
 }

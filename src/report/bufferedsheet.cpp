@@ -1,7 +1,12 @@
 #include "bufferedsheet.h"
 
+#include <algorithm>
 #include <array>
 #include <map>
+#include <numeric>
+
+#include "cellvalues.h"
+#include "sortorder.h"
 
 namespace {
 
@@ -101,7 +106,8 @@ struct BufferedWorksheet::Model {
     QList<Row> rows;            // the region as it is to be
     QList<RowState> officeRows; // what the office holds for the region rows it already has
     int cols = 6;
-    bool detached = false; // the model gave up: every call goes straight to the office
+    bool detached = false;   // the model gave up: every call goes straight to the office
+    bool valuesSent = false; // the office holds the region's values as the model does
 
     bool active() const { return !detached && top > 0; }
     int end() const { return top + static_cast<int>(rows.size()); }
@@ -124,6 +130,7 @@ struct BufferedWorksheet::Model {
         if (col <= cols)
             return;
         cols = col;
+        valuesSent = false;
         for (Row &row : rows) {
             row.values.resize(cols);
             row.state.formats.resize(cols);
@@ -141,6 +148,10 @@ struct BufferedWorksheet::Model {
     void sendFormats();
     void sendBorders();
     void sendHeights();
+    // Sorts the block's rows in the model as the office would, when the office holds none of
+    // the region's rows yet; false when it cannot.
+    bool sortInModel(const CellBlock &block, const QList<SortKey> &keys);
+    TextRanks officeRanks(const QStringList &texts, const CellBlock &scratch);
     // An operation the model does not cover: the office gets it after everything before it.
     template <class Call> void passOn(const CellBlock &touched, Call call)
     {
@@ -208,7 +219,8 @@ void BufferedWorksheet::Model::flush()
     if (!active())
         return;
     insertPendingRows();
-    sendValues();
+    if (!valuesSent)
+        sendValues();
     sendFormats();
     sendBorders();
     sendHeights();
@@ -234,6 +246,71 @@ void BufferedWorksheet::Model::sendValues()
     for (const Row &row : rows)
         values.append(row.values);
     office->setValues(CellBlock{top, 1, static_cast<int>(rows.size()), cols}, values);
+    valuesSent = true;
+}
+
+bool BufferedWorksheet::Model::sortInModel(const CellBlock &block, const QList<SortKey> &keys)
+{
+    // The office's rows of the block serve as scratch for ranking the texts: they must be rows
+    // it gets now, all alike, and wide enough for two sorts side by side.
+    if (!officeRows.isEmpty() || block.cols < 4 || std::ranges::any_of(keys, [&](const SortKey &k) {
+            return k.column < 1 || k.column > block.cols;
+        }))
+        return false;
+    QList<QList<CellValue>> cells;
+    cells.reserve(block.rows);
+    for (int r = block.row; r < block.row + block.rows; ++r)
+        cells.append(rows[r - top].values.mid(block.col - 1, block.cols));
+
+    insertPendingRows();
+    QList<TextRanks> ranks;
+    for (const SortKey &key : keys) {
+        const QStringList texts = DistinctTexts(cells, key.column);
+        ranks.append(texts.size() < 2
+                         ? TextRanks{{texts.value(0), 0}}
+                         : officeRanks(texts, CellBlock{block.row, block.col,
+                                                        static_cast<int>(texts.size()), 4}));
+    }
+    const QList<int> order = SortedRowOrder(cells, keys, ranks);
+    for (int i = 0; i < block.rows; ++i) {
+        QList<CellValue> &values = rows[block.row + i - top].values;
+        const QList<CellValue> &sorted = cells[order[i]];
+        std::copy(sorted.cbegin(), sorted.cend(), values.begin() + (block.col - 1));
+    }
+    valuesSent = false;
+    return true;
+}
+
+// The office sorts the texts twice in the scratch block, each beside its index: as listed, and
+// listed backwards; the two orders give the ranks.
+TextRanks BufferedWorksheet::Model::officeRanks(const QStringList &texts, const CellBlock &scratch)
+{
+    const int count = static_cast<int>(texts.size());
+    QList<QList<CellValue>> listed;
+    for (int i = 0; i < count; ++i) {
+        const int back = count - 1 - i;
+        listed.append({CellValue::ofText(texts[i]), CellValue::ofNumber(i),
+                       CellValue::ofText(texts[back]), CellValue::ofNumber(back)});
+    }
+    office->setValues(scratch, listed);
+    office->sortRows(CellBlock{scratch.row, scratch.col, count, 2}, {{1, true}});
+    office->sortRows(CellBlock{scratch.row, scratch.col + 2, count, 2}, {{1, true}});
+    const QList<QList<CellValue>> sorted = office->values(scratch);
+    QList<int> asListed, backwards;
+    for (const QList<CellValue> &row : sorted) {
+        asListed.append(static_cast<int>(CellNumber(row.value(1))));
+        backwards.append(static_cast<int>(CellNumber(row.value(3))));
+    }
+    // Whatever the office sent back, each index once.
+    QList<int> all(count);
+    std::iota(all.begin(), all.end(), 0);
+    auto sortedCopy = [](QList<int> l) {
+        std::ranges::sort(l);
+        return l;
+    };
+    if (sortedCopy(asListed) != all || sortedCopy(backwards) != all)
+        throw Error(QStringLiteral("LibreOffice вернул неверный порядок строк"));
+    return RanksFromTwoSorts(texts, asListed, backwards);
 }
 
 void BufferedWorksheet::Model::sendFormats()
@@ -347,10 +424,12 @@ void BufferedWorksheet::insertRow(int row)
     if (m->top == 0) {
         m->top = row;
         m->rows.append(m->blankRow(m->baseline()));
+        m->valuesSent = false;
         return;
     }
     if (row >= m->top && row <= m->end()) {
         const int at = row - m->top;
+        m->valuesSent = false;
         const RowState state = at > 0 ? inherited(m->rows[at - 1].state) : m->baseline();
         m->rows.insert(at, m->blankRow(state));
         return;
@@ -366,6 +445,7 @@ void BufferedWorksheet::setValue(int row, int col, const CellValue &value)
     if (m->covers(CellBlock{row, col})) {
         m->widen(col);
         m->rows[row - m->top].values[col - 1] = value;
+        m->valuesSent = false;
         return;
     }
     m->passOn(CellBlock{row, col}, [&] { m->office->setValue(row, col, value); });
@@ -422,8 +502,9 @@ QList<QList<CellValue>> BufferedWorksheet::values(const CellBlock &block)
 
 void BufferedWorksheet::sortRows(const CellBlock &block, const QList<SortKey> &keys)
 {
-    // The sort is the office's own: its order of texts and numbers is not ours to imitate. Rows
-    // that all look alike can be sorted there and their values read back.
+    // The order is the office's: of texts it says how it compares them, and rows that all look
+    // alike are sorted in the model by its rules; failing that, they are sorted there and their
+    // values read back.
     bool alike = m->covers(block);
     for (int r = block.row; alike && r < block.row + block.rows; ++r)
         alike = m->rows[r - m->top].state == m->baseline();
@@ -431,6 +512,8 @@ void BufferedWorksheet::sortRows(const CellBlock &block, const QList<SortKey> &k
         m->passOn(block, [&] { m->office->sortRows(block, keys); });
         return;
     }
+    if (m->sortInModel(block, keys))
+        return;
     m->flush();
     m->office->sortRows(block, keys);
     const QList<QList<CellValue>> sorted = m->office->values(block);

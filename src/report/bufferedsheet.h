@@ -6,9 +6,11 @@
 // by the model, which copies the row above into an inserted row as the office does. Flushing
 // sends the region in a few block calls: one insert for all new rows, one array of values, one
 // call per format value over all its ranges, one per border rectangle and per run of row
-// heights. What belongs to the application itself, the sort, still runs in the office, after a
-// flush, and its result is read back. Anything the model does not cover goes to the office as
-// it comes, after a flush, so that the sheet ends up as the call-per-operation way leaves it.
+// heights, and the values only when they changed. A sort of rows the office has not got yet is
+// done in the model by the office's rules, the office saying only how the key texts compare
+// (sortorder.h); any other sort runs in the office, after a flush, and its result is read back.
+// Anything the model does not cover goes to the office as it comes, after a flush, so that the
+// sheet ends up as the call-per-operation way leaves it.
 
 #include <memory>
 
