@@ -2,7 +2,8 @@
 // operation and once through the write-behind model, against a headless LibreOffice that is
 // already running; and through the model with the report's head filled (the basis line and
 // every detail of the lot), as the program exports. Prints seconds and the ratio, then where
-// the time of a report with its head goes, stage by stage, for 100 and 10,000 rows.
+// the time of a report with its head goes, stage by stage, for 100 and 10,000 rows. Give
+// "--stages" to print only these.
 // Run: build/bin/bench_export
 
 #include <cstdio>
@@ -72,33 +73,38 @@ double seconds(const OfficeOptions &office, const QString &templatePath, const T
 }
 
 // Where the time of a report through the model goes: from each stage the export tells to the
-// next, the last to its end.
+// next, the last to its end; of five reports, the quickest (the machine's own pauses left out).
 void printStages(const OfficeOptions &office, const QString &templatePath, const TextGrid &grid,
                  const ReportSettings &settings)
 {
-    std::shared_ptr<Workbook> opened;
-    QList<std::pair<QString, qint64>> marks;
-    QElapsedTimer timer;
-    timer.start();
-    RunExport(
-        grid,
-        [&]() -> std::unique_ptr<SpreadsheetApplication> {
-            return BufferedApplication(
-                std::make_unique<KeepingApplication>(StartOffice(office), opened));
-        },
-        templatePath,
-        [&](const QString &stage) {
-            marks.append({stage, timer.nsecsElapsed()});
-        },
-        settings);
-    marks.append({QString(), timer.nsecsElapsed()});
-    if (opened)
-        ReportReader(opened).close();
-    std::printf("stages of %d rows:\n", grid.rowCount() - 1);
-    for (qsizetype i = 0; i + 1 < marks.size(); ++i)
-        std::printf("  %8.3f s  %s\n", (marks[i + 1].second - marks[i].second) / 1e9,
-                    qPrintable(marks[i].first));
-    std::printf("  %8.3f s  in all\n", marks.back().second / 1e9);
+    QList<std::pair<QString, qint64>> quickest;
+    for (int run = 0; run < 5; ++run) {
+        std::shared_ptr<Workbook> opened;
+        QList<std::pair<QString, qint64>> marks;
+        QElapsedTimer timer;
+        timer.start();
+        RunExport(
+            grid,
+            [&]() -> std::unique_ptr<SpreadsheetApplication> {
+                return BufferedApplication(
+                    std::make_unique<KeepingApplication>(StartOffice(office), opened));
+            },
+            templatePath,
+            [&](const QString &stage) {
+                marks.append({stage, timer.nsecsElapsed()});
+            },
+            settings);
+        marks.append({QString(), timer.nsecsElapsed()});
+        if (opened)
+            ReportReader(opened).close();
+        if (quickest.isEmpty() || marks.back().second < quickest.back().second)
+            quickest = marks;
+    }
+    std::printf("stages of %d rows (the quickest of five):\n", grid.rowCount() - 1);
+    for (qsizetype i = 0; i + 1 < quickest.size(); ++i)
+        std::printf("  %8.3f s  %s\n", (quickest[i + 1].second - quickest[i].second) / 1e9,
+                    qPrintable(quickest[i].first));
+    std::printf("  %8.3f s  in all\n", quickest.back().second / 1e9);
 }
 
 } // namespace
@@ -114,7 +120,10 @@ int main(int argc, char *argv[])
 
     std::printf("%8s %12s %12s %8s %16s\n", "rows", "direct, s", "fast, s", "ratio",
                 "fast+head, s");
+    const bool stagesOnly = app.arguments().contains(QStringLiteral("--stages"));
     for (const int rows : {100, 1000, 10000}) {
+        if (stagesOnly)
+            break;
         const MemoryGrid grid = lot(rows);
         const double direct = seconds(office, templatePath, grid, false);
         const double fast = seconds(office, templatePath, grid, true);

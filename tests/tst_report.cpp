@@ -119,6 +119,8 @@ class TestReport : public QObject {
     void printedPagesBeginWithTheHeadings();
     void gridTextsAreDataNeverFormulas_data();
     void gridTextsAreDataNeverFormulas();
+    void plainDecimalsBecomeNumbers_data();
+    void plainDecimalsBecomeNumbers();
     void templateThatIsNotAWorkbook();
     void protectedTemplateSheet();
     void templateStaysUnchanged();
@@ -720,6 +722,35 @@ void TestReport::gridTextsAreDataNeverFormulas()
     QCOMPARE(r.value(14, 6), num(0.5));
     QCOMPARE(r.value(16, 1), text("ВСЕГО =1+2"));
     QCOMPARE(r.value(18, 2), text("0.5 куб.м."));
+}
+
+void TestReport::plainDecimalsBecomeNumbers_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<CellValue>("cell");
+    QTest::newRow("blanks around") << "  7 " << num(7);
+    QTest::newRow("sign, no leading digit") << "+.5" << num(0.5);
+    QTest::newRow("point at the end") << "5." << num(5);
+    QTest::newRow("negative") << "-3.25" << num(-3.25);
+    QTest::newRow("volume as the grid shows it") << "      1.0500" << num(1.05);
+    QTest::newRow("point alone") << "." << text(".");
+    QTest::newRow("sign alone") << "-" << text("-");
+    QTest::newRow("exponent") << "1e3" << text("1e3");
+    QTest::newRow("comma") << "0,12" << text("0,12");
+    QTest::newRow("two points") << "5.5.5" << text("5.5.5");
+    QTest::newRow("blank inside") << "1 234" << text("1 234");
+    QTest::newRow("tab") << "\t5" << text("\t5");
+    QTest::newRow("blanks only") << "   " << text("   ");
+    QTest::newRow("other digits") << QStringLiteral("\u0664")
+                                  << CellValue::ofText(QStringLiteral("\u0664"));
+}
+
+// A plain decimal is written as its number, everything else as the text it is.
+void TestReport::plainDecimalsBecomeNumbers()
+{
+    QFETCH(QString, text);
+    QFETCH(CellValue, cell);
+    QCOMPARE(DataValue(text), cell);
 }
 
 void TestReport::templateThatIsNotAWorkbook()

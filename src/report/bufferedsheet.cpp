@@ -54,10 +54,10 @@ RowState inherited(const RowState &above)
 
 // Cuts the cells that have a key into rectangles of equal keys: runs along each row, merged with
 // the same run of the row above. A key that cannot span columns (or rows) stays one cell wide
-// (or high).
+// (or high). Only the rows listed (in order) can have keys.
 template <class Key, class KeyOf, class Widens, class Deepens>
-QList<std::pair<Key, CellBlock>> rectangles(int rowCount, int colCount, int top, KeyOf keyOf,
-                                            Widens widens, Deepens deepens)
+QList<std::pair<Key, CellBlock>> rectangles(const QList<int> &keyedRows, int colCount, int top,
+                                            KeyOf keyOf, Widens widens, Deepens deepens)
 {
     struct Run {
         int col;
@@ -67,7 +67,11 @@ QList<std::pair<Key, CellBlock>> rectangles(int rowCount, int colCount, int top,
     };
     QList<std::pair<Key, CellBlock>> out;
     QList<Run> above;
-    for (int i = 0; i < rowCount; ++i) {
+    int previous = -2;
+    for (const int i : keyedRows) {
+        if (i != previous + 1)
+            above.clear();
+        previous = i;
         QList<Run> here;
         for (int c = 0; c < colCount;) {
             const std::optional<Key> key = keyOf(i, c);
@@ -145,9 +149,11 @@ struct BufferedWorksheet::Model {
     void flush();
     void insertPendingRows();
     void sendValues();
-    void sendFormats();
-    void sendBorders();
-    void sendHeights();
+    QList<int> rowsOfChangedFormats() const;
+    void sendFormats(const QList<int> &changedRows);
+    void sendBorders(const QList<int> &changedRows);
+    // The heights put by hand, or those the office is to choose (after the values they fit).
+    void sendHeights(bool manual);
     // Sorts the block's rows in the model as the office would, when the office holds none of
     // the region's rows yet; false when it cannot.
     bool sortInModel(const CellBlock &block, const QList<SortKey> &keys);
@@ -219,11 +225,14 @@ void BufferedWorksheet::Model::flush()
     if (!active())
         return;
     insertPendingRows();
+    // Heights and looks go before the values: the office then lays out rows still empty.
+    sendHeights(true);
+    const QList<int> changedRows = rowsOfChangedFormats();
+    sendFormats(changedRows);
+    sendBorders(changedRows);
     if (!valuesSent)
         sendValues();
-    sendFormats();
-    sendBorders();
-    sendHeights();
+    sendHeights(false);
     officeRows.clear();
     for (const Row &row : rows)
         officeRows.append(row.state);
@@ -313,9 +322,18 @@ TextRanks BufferedWorksheet::Model::officeRanks(const QStringList &texts, const 
     return RanksFromTwoSorts(texts, asListed, backwards);
 }
 
-void BufferedWorksheet::Model::sendFormats()
+// The rows whose formats the office does not hold as the model does: the only ones to send.
+QList<int> BufferedWorksheet::Model::rowsOfChangedFormats() const
 {
-    const int count = static_cast<int>(rows.size());
+    QList<int> changed;
+    for (qsizetype i = 0; i < rows.size(); ++i)
+        if (rows[i].state.formats != officeRows[i].formats)
+            changed.append(static_cast<int>(i));
+    return changed;
+}
+
+void BufferedWorksheet::Model::sendFormats(const QList<int> &changedRows)
+{
     for (int p = 0; p < FormatPropertyCount; ++p) {
         const auto property = static_cast<FormatProperty>(p);
         const auto changed = [&](int i, int c) -> std::optional<int> {
@@ -324,21 +342,22 @@ void BufferedWorksheet::Model::sendFormats()
         };
         std::map<int, QList<CellBlock>> byValue;
         for (const auto &[value, block] : rectangles<int>(
-                 count, cols, top, changed, [](int) { return true; }, [](int) { return true; }))
+                 changedRows, cols, top, changed, [](int) { return true; },
+                 [](int) { return true; }))
             byValue[value].append(block);
         for (const auto &[value, blocks] : byValue)
             office->setFormat(blocks, property, value);
     }
 }
 
-void BufferedWorksheet::Model::sendBorders()
+void BufferedWorksheet::Model::sendBorders(const QList<int> &changedRows)
 {
     const auto changedBorders = [&](int i, int c) -> std::optional<CellBorders> {
         const CellBorders &wanted = rows[i].state.formats[c].borders;
         return wanted != officeRows[i].formats[c].borders ? std::optional(wanted) : std::nullopt;
     };
     for (const auto &[lines, block] : rectangles<CellBorders>(
-             static_cast<int>(rows.size()), cols, top, changedBorders,
+             changedRows, cols, top, changedBorders,
              [](const CellBorders &l) { return l.left == l.right; },
              [](const CellBorders &l) { return l.top == l.bottom; })) {
         const bool complete =
@@ -365,12 +384,12 @@ void BufferedWorksheet::Model::sendBorders()
     }
 }
 
-void BufferedWorksheet::Model::sendHeights()
+void BufferedWorksheet::Model::sendHeights(bool manual)
 {
     const int count = static_cast<int>(rows.size());
     for (int i = 0; i < count;) {
         const Height wanted = rows[i].state.height;
-        if (wanted == officeRows[i].height) {
+        if (wanted == officeRows[i].height || wanted.manual != manual) {
             ++i;
             continue;
         }

@@ -1,14 +1,43 @@
 #include "cellvalues.h"
 
-#include <QRegularExpression>
-
 #include "common/numtext.h"
+
+namespace {
+
+bool isAsciiDigit(QChar c)
+{
+    return c >= u'0' && c <= u'9';
+}
+
+// Blanks, a sign, then digits with at most one point and at least one digit (before or after
+// the point), then blanks: nothing else, no exponent, no other digits than 0–9.
+bool isPlainDecimal(const QString &text)
+{
+    qsizetype i = 0;
+    const qsizetype n = text.size();
+    while (i < n && text[i] == u' ')
+        ++i;
+    if (i < n && (text[i] == u'+' || text[i] == u'-'))
+        ++i;
+    bool digits = false, point = false;
+    for (; i < n; ++i) {
+        if (isAsciiDigit(text[i]))
+            digits = true;
+        else if (text[i] == u'.' && !point)
+            point = true;
+        else
+            break;
+    }
+    while (i < n && text[i] == u' ')
+        ++i;
+    return digits && i == n;
+}
+
+} // namespace
 
 CellValue DataValue(const QString &text)
 {
-    static const QRegularExpression plainDecimal(
-        QStringLiteral("^ *[+-]?(\\d+\\.?\\d*|\\.\\d+) *$"));
-    if (plainDecimal.match(text).hasMatch())
+    if (isPlainDecimal(text))
         return CellValue::ofNumber(ParseFloat(text));
     return CellValue::ofText(text);
 }

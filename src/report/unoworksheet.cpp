@@ -6,6 +6,7 @@
 #include "unoapplication.h"
 #include "unotypes.h"
 
+#include <cmath>
 #include <mutex>
 
 #include <QDir>
@@ -373,23 +374,38 @@ class UnoWorksheet final : public BlockSheet {
             const QList<int> atFullSize = overflows(100);
             if (atFullSize.isEmpty())
                 return;
-            // The rows are about equally tall: the share of its rows that the fullest page
-            // gets onto the paper at full size is about the size wanted. From there the largest
-            // size that fits is a step or two away.
+            // The rows are about equally tall: a page that gets k of its n rows onto the paper
+            // at full size fits whole at a size between k / n and (k + 1) / n of it. The
+            // largest size that fits is looked for there, by halves; beyond it a step at a time.
             QList<int> starts = pageStarts;
             starts.prepend(1);
             starts.append(mustFit + 1);
-            double share = 1;
+            double share = 1, shareAbove = 1;
             for (int row : atFullSize) {
                 const auto next = std::upper_bound(starts.cbegin(), starts.cend(), row);
-                if (next != starts.cbegin() && next != starts.cend())
-                    share = std::min(share, double(row - *(next - 1)) / (*next - *(next - 1)));
+                if (next != starts.cbegin() && next != starts.cend()) {
+                    const double rowsOnPage = *next - *(next - 1);
+                    share = std::min(share, (row - *(next - 1)) / rowsOnPage);
+                    shareAbove = std::min(shareAbove, (row - *(next - 1) + 1) / rowsOnPage);
+                }
             }
-            int percent = std::clamp(static_cast<int>(100 * share), MinPrintScale, 99);
-            if (overflows(percent).isEmpty()) {
+            const int low = std::clamp(static_cast<int>(100 * share), MinPrintScale, 99);
+            const int high = std::clamp(static_cast<int>(std::ceil(100 * shareAbove)), low, 99);
+            int percent = 0; // the largest size found to fit, none yet
+            for (int a = low, b = high; a <= b;) {
+                const int middle = (a + b) / 2;
+                if (overflows(middle).isEmpty()) {
+                    percent = middle;
+                    a = middle + 1;
+                } else {
+                    b = middle - 1;
+                }
+            }
+            if (percent == high) {
                 while (percent < 99 && overflows(percent + 1).isEmpty())
                     ++percent;
-            } else {
+            } else if (percent == 0) {
+                percent = low;
                 while (percent > MinPrintScale && !overflows(--percent).isEmpty()) {
                 }
             }
