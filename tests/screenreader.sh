@@ -30,7 +30,8 @@ start_xvfb "$dest" || exit 1
 display=$DISPLAY_STARTED
 xvfb=$XVFB_PID
 trap 'kill $xvfb 2>/dev/null || true; [ -n "${KEEP_SCREENREADER_FILES:-}" ] || rm -rf "$dest"' EXIT
-export DISPLAY=$display QT_QPA_PLATFORM=xcb QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+# The program heard here never exports: no office is made ready for it.
+export DISPLAY=$display QT_QPA_PLATFORM=xcb QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 DERBAL_OFFICE_WARMUP=0
 status=0
 dbus-run-session -- bash -c '
     /usr/libexec/at-spi-bus-launcher --launch-immediately >/dev/null 2>&1 &

@@ -1,9 +1,13 @@
 // The export from the real main window, offscreen, against an office that takes the pipe and
 // never answers: the click returns at once, the window goes on, a progress dialog shows, the
-// bound ends the connection with "Ошибка при вызове Excel", and the user can stop it.
+// bound ends the connection with "Ошибка при вызове Excel", and the user can stop it. And
+// against a headless office of the test's own: the office made ready before the first report.
+
+#include <mutex>
 
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTimer>
 #include <QToolButton>
 #include <QtTest>
@@ -31,6 +35,7 @@ class TestExportWindow : public QObject {
     void cleanup() { boxes_.reset(); }
     void hangingOfficeLeavesTheWindowAnswering();
     void stoppedByTheUser();
+    void officeReadyBeforeTheFirstReport();
 
   private:
     std::unique_ptr<MainWindow> exportingForm(int boundMs);
@@ -108,6 +113,85 @@ void TestExportWindow::stoppedByTheUser()
     QCOMPARE(boxes_->texts(),
              QStringList{"plain:Формирование отчёта прервано: Запуск LibreOffice…"});
     QVERIFY(Parts(*form).exportButton->isEnabled());
+}
+
+// Picks the item with the text in the pick list, as a click does.
+void pickItem(MainWindow &form, int col, int row, const QString &text)
+{
+    Parts(form).itemGrid->setRow(row);
+    Parts(form).itemGrid->setCol(col);
+    const auto found = Parts(form).pickList->findItems(text, Qt::MatchExactly);
+    QVERIFY2(!found.isEmpty(), qPrintable(text));
+    Parts(form).pickList->setCurrentItem(found[0]);
+    form.pick();
+}
+
+// A lot that holds pieces for a few seconds has the office started and Calc made to read the
+// template, once, and left holding nothing; the file dialog of the report does it at once; the
+// report then uses that office.
+void TestExportWindow::officeReadyBeforeTheFirstReport()
+{
+    qputenv("DERBAL_OFFICE_WARMUP", "1");
+    const auto warmUpOff = qScopeGuard([] { qputenv("DERBAL_OFFICE_WARMUP", "0"); });
+    QTemporaryDir dir;
+    const OfficeOptions own = OwnHeadlessOfficeOptions(dir.filePath(QStringLiteral("profile")));
+    const auto officeEnded = qScopeGuard([&] { TerminateHeadlessOffice(own); });
+    std::mutex mutex;
+    int reached = 0;
+    QList<qint64> started;
+    const auto makeForm = [&] {
+        auto form = std::make_unique<MainWindow>();
+        form->exporter().application = [&] {
+            qint64 pid = 0;
+            auto app = BufferedApplication(StartOffice(own, &pid));
+            const std::lock_guard lock(mutex);
+            ++reached;
+            if (pid > 0)
+                started.append(pid);
+            return app;
+        };
+        form->show();
+        Parts(*form).roundwoodAction->trigger();
+        return form;
+    };
+    const auto counts = [&] {
+        const std::lock_guard lock(mutex);
+        return std::pair(reached, started);
+    };
+
+    {
+        const auto form = makeForm();
+        Parts(*form).insertRowAction->trigger();
+        QTest::qWait(1000);
+        QVERIFY(!form->exporter().officeWarmUpStarted()); // no pieces yet
+        pickItem(*form, 2, 1, QStringLiteral("20"));
+        pickItem(*form, 3, 1, QStringLiteral("     5"));
+        QVERIFY(!form->exporter().officeWarmUpStarted());
+        QTRY_VERIFY_WITH_TIMEOUT(form->exporter().officeReady(), 30000);
+        QCOMPARE(counts().first, 1);
+        QCOMPARE(counts().second.size(), 1);
+        // The template read was closed: the office holds nothing and can be ended.
+        QVERIFY(EndStartedOfficeIfIdle(own, counts().second[0]));
+    }
+
+    const auto form = makeForm();
+    Parts(*form).insertRowAction->trigger();
+    pickItem(*form, 2, 1, QStringLiteral("20"));
+    pickItem(*form, 3, 1, QStringLiteral("     5"));
+    const QString report = dir.filePath(QStringLiteral("отчёт.pdf"));
+    bool startedBeforeTheDialog = false;
+    form->askReportPath = [&] {
+        startedBeforeTheDialog = form->exporter().officeWarmUpStarted();
+        return report;
+    };
+    WindowPart<QAction>(*form, "SaveReportItem")->trigger();
+    QVERIFY(startedBeforeTheDialog);
+    QTRY_VERIFY_WITH_TIMEOUT(!form->exporter().running(), 60000);
+    QVERIFY(boxes_->boxes.isEmpty());
+    QVERIFY(QFileInfo(report).size() > 0);
+    // Reached twice (the warm-up, the report), started once.
+    QCOMPARE(counts().first, 3);
+    QCOMPARE(counts().second.size(), 2);
 }
 
 QTEST_MAIN(TestExportWindow)

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QProgressDialog>
 #include <QScopeGuard>
+#include <QStandardPaths>
 #include <QTimer>
 
 #include "common/itemcolumns.h"
@@ -10,6 +11,7 @@
 #include "report/bufferedsheet.h"
 #include "report/exportjob.h"
 #include "report/office.h"
+#include "report/officewarmup.h"
 #include "widgets/userboxes.h"
 
 std::unique_ptr<SpreadsheetApplication> DefaultExportApplication(qint64 *startedPid)
@@ -33,6 +35,7 @@ ExportController::ExportController(QWidget *window)
 ExportController::~ExportController()
 {
     job_.reset();
+    warmUp_.reset();
     if (startedOffice_ > 0)
         EndStartedOfficeIfIdle(DefaultOfficeOptions(), startedOffice_);
 }
@@ -41,7 +44,16 @@ void ExportController::start(const QList<ItemRow> &rows, const ReportSettings &s
 {
     if (job_)
         return; // one report at a time
-    job_ = std::make_unique<ExportJob>(rows, application,
+    reportAsked_ = true;
+    const ApplicationFactory afterWarmUp = [this] {
+        if (warmUp_)
+            warmUp_->wait([] {
+                const OfficeLink *link = OfficeLink::current();
+                return link && (link->ended() || link->stopped());
+            });
+        return application();
+    };
+    job_ = std::make_unique<ExportJob>(rows, afterWarmUp,
                                        ReportTemplatePath(QCoreApplication::applicationDirPath()),
                                        boundMs, settings);
     outputPath_ = settings.outputPath;
@@ -90,4 +102,18 @@ void ExportController::watch()
     ShowExportOutcome(outcome, Messages());
     if (outcome.kind == ExportOutcome::Done && !outputPath_.isEmpty())
         emit reportWritten(outputPath_);
+}
+
+void ExportController::warmUpOffice()
+{
+    if (warmUp_ || reportAsked_ || qEnvironmentVariable("DERBAL_OFFICE_WARMUP") == u"0" ||
+        QStandardPaths::findExecutable(QStringLiteral("soffice")).isEmpty())
+        return;
+    warmUp_ = std::make_unique<OfficeWarmUp>(
+        application, ReportTemplatePath(QCoreApplication::applicationDirPath()));
+}
+
+bool ExportController::officeReady() const
+{
+    return warmUp_ && warmUp_->finished();
 }

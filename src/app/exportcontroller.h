@@ -15,6 +15,7 @@
 #include "report/report.h"
 
 class ExportJob;
+class OfficeWarmUp;
 class QProgressDialog;
 class QTimer;
 class QWidget;
@@ -39,8 +40,17 @@ class ExportController : public QObject {
 
     bool running() const { return job_ != nullptr; }
     /// Starts the report of the rows, headed and sent as the settings say; does nothing while
-    /// another export runs.
+    /// another export runs. A warm-up still under way is waited for: the report then uses the
+    /// office it made ready.
     void start(const QList<ItemRow> &rows, const ReportSettings &settings = {});
+
+    /// Makes the office ready for a report in the background (OfficeWarmUp) when a report is
+    /// likely: once a program run, before the first report, where LibreOffice is installed,
+    /// unless the environment says DERBAL_OFFICE_WARMUP=0.
+    void warmUpOffice();
+    bool officeWarmUpStarted() const { return warmUp_ != nullptr; }
+    /// Whether a warm-up has finished (made the office ready, or found it could not).
+    bool officeReady() const;
 
   signals:
     void runningChanged(bool running);
@@ -51,6 +61,8 @@ class ExportController : public QObject {
     void watch();
 
     QWidget *window_;
+    std::unique_ptr<OfficeWarmUp> warmUp_;
+    bool reportAsked_ = false; // the office is as ready as it gets after a report
     std::unique_ptr<ExportJob> job_;
     QString outputPath_;
     QProgressDialog *progress_ = nullptr;

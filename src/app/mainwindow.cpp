@@ -301,6 +301,15 @@ void MainWindow::createControls()
     statusTimer_ = new QTimer(this);
     statusTimer_->setSingleShot(true);
     connect(statusTimer_, &QTimer::timeout, this, [this] { statusMessage->setMessage({}); });
+    // The office made ready for the report while the forester measures: a lot that has held
+    // pieces for a few seconds is likely to be reported.
+    officeWarmUpTimer_ = new QTimer(this);
+    officeWarmUpTimer_->setSingleShot(true);
+    officeWarmUpTimer_->setInterval(5000);
+    connect(officeWarmUpTimer_, &QTimer::timeout, this, [this] {
+        if (table_->totals().pieces > 0)
+            exporter_->warmUpOffice();
+    });
     withoutVolumeLabel = new QLabel(statusLine);
     withoutVolumeLabel->setObjectName(QStringLiteral("WithoutVolumeLabel"));
     withoutVolumeLabel->setStyleSheet(QStringLiteral("color: maroon;"));
@@ -579,6 +588,9 @@ void MainWindow::showTotals()
     withoutVolumeLabel->setText(withoutVolume);
     withoutVolumeLabel->setAccessibleName(withoutVolume);
     withoutVolumeLabel->setVisible(!withoutVolume.isEmpty());
+    if (table_->totals().pieces > 0 && !exporter_->officeWarmUpStarted() &&
+        !officeWarmUpTimer_->isActive())
+        officeWarmUpTimer_->start();
 }
 
 void MainWindow::setDeleteEnabled(bool enabled)
@@ -819,6 +831,8 @@ void MainWindow::saveReport()
 {
     if (!table_->hasTable() || exporter_->running())
         return;
+    // The office starts while the forester chooses the file.
+    exporter_->warmUpOffice();
     const QString path = askReportPath ? askReportPath() : QString();
     if (!path.isEmpty())
         exporter_->start(table_->rows(), reportSettings(path));

@@ -198,6 +198,7 @@ class MainWindow : public QMainWindow {
     LotDetailsDialog *detailsDialog;
 
     QTimer *statusTimer_ = nullptr;
+    QTimer *officeWarmUpTimer_ = nullptr; // a lot with pieces for a while: a report is likely
     quint64 typingMark_ = 0; // the history's mark when the typing in the pick list began
     std::unique_ptr<WorkTable> table_;
     std::unique_ptr<LotDocument> document_;

@@ -1,0 +1,115 @@
+// Benchmark: the first report of the day. Each run is a fresh session of its own — a new office
+// profile, a pipe of its own, no office running, no display (the office headless) — in which
+// the program is open 20 s with a lot of 300 rows, and then "Сохранить отчёт…" writes the
+// report as PDF; a second report follows at once (warm). Once as the program does it (the
+// office made ready while the lot is on the table), once with DERBAL_OFFICE_WARMUP=0 (the
+// office started by the click). Prints the seconds from the click to the file, and the ratio
+// of the first to the warm one. On the shipped tables and template.
+// Run: build/bin/bench_firstreport
+
+#include <cstdio>
+#include <cstring>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+
+#include "app/exportcontroller.h"
+#include "app/mainwindow.h"
+#include "report/office.h"
+#include "windowparts.h"
+#include "worktable/worktable.h"
+
+namespace {
+
+// A roundwood lot of `count` rows of the shipped lists, as measured by hand.
+void putLot(WorkTable &table, int count)
+{
+    Lot lot = table.lot();
+    const ItemRow first = lot.rows.value(0);
+    lot.rows.clear();
+    QRandomGenerator random(count);
+    for (int r = 0; r < count; ++r) {
+        ItemRow row = first;
+        row.species = RowText(table.species().at(random.bounded(4)));
+        row.length = RowText(table.lengths().at(random.bounded(table.lengths().count())));
+        row.diameter = RowText(table.diameters().at(random.bounded(table.diameters().count())));
+        row.count = 1 + random.bounded(100);
+        lot.rows.append(row);
+    }
+    table.setLot(lot);
+}
+
+// Seconds from the click on "Сохранить отчёт…" to the report written; -1 when it failed.
+double reportSeconds(MainWindow &form, const QString &path)
+{
+    form.askReportPath = [path] { return path; };
+    QElapsedTimer clock;
+    clock.start();
+    WindowPart<QAction>(form, "SaveReportItem")->trigger();
+    while (form.exporter().running())
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
+    const double seconds = clock.nsecsElapsed() / 1e9;
+    return QFileInfo(path).size() > 0 ? seconds : -1;
+}
+
+// One session: prints "first warm" in seconds.
+int session(int argc, char *argv[], const QString &folder)
+{
+    QApplication app(argc, argv);
+    MainWindow form;
+    form.show();
+    Parts(form).roundwoodAction->trigger();
+    putLot(form.table(), 300);
+    QElapsedTimer open;
+    open.start();
+    while (open.elapsed() < 20000)
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    const double first = reportSeconds(form, folder + QStringLiteral("/first.pdf"));
+    const double warm = reportSeconds(form, folder + QStringLiteral("/warm.pdf"));
+    std::printf("%.3f %.3f\n", first, warm);
+    return first > 0 && warm > 0 ? 0 : 1;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    if (argc == 3 && std::strcmp(argv[1], "--session") == 0)
+        return session(argc, argv, QString::fromLocal8Bit(argv[2]));
+
+    QCoreApplication app(argc, argv);
+    std::printf("%-34s %10s %10s %8s\n", "300 rows, open 20 s, then PDF", "first, s", "warm, s",
+                "ratio");
+    for (const bool warmUp : {true, false}) {
+        QTemporaryDir home;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.remove(QStringLiteral("DISPLAY"));
+        env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        env.insert(QStringLiteral("XDG_SESSION_ID"),
+                   QStringLiteral("bench%1%2").arg(QCoreApplication::applicationPid()).arg(warmUp));
+        for (const char *folder : {"XDG_CACHE_HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME"})
+            env.insert(QString::fromLatin1(folder), home.filePath(QString::fromLatin1(folder)));
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), home.path());
+        env.insert(QStringLiteral("DERBAL_OFFICE_WARMUP"), warmUp ? "1" : "0");
+        QProcess child;
+        child.setProcessEnvironment(env);
+        child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        child.start(QCoreApplication::applicationFilePath(), {"--session", home.path()});
+        child.waitForFinished(-1);
+        const QList<QByteArray> figures = child.readAllStandardOutput().trimmed().split(' ');
+        const char *label = warmUp ? "office made ready meanwhile" : "office started by the click";
+        if (child.exitCode() != 0 || figures.size() != 2) {
+            std::printf("%-34s the report was not written\n", label);
+            continue;
+        }
+        const double first = figures[0].toDouble(), warm = figures[1].toDouble();
+        std::printf("%-34s %10.3f %10.3f %8.2f\n", label, first, warm, first / warm);
+        std::fflush(stdout);
+    }
+    return 0;
+}
