@@ -1056,4 +1056,19 @@ void TestLotWindow::measurementsImported()
     QVERIFY(boxes_->texts().constFirst().contains(QStringLiteral("отчёт.hpr")));
     QVERIFY(boxes_->texts().constFirst().contains(QStringLiteral("не файл производства")));
     boxes_->boxes.clear();
+
+    // A broken one is told with its line, in one sentence (the reader's own text ends in a
+    // full stop already).
+    WriteRawFile(path("обрыв.hpr"), "<?xml version=\"1.0\"?>\n<HarvestedProduction "
+                                    "xmlns=\"urn:skogforsk:stanford2010\">\n<Machine>\n</Stem>\n");
+    form.askImportPath = [&] { return path("обрыв.hpr"); };
+    importAction->trigger();
+    QVERIFY(!asked);
+    QCOMPARE(boxes_->boxes.size(), 1);
+    const QString told = boxes_->texts().constFirst();
+    QVERIFY2(told.startsWith(QStringLiteral("error:Файл «") + path("обрыв.hpr") +
+                             QStringLiteral("», строка 4: ")),
+             qPrintable(told));
+    QVERIFY2(told.endsWith(u'.') && !told.endsWith(QStringLiteral("..")), qPrintable(told));
+    boxes_->boxes.clear();
 }

@@ -78,11 +78,7 @@ int RunImportCommand(const CommandLine &line)
 
     const MeasuredLogs read = ReadMeasuredLogs(line.importFile);
     if (!read.ok())
-        return fail(QStringLiteral("Файл «%1»%2: %3.")
-                        .arg(line.importFile,
-                             read.errorLine > 0 ? QStringLiteral(", строка %1").arg(read.errorLine)
-                                                : QString(),
-                             read.error));
+        return fail(ImportProblemText(line.importFile, read.errorLine, read.error));
     ImportTables tables;
     tables.species = species;
     tables.lengths = [&](int s) { return lists.tallyLengths(s, {}, {}); };

@@ -915,9 +915,7 @@ void MainWindow::importFile(const QString &path)
         return;
     const QString name = QFileInfo(path).fileName();
     const auto refuse = [&](const QString &error, int line) {
-        Messages().error(
-            QStringLiteral("Файл «%1»%2: %3.")
-                .arg(path, line > 0 ? QStringLiteral(", строка %1").arg(line) : QString(), error));
+        Messages().error(ImportProblemText(path, line, error));
     };
     const ImportFileKind kind = LookAtImportFile(path);
     if (!kind.error.isEmpty()) {

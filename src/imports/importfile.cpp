@@ -72,3 +72,13 @@ MeasuredLogs ReadMeasuredLogs(const QString &path, const ImportFileKind &kind,
     }
     return ReadLogList(file, layout.value_or(kind.layout), progress);
 }
+
+QString ImportProblemText(const QString &path, int line, const QString &reason)
+{
+    QString text =
+        QStringLiteral("Файл «%1»%2: %3")
+            .arg(path, line > 0 ? QStringLiteral(", строка %1").arg(line) : QString(), reason);
+    if (!text.endsWith(u'.'))
+        text += u'.';
+    return text;
+}

@@ -29,3 +29,7 @@ MeasuredLogs ReadMeasuredLogs(const QString &path, const ReadProgress &progress 
 MeasuredLogs ReadMeasuredLogs(const QString &path, const ImportFileKind &kind,
                               const ReadProgress &progress,
                               const std::optional<LogListLayout> &layout = {});
+
+/// What is said of a file that cannot be imported: "Файл «path», строка N: why." — the line when
+/// it is known, and one full stop, also after a reason that brings its own.
+QString ImportProblemText(const QString &path, int line, const QString &reason);
