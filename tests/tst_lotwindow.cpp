@@ -42,6 +42,7 @@
 #include "lots/recentlots.h"
 #include "tablefixture.h"
 #include "widgets/messagelabel.h"
+#include "widgets/spokennotice.h"
 #include "worktable/worktable.h"
 
 namespace {
@@ -760,8 +761,16 @@ void TestLotWindow::listColumnsChosen()
             dialog.columnBoxes[2]->setCurrentIndex(1);
             QCOMPARE(dialog.summaryLabel->text(), u"Один столбец выбран дважды."_qs);
             QVERIFY(!dialog.addButton->isEnabled());
+            // Shown, it says each choice with the summary: a screen reader says nothing of a
+            // closed box's new value.
+            dialog.show();
             dialog.columnBoxes[2]->setCurrentText(u"3: Толщина"_qs);
             QCOMPARE(dialog.summaryLabel->text(), u"Будет взято: 2 бревна."_qs);
+            QStringList said;
+            for (const SpokenNotice *notice : dialog.findChildren<SpokenNotice *>())
+                said.append(notice->accessibleName());
+            QVERIFY2(said.contains(u"3: Толщина. Будет взято: 2 бревна."_qs),
+                     qPrintable(said.join(u" | ")));
             dialog.columnBoxes[3]->setCurrentText(u"4: Сколько"_qs);
             QCOMPARE(dialog.summaryLabel->text(), u"Будет взято: 3 бревна."_qs);
             QCOMPARE(dialog.groupGrid->rowCount(), 2);

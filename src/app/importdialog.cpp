@@ -1,5 +1,6 @@
 #include "importdialog.h"
 
+#include <QAbstractButton>
 #include <QComboBox>
 #include <QDateTime>
 #include <QDialogButtonBox>
@@ -87,6 +88,21 @@ ImportDialog::ImportDialog(const QString &fileName, MeasuredLogs read, ImportTab
     layout->addWidget(summaryLabel);
     layout->addWidget(leftOutText, 1);
     layout->addWidget(buttons);
+    if (columns_) {
+        // The columns come first: the preview, its four boxes, then the rest as laid out. The
+        // first box still to be chosen has the focus.
+        QList<QWidget *> order{previewGrid,    columnBoxes[0], columnBoxes[1], columnBoxes[2],
+                               columnBoxes[3], allowanceBox,   groupGrid,      leftOutText};
+        for (QAbstractButton *button : buttons->buttons())
+            order.append(button);
+        for (qsizetype i = 0; i + 1 < order.size(); ++i)
+            setTabOrder(order[i], order[i + 1]);
+        QComboBox *first = columnBoxes[0];
+        for (int i = 2; i >= 0; --i)
+            if (columnBoxes[i]->currentIndex() < 0)
+                first = columnBoxes[i];
+        first->setFocus();
+    }
     if (columns_ && !columns_->layout.complete())
         columnsFault_ = QStringLiteral("Выберите столбцы породы, длины и диаметра.");
     showGroups();
@@ -102,6 +118,8 @@ QWidget *ImportDialog::makeColumnChoice()
     previewGrid->setAccessibleName(QStringLiteral("Первые строки файла"));
     previewGrid->setHorizontalHeaderLabels(list.headings);
     previewGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // Only to be looked at: Tab leaves it for the boxes, the arrows go through its cells.
+    previewGrid->setTabKeyNavigation(false);
     // Five lines seen at once, enough to tell the columns apart.
     previewGrid->setMinimumHeight(previewGrid->horizontalHeader()->sizeHint().height() +
                                   5 * previewGrid->verticalHeader()->defaultSectionSize() +
@@ -138,7 +156,10 @@ QWidget *ImportDialog::makeColumnChoice()
         columnBox->setPlaceholderText(QStringLiteral("— выберите —"));
         columnBox->setCurrentIndex(choices[i].chosen + (optional ? 1 : 0));
         form->addRow(QString::fromUtf8(choices[i].label), columnBox);
-        connect(columnBox, &QComboBox::currentIndexChanged, this, &ImportDialog::readColumns);
+        connect(columnBox, &QComboBox::currentIndexChanged, this, [this, columnBox] {
+            choiceToSay_ = columnBox->currentText();
+            readColumns();
+        });
     }
     auto *boxLayout = new QVBoxLayout(box);
     boxLayout->addWidget(previewGrid, 1);
@@ -203,7 +224,10 @@ void ImportDialog::showGroups()
         box->setPlaceholderText(QStringLiteral("— выберите —"));
         box->setCurrentIndex(chosen);
         groupGrid->setCellWidget(row, 1, box);
-        connect(box, &QComboBox::currentIndexChanged, this, &ImportDialog::replan);
+        connect(box, &QComboBox::currentIndexChanged, this, [this, box] {
+            choiceToSay_ = box->currentText();
+            replan();
+        });
     }
     replan();
 }
@@ -236,9 +260,11 @@ void ImportDialog::replan()
         summary += QStringLiteral(" Не взято: %1.").arg(plan_.leftOutSummary());
     if (!unanswered.isEmpty())
         summary += QStringLiteral(" Выберите породу для: %1.").arg(unanswered.join(u", "));
-    // Read with the window as it opens; a change of a species or the allowance is spoken.
-    if (isVisible() && summary != summaryLabel->text())
-        summaryNotice_->say(summary);
+    // Read with the window as it opens; a choice, or a change of the summary, is spoken.
+    if (isVisible() && (summary != summaryLabel->text() || !choiceToSay_.isEmpty()))
+        summaryNotice_->say(choiceToSay_.isEmpty() ? summary
+                                                   : choiceToSay_ + QStringLiteral(". ") + summary);
+    choiceToSay_.clear();
     summaryLabel->setText(summary);
     summaryLabel->setAccessibleName(summary);
     QStringList lines;

@@ -56,6 +56,9 @@ class ImportDialog : public QDialog {
     MeasuredLogs read_;
     std::optional<LogListColumns> columns_;
     QString columnsFault_; // why the list is not read, while its columns are not chosen
+    // What the user has just chosen in a box, said before the summary: a screen reader does not
+    // say a closed box's new value by itself.
+    QString choiceToSay_;
     QLabel *fileLabel_;
     ImportTables tables_;
     ImportChoices choices_;
