@@ -150,6 +150,8 @@ int main(int argc, char *argv[])
         return 0;
     }
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The window is timed here, not the office: none is made ready in the background.
+    qputenv("DERBAL_OFFICE_WARMUP", "0");
     QTemporaryDir data;
     qputenv("XDG_DATA_HOME", data.path().toUtf8());
     QApplication app(argc, argv);

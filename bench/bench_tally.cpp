@@ -22,6 +22,8 @@
 int main(int argc, char *argv[])
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The window is timed here, not the office: none is made ready in the background.
+    qputenv("DERBAL_OFFICE_WARMUP", "0");
     QTemporaryDir data; // the recovery file goes here
     qputenv("XDG_DATA_HOME", data.path().toUtf8());
     QApplication app(argc, argv);
