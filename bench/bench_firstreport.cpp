@@ -19,36 +19,18 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QProcess>
-#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QToolButton>
 
 #include "app/exportcontroller.h"
 #include "app/mainwindow.h"
+#include "biglot.h"
 #include "report/office.h"
 #include "windowparts.h"
 #include "worktable/worktable.h"
 
 namespace {
-
-// A roundwood lot of `count` rows of the shipped lists, as measured by hand.
-void putLot(WorkTable &table, int count)
-{
-    Lot lot = table.lot();
-    const ItemRow first = lot.rows.value(0);
-    lot.rows.clear();
-    QRandomGenerator random(count);
-    for (int r = 0; r < count; ++r) {
-        ItemRow row = first;
-        row.species = RowText(table.species().at(random.bounded(4)));
-        row.length = RowText(table.lengths().at(random.bounded(table.lengths().count())));
-        row.diameter = RowText(table.diameters().at(random.bounded(table.diameters().count())));
-        row.count = 1 + random.bounded(100);
-        lot.rows.append(row);
-    }
-    table.setLot(lot);
-}
 
 // Seconds from the click on "Сохранить отчёт…" to the report written, or from the click on
 // "Экспорт в Excel" to the report shown (an empty path); -1 when the file was not written.
@@ -74,7 +56,7 @@ int session(int argc, char *argv[], const QString &folder, bool visible)
     MainWindow form;
     form.show();
     Parts(form).roundwoodAction->trigger();
-    putLot(form.table(), 300);
+    PutRandomLot(form.table(), 300);
     QElapsedTimer open;
     open.start();
     while (open.elapsed() < 20000)

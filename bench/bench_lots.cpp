@@ -92,19 +92,7 @@ void writeBigLot(const QString &path, int rows)
     WorkTable table(TableFolder::besideProgram(QCoreApplication::applicationDirPath()), boxes);
     table.loadSpecies();
     table.startMaterial(Material::Roundwood);
-    Lot lot = table.lot();
-    const ItemRow first = lot.rows.value(0);
-    lot.rows.clear();
-    QRandomGenerator random(rows);
-    for (int r = 0; r < rows; ++r) {
-        ItemRow row = first;
-        row.species = RowText(table.species().at(random.bounded(4)));
-        row.length = RowText(table.lengths().at(random.bounded(table.lengths().count())));
-        row.diameter = RowText(table.diameters().at(random.bounded(table.diameters().count())));
-        row.count = 1 + random.bounded(100);
-        lot.rows.append(row);
-    }
-    table.setLot(lot);
+    PutRandomLot(table, rows);
     SaveLotFile(path, table.lot());
 }
 

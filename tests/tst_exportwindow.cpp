@@ -12,6 +12,7 @@
 #include <QToolButton>
 #include <QtTest>
 
+#include "pickitem.h"
 #include "windowparts.h"
 
 #include "rowtexts.h"
@@ -115,17 +116,6 @@ void TestExportWindow::stoppedByTheUser()
     QVERIFY(Parts(*form).exportButton->isEnabled());
 }
 
-// Picks the item with the text in the pick list, as a click does.
-void pickItem(MainWindow &form, int col, int row, const QString &text)
-{
-    Parts(form).itemGrid->setRow(row);
-    Parts(form).itemGrid->setCol(col);
-    const auto found = Parts(form).pickList->findItems(text, Qt::MatchExactly);
-    QVERIFY2(!found.isEmpty(), qPrintable(text));
-    Parts(form).pickList->setCurrentItem(found[0]);
-    form.pick();
-}
-
 // A lot that holds pieces for a few seconds has the office started and Calc made to read the
 // template, once, and left holding nothing; the file dialog of the report does it at once; the
 // report then uses that office.
@@ -164,8 +154,8 @@ void TestExportWindow::officeReadyBeforeTheFirstReport()
         Parts(*form).insertRowAction->trigger();
         QTest::qWait(1000);
         QVERIFY(!form->exporter().officeWarmUpStarted()); // no pieces yet
-        pickItem(*form, 2, 1, QStringLiteral("20"));
-        pickItem(*form, 3, 1, QStringLiteral("     5"));
+        PickItem(*form, 2, 1, QStringLiteral("20"));
+        PickItem(*form, 3, 1, QStringLiteral("     5"));
         QVERIFY(!form->exporter().officeWarmUpStarted());
         QTRY_VERIFY_WITH_TIMEOUT(form->exporter().officeReady(), 30000);
         QCOMPARE(counts().first, 1);
@@ -176,8 +166,8 @@ void TestExportWindow::officeReadyBeforeTheFirstReport()
 
     const auto form = makeForm();
     Parts(*form).insertRowAction->trigger();
-    pickItem(*form, 2, 1, QStringLiteral("20"));
-    pickItem(*form, 3, 1, QStringLiteral("     5"));
+    PickItem(*form, 2, 1, QStringLiteral("20"));
+    PickItem(*form, 3, 1, QStringLiteral("     5"));
     const QString report = dir.filePath(QStringLiteral("отчёт.pdf"));
     bool startedBeforeTheDialog = false;
     form->askReportPath = [&] {

@@ -23,6 +23,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "pickitem.h"
 #include "windowparts.h"
 
 #include "rowtexts.h"
@@ -72,28 +73,17 @@ QList<QStringList> rowsOf(const MainWindow &form)
     return Texts(form.table().rows());
 }
 
-// Picks the item with the text in the pick list, as a click does.
-void pickItem(MainWindow &form, int col, int row, const QString &text)
-{
-    Parts(form).itemGrid->setRow(row);
-    Parts(form).itemGrid->setCol(col);
-    const auto found = Parts(form).pickList->findItems(text, Qt::MatchExactly);
-    QVERIFY2(!found.isEmpty(), qPrintable(text));
-    Parts(form).pickList->setCurrentItem(found[0]);
-    form.pick();
-}
-
 // A roundwood lot of three rows.
 void makeRoundwoodLot(MainWindow &form)
 {
     Parts(form).roundwoodAction->trigger();
-    pickItem(form, 2, 1, QStringLiteral("24"));
-    pickItem(form, 3, 1, QStringLiteral("     5"));
+    PickItem(form, 2, 1, QStringLiteral("24"));
+    PickItem(form, 3, 1, QStringLiteral("     5"));
     Parts(form).insertRowAction->trigger();
-    pickItem(form, 0, 2, QStringLiteral("Ель"));
-    pickItem(form, 1, 2, QStringLiteral("5.0"));
+    PickItem(form, 0, 2, QStringLiteral("Ель"));
+    PickItem(form, 1, 2, QStringLiteral("5.0"));
     Parts(form).insertRowAction->trigger();
-    pickItem(form, 0, 3, QStringLiteral("Берёза"));
+    PickItem(form, 0, 3, QStringLiteral("Берёза"));
 }
 
 // Types the text key by key, letters of any alphabet included.
@@ -190,7 +180,7 @@ void TestLotWindow::saveAndOpenAgain()
     QVERIFY2(boxes_->boxes.isEmpty(), qPrintable(boxes_->texts().join(u'\n')));
 
     // It works on as if typed in: a pick marks it changed, a save clears the mark.
-    pickItem(other, 3, 2, QStringLiteral("     2"));
+    PickItem(other, 3, 2, QStringLiteral("     2"));
     QCOMPARE(other.windowTitle(), QStringLiteral("Дербаль v. 2.0 — круглые.tsv*"));
     Parts(other).saveLotAction->trigger();
     QCOMPARE(other.windowTitle(), QStringLiteral("Дербаль v. 2.0 — круглые.tsv"));
@@ -209,14 +199,14 @@ void TestLotWindow::whipsCategoriesComeBack()
     MainWindow form;
     form.show();
     Parts(form).whipsAction->trigger();
-    pickItem(form, 2, 1, QStringLiteral("8"));
+    PickItem(form, 2, 1, QStringLiteral("8"));
     Parts(form).itemGrid->setRow(1);
     Parts(form).itemGrid->setCol(1);
     Parts(form).pickList->setCurrentRow(1); // category 2, whose length 12 is category 1's too
     form.pick();
     QCOMPARE(Parts(form).itemGrid->cell(4, 1), QStringLiteral("0.027"));
     Parts(form).insertRowAction->trigger();
-    pickItem(form, 0, 2, QStringLiteral("Ясень")); // no category table
+    PickItem(form, 0, 2, QStringLiteral("Ясень")); // no category table
     const QList<QStringList> rows = rowsOf(form);
     QVERIFY(form.document().save(path("хлысты.tsv")));
 
@@ -232,7 +222,7 @@ void TestLotWindow::whipsCategoriesComeBack()
     QCOMPARE(boxes_->boxes.size(), 1);
     QVERIFY(boxes_->boxes[0].text.contains(QStringLiteral("porods.tab: пород 12")));
     // A count picked in row 1 is looked up with category 2.
-    pickItem(other, 3, 1, QStringLiteral("     3"));
+    PickItem(other, 3, 1, QStringLiteral("     3"));
     QCOMPARE(Parts(other).itemGrid->cell(5, 1), QStringLiteral("      0.0810"));
 }
 
@@ -374,7 +364,7 @@ void TestLotWindow::badFilesLeaveTheLotAlone()
     MainWindow form;
     makeRoundwoodLot(form);
     QVERIFY(form.document().save(path("на экране.tsv")));
-    pickItem(form, 3, 3, QStringLiteral("     9")); // an unsaved change
+    PickItem(form, 3, 3, QStringLiteral("     9")); // an unsaved change
     const QList<QStringList> rows = rowsOf(form);
     const QString title = form.windowTitle();
     WriteRawFile(path("плохой.tsv"), content);
@@ -571,7 +561,7 @@ void TestLotWindow::savedLotRecoveredWithItsFile()
     QVERIFY(!QFile::exists(recovery + QStringLiteral(".lock")));
 
     // Changed after its save, it is offered as such.
-    pickItem(form, 3, 1, QStringLiteral("     8"));
+    PickItem(form, 3, 1, QStringLiteral("     8"));
     form.document().autosave().flush();
     const QString second = form.document().autosave().path();
     QVERIFY(ReadRecoveryInfo(second).file == path("осень.tsv") && !ReadRecoveryInfo(second).saved);
@@ -587,7 +577,7 @@ void TestLotWindow::restoredLotAsksBeforeOverwritingANewerFile()
         MainWindow a;
         makeRoundwoodLot(a);
         QVERIFY(a.document().save(file));
-        pickItem(a, 3, 1, QStringLiteral("     7"));
+        PickItem(a, 3, 1, QStringLiteral("     7"));
         a.document().autosave().flush();
         recovery = a.document().autosave().path();
     } // gone without a normal end
@@ -640,11 +630,11 @@ void TestLotWindow::recoveryThatCannotBeWrittenIsTold()
     // root's.
     QVERIFY(QDir(RecoveryFolder()).removeRecursively());
     WriteRawFile(RecoveryFolder(), "not a folder");
-    pickItem(form, 3, 1, QStringLiteral("     7"));
+    PickItem(form, 3, 1, QStringLiteral("     7"));
     QTRY_VERIFY(Parts(form).statusMessage->message().startsWith(
         QStringLiteral("Партия не записывается в файл восстановления: ")));
     const QString told = Parts(form).statusMessage->message();
-    pickItem(form, 3, 1, QStringLiteral("     8"));
+    PickItem(form, 3, 1, QStringLiteral("     8"));
     form.document().autosave().flush();
     QTest::qWait(50);
     QCOMPARE(Parts(form).statusMessage->message(), told); // once, not at every change
@@ -659,7 +649,7 @@ void TestLotWindow::recoveryThatCannotBeWrittenIsTold()
     QVERIFY(Parts(form).unprotectedLabel->isVisible());
 
     QFile::remove(RecoveryFolder());
-    pickItem(form, 3, 1, QStringLiteral("     9"));
+    PickItem(form, 3, 1, QStringLiteral("     9"));
     QTRY_COMPARE(Parts(form).statusMessage->message(),
                  QStringLiteral("Файл восстановления снова записывается."));
     QVERIFY(!Parts(form).unprotectedLabel->isVisible());
@@ -700,12 +690,12 @@ static int workUntilKilled(int argc, char *argv[])
     for (int r = 2; r <= 40; ++r)
         Parts(form).insertRowAction->trigger();
     for (int r = 1; r <= 40; ++r)
-        pickItem(form, 3, r, QString::number(r % 7 + 1).rightJustified(6));
+        PickItem(form, 3, r, QString::number(r % 7 + 1).rightJustified(6));
     form.document().autosave().flush();
     std::printf("lot of %d rows\n", Parts(form).itemGrid->rowCount() - 1);
     std::fflush(stdout);
     for (int i = 0;; ++i)
-        pickItem(form, 3, 1 + i % 40, QString::number((1 + i % 40) % 7 + 1).rightJustified(6));
+        PickItem(form, 3, 1 + i % 40, QString::number((1 + i % 40) % 7 + 1).rightJustified(6));
 }
 
 // The child of endedBySignals: a lot of 12 rows, the last pick not yet in the recovery file
@@ -724,7 +714,7 @@ static int workUntilEnded(int argc, char *argv[], const char *savedTo)
     Parts(form).roundwoodAction->trigger();
     for (int r = 2; r <= 12; ++r)
         Parts(form).insertRowAction->trigger();
-    pickItem(form, 3, 12, QStringLiteral("     9"));
+    PickItem(form, 3, 12, QStringLiteral("     9"));
     if (savedTo && !form.document().save(QString::fromLocal8Bit(savedTo)))
         return 3;
     form.document().autosave().flush();
@@ -808,7 +798,7 @@ void TestLotWindow::staleWindowAsksBeforeOverwriting()
     QCOMPARE(ReadLotFile(file).lot.rows.size(), 4);
     QVERIFY(boxes_->boxes.isEmpty());
 
-    pickItem(b, 3, 1, QStringLiteral("     7"));
+    PickItem(b, 3, 1, QStringLiteral("     7"));
     boxes_->questionAnswers = {Answer::No};
     Parts(b).saveLotAction->trigger();
     QCOMPARE(boxes_->texts(), QStringList{"question:Файл партии изменён другой программой после "
@@ -824,7 +814,7 @@ void TestLotWindow::staleWindowAsksBeforeOverwriting()
     QCOMPARE(ReadLotFile(file).lot.rows.size(), 3);
     QVERIFY(!b.document().modified());
     boxes_->clear();
-    pickItem(b, 3, 1, QStringLiteral("     8"));
+    PickItem(b, 3, 1, QStringLiteral("     8"));
     Parts(b).saveLotAction->trigger();
     QVERIFY(boxes_->boxes.isEmpty());
     QCOMPARE(ReadLotFile(file).lot.rows[0].count, 8);
