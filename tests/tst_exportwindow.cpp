@@ -37,6 +37,7 @@ class TestExportWindow : public QObject {
     void hangingOfficeLeavesTheWindowAnswering();
     void stoppedByTheUser();
     void officeReadyBeforeTheFirstReport();
+    void warmUpEndsWithTheWindow();
 
   private:
     std::unique_ptr<MainWindow> exportingForm(int boundMs);
@@ -182,6 +183,24 @@ void TestExportWindow::officeReadyBeforeTheFirstReport()
     // Reached twice (the warm-up, the report), started once.
     QCOMPARE(counts().first, 3);
     QCOMPARE(counts().second.size(), 2);
+}
+
+// A warm-up still waiting for an office that never answers does not keep the program from
+// closing: it is stopped, and its connection ended a moment later.
+void TestExportWindow::warmUpEndsWithTheWindow()
+{
+    qputenv("DERBAL_OFFICE_WARMUP", "1");
+    const auto warmUpOff = qScopeGuard([] { qputenv("DERBAL_OFFICE_WARMUP", "0"); });
+    auto form = exportingForm(ExportJob::DefaultBoundMs);
+    form->askReportPath = [] { return QString(); }; // the file dialog cancelled
+    WindowPart<QAction>(*form, "SaveReportItem")->trigger();
+    QVERIFY(form->exporter().officeWarmUpStarted());
+    QTest::qWait(500);
+    QVERIFY(!form->exporter().officeReady());
+    QElapsedTimer closing;
+    closing.start();
+    form.reset();
+    QVERIFY2(closing.elapsed() < 5000, QByteArray::number(closing.elapsed()));
 }
 
 QTEST_MAIN(TestExportWindow)

@@ -4,6 +4,12 @@
 
 #include "tables/tablefolder.h"
 
+namespace {
+
+constexpr int StopGraceMs = 1000;
+
+} // namespace
+
 OfficeWarmUp::OfficeWarmUp(ApplicationFactory createApplication, QString templatePath)
     : createApplication_(std::move(createApplication)), templatePath_(std::move(templatePath))
 {
@@ -12,6 +18,11 @@ OfficeWarmUp::OfficeWarmUp(ApplicationFactory createApplication, QString templat
 
 OfficeWarmUp::~OfficeWarmUp()
 {
+    // Stopped between two calls, as a stopped export is; a call that keeps it longer than a
+    // moment has its connection ended under it.
+    link_.stop();
+    for (int waited = 0; !finished_ && waited < StopGraceMs; waited += 20)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
     if (!finished_)
         link_.end();
     thread_.join();

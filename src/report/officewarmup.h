@@ -17,7 +17,8 @@ class OfficeWarmUp {
   public:
     /// Starts the warm-up: the application reached as the export reaches it.
     OfficeWarmUp(ApplicationFactory createApplication, QString templatePath);
-    /// Ends the warm-up's connection, also under a call still waited for, and waits for it.
+    /// Stops the warm-up before its next office call (ending its connection under a call that
+    /// keeps it longer than a second) and waits for it.
     ~OfficeWarmUp();
     OfficeWarmUp(const OfficeWarmUp &) = delete;
     OfficeWarmUp &operator=(const OfficeWarmUp &) = delete;
