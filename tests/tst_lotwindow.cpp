@@ -1057,7 +1057,9 @@ void TestLotWindow::measurementsImported()
     boxes_->boxes.clear();
 
     // A broken one is told with its line, in one sentence (the reader's own text ends in a
-    // full stop already).
+    // full stop already); the lot stays as it was.
+    const QList<QStringList> rowsBefore = Texts(form.table().rows());
+    const qsizetype logsBefore = form.table().logs().size();
     WriteRawFile(path("обрыв.hpr"), "<?xml version=\"1.0\"?>\n<HarvestedProduction "
                                     "xmlns=\"urn:skogforsk:stanford2010\">\n<Machine>\n</Stem>\n");
     form.askImportPath = [&] { return path("обрыв.hpr"); };
@@ -1069,5 +1071,7 @@ void TestLotWindow::measurementsImported()
                              QStringLiteral("», строка 4: ")),
              qPrintable(told));
     QVERIFY2(told.endsWith(u'.') && !told.endsWith(QStringLiteral("..")), qPrintable(told));
+    QCOMPARE(Texts(form.table().rows()), rowsBefore);
+    QCOMPARE(form.table().logs().size(), logsBefore);
     boxes_->boxes.clear();
 }
