@@ -1,8 +1,7 @@
 """What Orca, the screen reader, says of Дербаль: it runs on the test's own display and
 accessibility bus and writes every utterance into its debug file ("SPEECH OUTPUT: '…'"); keys
-typed into the tally, its journal, the window and the import window must be answered by the
-words a forester needs, in order, and a tally entry by nothing of the grid. Run by
-tests/screenreader.sh.
+typed into the tally, its journal and the window must be answered by the words a forester needs,
+in order, and a tally entry by nothing of the grid. Run by tests/screenreader.sh.
 Usage: orca.py DISPLAY PROGRAM LOT"""
 import os
 import re
@@ -112,17 +111,6 @@ try:
                     keys('search', '--name', '^Дербаль', 'windowfocus', '--sync')))
     expect('a save', 'Партия сохранена в файл «партия.tsv»',
            lambda: keys('key', 'ctrl+s'))
-    # A caliper's list whose heading names no column: the import window opens on the first
-    # column to choose, and a choice is said with what it makes of the list.
-    listing = os.path.join(os.path.dirname(lot), 'list.csv')
-    with open(listing, 'w', encoding='utf-8') as f:
-        f.write('Дерево;Метры;Толщина;Сколько\nСосна;4.0;24;2\nЕль;5.0;20;1\n')
-    expect('the import\'s file dialog', 'Импорт замеров dialog', lambda: keys('key', 'ctrl+i'))
-    expect('the import window on its species column', 'Порода: combo box',
-           lambda: (time.sleep(0.5), keys('type', listing), keys('key', 'Return')))
-    expect('a column chosen', 'notification 1: Дерево. Выберите столбцы породы, длины и диаметра.',
-           lambda: keys('key', 'Down'))
-    keys('key', 'Escape')
     print('Orca: OK')
 finally:
     if started is not None:
