@@ -14,9 +14,9 @@
 #include "common/messages.h"
 #include "imports/importfile.h"
 #include "imports/importplan.h"
-#include "worktable/lotlogs.h"
-#include "worktable/lotrecount.h"
-#include "worktable/materiallists.h"
+#include "lotrules/lotlogs.h"
+#include "lotrules/lotrecount.h"
+#include "lotrules/materiallists.h"
 
 namespace {
 

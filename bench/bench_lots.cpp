@@ -26,14 +26,15 @@
 #include "app/lotdocument.h"
 #include "app/mainwindow.h"
 #include "biglot.h"
+#include "common/errors.h"
+#include "lotrules/materiallists.h"
+#include "lotrules/tallyentry.h"
 #include "median.h"
 #include "muteoffice.h"
 #include "recordingboxes.h"
 #include "report/bufferedsheet.h"
 #include "report/office.h"
 #include "windowparts.h"
-#include "worktable/materiallists.h"
-#include "worktable/tallyentry.h"
 
 namespace {
 
@@ -76,7 +77,8 @@ int openOnly(int argc, char *argv[], const QString &path)
     QElapsedTimer clock;
     clock.start();
     LotParse parse = ReadLotFile(path);
-    if (!parse.ok() || !lists.openForReport(parse.lot).materialShown || !boxes.boxes.isEmpty())
+    RunAction(boxes, [&] { lists.loadSpecies(); });
+    if (!parse.ok() || !lists.openLot(parse.lot).materialShown || !boxes.boxes.isEmpty())
         return 1;
     std::printf("%lld %ld %ld\n", static_cast<long long>(clock.elapsed()), before,
                 memoryKb("VmHWM:"));

@@ -10,7 +10,7 @@
 #include "common/messages.h"
 #include "imports/importplan.h"
 #include "imports/loglist.h"
-#include "worktable/materiallists.h"
+#include "lotrules/materiallists.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {

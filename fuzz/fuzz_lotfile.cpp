@@ -10,10 +10,10 @@
 #include <QByteArray>
 #include <QHash>
 
+#include "lotrules/lotrecount.h"
 #include "lots/lotfile.h"
 #include "tables/loaders.h"
 #include "tables/tablefolder.h"
-#include "worktable/lotrecount.h"
 
 namespace {
 

@@ -14,8 +14,8 @@
 #include "imports/loglist.h"
 #include "imports/productionfile.h"
 #include "imports/speciesnames.h"
-#include "worktable/lotrecount.h"
-#include "worktable/materiallists.h"
+#include "lotrules/lotrecount.h"
+#include "lotrules/materiallists.h"
 
 namespace {
 

@@ -13,15 +13,16 @@
 #include "common/errors.h"
 #include "common/itemcolumns.h"
 #include "common/numtext.h"
+#include "lotrules/lotlogs.h"
+#include "lotrules/materiallists.h"
+#include "lotrules/tallyentry.h"
+#include "lotrules/typedchoice.h"
 #include "recordingboxes.h"
 #include "tablefixture.h"
 #include "tables/lookup.h"
 #include "worktable/itemmodels.h"
-#include "worktable/lotlogs.h"
+#include "worktable/lostpieces.h"
 #include "worktable/lotrows.h"
-#include "worktable/materiallists.h"
-#include "worktable/tallyentry.h"
-#include "worktable/typedchoice.h"
 #include "worktable/undohistory.h"
 #include "worktable/worktable.h"
 
@@ -105,6 +106,7 @@ class TestWorkTable : public QObject {
     void logBookkeepingOnItsOwn();
     void firstLogTakesTheStartRowsPlace();
     void importedLogsAreOneStep();
+    void equalRowsTakeAndGiveLogsAtTheFirst();
     void typingEndsOnAChoice_data();
     void typingEndsOnAChoice();
     void typedTextChoosesAnItem_data();
@@ -1033,10 +1035,13 @@ void TestWorkTable::logBookkeepingOnItsOwn()
                                            RowsRemoved{2, {rows[2]}}};
     QCOMPARE(KeysThatLostPieces(changes, journal), (QList<RowKey>{KeyOf(rows[1]), pine}));
 
-    // Taken out of the lot: a key's pieces leave its last rows first.
+    // Taken out of the lot: a key's pieces leave its first rows first; the changes are listed
+    // from the last row up.
     const LogRemoval removal = PlanLogRemoval(rows, journal, {1, 2});
     QCOMPARE(removal.pieces, 4);
-    QCOMPARE(removal.counts, (QList<std::pair<int, int>>{{2, 0}, {1, 1}, {0, 2}}));
+    QCOMPARE(removal.counts, (QList<std::pair<int, int>>{{1, 1}, {0, 1}}));
+    QCOMPARE(PlanLogRemoval(rows, journal, {0, 1, 2, 3}).counts,
+             (QList<std::pair<int, int>>{{2, 0}, {1, 1}, {0, 0}}));
     QVERIFY(!removal.leavesNoRow);
     QVERIFY(PlanLogRemoval({fewer}, journal, {1}).leavesNoRow);
     QCOMPARE(LogRemovalLabel(journal, {2}, 3), "убрана запись № 3: Сосна 4.0, 23.5 → 24, 3 шт.");
@@ -1464,6 +1469,42 @@ void TestWorkTable::importedLogsAreOneStep()
     many.pieces = MaxLotCount;
     QVERIFY_THROWS_EXCEPTION(Error, table_->importLogs({many}, QStringLiteral("Импорт")));
     QCOMPARE(snapshot(), imported);
+}
+
+void TestWorkTable::equalRowsTakeAndGiveLogsAtTheFirst()
+{
+    // Two equal rows: the tally, the import and the journal's removal all work on the first,
+    // so that the second keeps what was typed into it.
+    qint64 now = 100;
+    table_->setClock([&] { return now++; });
+    table_->startMaterial(Material::Roundwood);
+    QVERIFY(table_->tally(0, 0, "24").taken);
+    table_->insertRow(); // a copy of row 1: Сосна 3.0 × 24, 1 шт.
+    const auto counts = [&] {
+        QList<int> counts;
+        for (const ItemRow &row : table_->rows())
+            counts.append(row.count);
+        return counts;
+    };
+    QCOMPARE(counts(), (QList<int>{1, 1}));
+
+    QCOMPARE(table_->tally(0, 0, "24.4").row, 1);
+    QCOMPARE(counts(), (QList<int>{2, 1}));
+    table_->selectCell(SpeciesCol, 2);
+    table_->importLogs({LogOf("Сосна", "3.0", "24", 2350, 2)}, QStringLiteral("Импорт"));
+    QCOMPARE(counts(), (QList<int>{4, 1}));
+    QCOMPARE(table_->currentRow(), 1); // the row that took the logs
+    QCOMPARE(table_->rowOfLog(2), 1);
+
+    // The tallied and the imported logs go: the first row gives their three pieces.
+    const WorkTable::TallyOutcome removed = table_->removeLogs({1, 2});
+    QVERIFY(removed.taken);
+    QCOMPARE(removed.pieces, -3);
+    QCOMPARE(counts(), (QList<int>{1, 1}));
+    QVERIFY(logsFitTheRows());
+    // Taking away by the tally comes from the first row as well.
+    QCOMPARE(table_->tally(0, 0, "-24").row, 0); // the first row went
+    QCOMPARE(counts(), (QList<int>{1}));
 }
 
 QTEST_GUILESS_MAIN(TestWorkTable)

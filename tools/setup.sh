@@ -17,7 +17,7 @@ if [ "$purpose" = test ]; then
     # spoken by a real screen reader (Orca, whose debug file says what it spoke).
     packages+=(locales clang libclang-rt-14-dev dpkg-dev file lintian desktop-file-utils appstream
                shared-mime-info libglib2.0-bin poppler-utils xvfb xdotool x11-utils
-               dbus-daemon dbus-bin at-spi2-core python3-gi gir1.2-atspi-2.0 orca)
+               dbus-daemon dbus-bin at-spi2-core python3-gi gir1.2-atspi-2.0 orca pmccabe)
 fi
 
 missing=()

@@ -3,7 +3,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 
-#include "worktable/typedchoice.h"
+#include "lotrules/typedchoice.h"
 
 ChoiceBox::ChoiceBox(QWidget *parent) : QComboBox(parent) {}
 

@@ -16,6 +16,7 @@
 #include "common/itemcolumns.h"
 #include "common/messages.h"
 #include "common/version.h"
+#include "lotrules/materiallists.h"
 #include "printedboxes.h"
 #include "report/bufferedsheet.h"
 #include "report/exportjob.h"
@@ -24,7 +25,6 @@
 #include "tables/tablebasis.h"
 #include "tables/tablecheck.h"
 #include "translations.h"
-#include "worktable/materiallists.h"
 #include "worktable/worktable.h"
 
 namespace {
@@ -244,7 +244,13 @@ int RunReportCommand(const CommandLine &line)
     MaterialLists lists(folder, boxes);
     Lot &lot = parse.lot;
     const int rows = static_cast<int>(lot.rows.size());
-    const LotRecount recount = lists.openForReport(lot);
+    RunAction(boxes, [&] { lists.loadSpecies(); });
+    // A table that failed in the recount is the one reason told: what loading the lists says
+    // of it as well is held back until then.
+    boxes.hold();
+    const LotRecount recount = lists.openLot(lot);
+    if (recount.taken() && recount.firstFailure.isEmpty())
+        boxes.release();
     if (!recount.taken())
         return fail(
             2, LotErrorText(line.reportLot, recount.refusalInFile(parse.linesBeforeRows, rows)) +

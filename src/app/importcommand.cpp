@@ -10,9 +10,9 @@
 #include "imports/importfile.h"
 #include "imports/importplan.h"
 #include "imports/speciesnames.h"
+#include "lotrules/lotrecount.h"
+#include "lotrules/materiallists.h"
 #include "printedboxes.h"
-#include "worktable/lotrecount.h"
-#include "worktable/materiallists.h"
 
 namespace {
 

@@ -35,6 +35,7 @@
 #include "journaldialog.h"
 #include "lotdetailsdialog.h"
 #include "lotdocument.h"
+#include "lotrules/typedchoice.h"
 #include "lots/lotfile.h"
 #include "picklist.h"
 #include "pictures.h"
@@ -48,7 +49,6 @@
 #include "widgets/messagelabel.h"
 #include "widgets/userboxes.h"
 #include "widgets/windowplace.h"
-#include "worktable/typedchoice.h"
 #include "worktable/worktable.h"
 
 namespace {

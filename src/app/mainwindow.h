@@ -106,7 +106,8 @@ class MainWindow : public QMainWindow {
 
   protected:
     void closeEvent(QCloseEvent *event) override;
-    // A lot file dropped on the window is opened.
+    // A lot file dropped on the window is opened; a file of measured logs dropped on a table is
+    // imported into its lot.
     void dragEnterEvent(QDragEnterEvent *event) override;
     void dropEvent(QDropEvent *event) override;
 

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include <QString>
+#include <QStringList>
 
 #include "common/messages.h"
 
@@ -35,10 +36,28 @@ class PrintedBoxes final : public MessageBoxes {
         return Answer::No;
     }
 
+    /// The texts from now on are counted and kept, not printed, until released.
+    void hold() { holding_ = true; }
+    /// Prints the texts kept, and prints again as they come.
+    void release()
+    {
+        holding_ = false;
+        for (const QString &text : std::as_const(held_))
+            print(stderr, text);
+        held_.clear();
+    }
+
   private:
     void say(const QString &text)
     {
         ++count;
-        print(stderr, QStringLiteral("  сообщение: ") + text);
+        const QString line = QStringLiteral("  сообщение: ") + text;
+        if (holding_)
+            held_.append(line);
+        else
+            print(stderr, line);
     }
+
+    bool holding_ = false;
+    QStringList held_;
 };

@@ -49,6 +49,12 @@ QString MeasuredDiameterText(int hundredths)
     return QStringLiteral("%1.%2").arg(whole).arg(rest, 2, 10, QLatin1Char('0'));
 }
 
+QString LogDiameterText(const TallyLog &log)
+{
+    return MeasuredDiameterText(log.hundredths) + QStringLiteral(" → ") +
+           log.diameter.text().trimmed();
+}
+
 std::optional<int> ParseMeasuredDiameter(QStringView text)
 {
     text = text.trimmed();
@@ -68,7 +74,7 @@ std::optional<int> ParseMeasuredDiameter(QStringView text)
     if (whole < 0 || rest < 0)
         return std::nullopt;
     const int hundredths = whole * 100 + (decimals == 1 ? rest * 10 : rest);
-    if (hundredths < 1 || hundredths > 9999 * 100)
+    if (hundredths < 1 || hundredths > MaxDiameter * 100)
         return std::nullopt;
     return hundredths;
 }

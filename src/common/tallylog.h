@@ -38,6 +38,8 @@ constexpr int MaxTallyLogs = 1000000;
 
 /// A measured diameter as the user reads it: "24.3", "24.35", "24.0".
 QString MeasuredDiameterText(int hundredths);
+/// A log's measured diameter and its class: "24.3 → 24".
+QString LogDiameterText(const TallyLog &log);
 /// A measured diameter written as MeasuredDiameterText writes it, or whole ("23", as a
 /// spreadsheet writes 23.0 back), blanks around allowed; in hundredths, from 0.01 to 9999 cm;
 /// nothing for another text.

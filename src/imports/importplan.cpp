@@ -73,40 +73,87 @@ QString ImportPlan::leftOutSummary() const
     return parts.join(QStringLiteral("; "));
 }
 
-ImportPlan PlanImport(const QList<MeasuredLog> &logs, const ImportTables &tables,
-                      const ImportChoices &choices, LogTime now)
-{
-    ImportPlan plan;
-    QHash<QString, int> speciesOfGroup; // folded group → species, -1 none, -2 left out
-    QHash<int, SpeciesOffer> offers;
-    QHash<QString, qsizetype> reasonAt;
-    const auto leaveOut = [&](const MeasuredLog &log, const QString &reason,
-                              const QString &detail = {}) {
-        LeftOutLog left;
-        left.line = log.line;
-        left.log = QStringLiteral("%1 %2 м × %3 см")
-                       .arg(log.group.isEmpty() ? QStringLiteral("(без породы)") : log.group,
-                            log.lengthCm > 0 ? Metres(log.lengthCm) : QStringLiteral("?"),
-                            log.hundredths > 0 ? Centimetres(log.hundredths) : QStringLiteral("?"));
-        if (log.pieces > 1)
-            left.log += QStringLiteral(", %1 шт.").arg(log.pieces);
-        left.reason = detail.isEmpty() ? reason : detail;
-        plan.leftOut.append(left);
-        const qint64 pieces = std::max(log.pieces, 1);
-        const auto at = reasonAt.constFind(reason);
-        if (at == reasonAt.cend()) {
-            reasonAt.insert(reason, plan.reasons.size());
-            plan.reasons.append({reason, pieces});
+namespace {
+
+// What the user chose for a species group of the file.
+struct GroupSpecies {
+    enum Kind { Matched, NotChosen, LeftOut } kind = NotChosen;
+    int species = -1; // when matched: its position in the list
+};
+
+// Places the logs one by one into the plan, asking the tables once per species.
+class Planner {
+  public:
+    Planner(ImportPlan &plan, const ImportTables &tables, const ImportChoices &choices, LogTime now)
+        : plan_(plan), tables_(tables), choices_(choices), now_(now)
+    {
+    }
+
+    void place(const MeasuredLog &log)
+    {
+        const GroupSpecies group = speciesOf(log.group);
+        if (group.kind == GroupSpecies::NotChosen)
+            return leaveOut(log, QStringLiteral("порода «%1» не выбрана").arg(log.group));
+        if (group.kind == GroupSpecies::LeftOut)
+            return leaveOut(log, QStringLiteral("порода «%1» не берётся").arg(log.group));
+        if (log.pieces < 1)
+            return leaveOut(log, QStringLiteral("количество не прочитано"));
+        if (log.hundredths <= 0)
+            return leaveOut(log, QStringLiteral("нет диаметра вершины под корой"));
+        if (log.lengthCm <= 0)
+            return leaveOut(log, QStringLiteral("нет длины"));
+        const SpeciesOffer &offer = offerOf(group.species);
+        if (!offer.tables || offer.lengths.isEmpty())
+            return leaveOut(
+                log,
+                QStringLiteral("нет таблиц породы «%1»").arg(tables_.species.at(group.species)));
+        // The largest length not longer than the log less the allowance; a log longer than the
+        // list's longest (with the allowance) is no log of this material.
+        const double usable = log.lengthCm - choices_.allowanceCm;
+        if (usable + 1e-6 < offer.shortest)
+            return leaveOut(
+                log,
+                QStringLiteral("короче %1 м").arg(Metres(offer.shortest + choices_.allowanceCm)));
+        if (usable > offer.longest + 1e-6)
+            return leaveOut(
+                log,
+                QStringLiteral("длиннее %1 м").arg(Metres(offer.longest + choices_.allowanceCm)));
+        const TallyEntry entry{log.hundredths, log.pieces};
+        const LogPlace place = PlaceLog(entry, longestWithin(offer, usable), *offer.tables);
+        if (!place.placed())
+            return leaveOut(log, QStringLiteral("диаметр вне таблицы"), place.refusal);
+        plan_.logs.append(
+            MakeTallyLog(tables_.species.at(group.species), place, entry, log.time.value_or(now_)));
+        plan_.pieces += log.pieces;
+    }
+
+  private:
+    // The species of a group: answered by the user, else matched by its name; a group neither
+    // answered nor matched is told once.
+    GroupSpecies speciesOf(const QString &name)
+    {
+        const QString folded = FoldedSpeciesName(name);
+        if (const auto known = groups_.constFind(folded); known != groups_.cend())
+            return *known;
+        GroupSpecies group;
+        if (const auto answer = choices_.speciesOfGroup.constFind(folded);
+            answer != choices_.speciesOfGroup.cend()) {
+            const bool inList = *answer >= 0 && *answer < tables_.species.size();
+            group = {inList ? GroupSpecies::Matched : GroupSpecies::LeftOut, *answer};
+        } else if (const int named = SpeciesNamed(tables_.species, name); named >= 0) {
+            group = {GroupSpecies::Matched, named};
         } else {
-            plan.reasons[*at].second += pieces;
+            plan_.unmatchedGroups.append(name);
         }
-    };
-    const auto offerOf = [&](int species) -> const SpeciesOffer & {
-        auto found = offers.find(species);
-        if (found != offers.end())
+        return *groups_.insert(folded, group);
+    }
+
+    const SpeciesOffer &offerOf(int species)
+    {
+        if (const auto found = offers_.constFind(species); found != offers_.cend())
             return *found;
         SpeciesOffer offer;
-        offer.lengths = tables.lengths(species);
+        offer.lengths = tables_.lengths(species);
         for (const QString &length : std::as_const(offer.lengths))
             offer.lengthCm.append(LengthCmOf(length).value_or(std::nan("")));
         QList<double> numbers;
@@ -118,92 +165,63 @@ ImportPlan PlanImport(const QList<MeasuredLog> &logs, const ImportTables &tables
             offer.shortest = numbers.first();
             offer.longest = numbers.last();
         }
-        offer.tables = tables.logTables(species);
-        return *offers.insert(species, std::move(offer));
-    };
+        offer.tables = tables_.logTables(species);
+        return *offers_.insert(species, std::move(offer));
+    }
 
-    plan.logs.reserve(logs.size());
-    for (const MeasuredLog &log : logs) {
-        // The species: answered by the user, else matched by its name.
-        const QString folded = FoldedSpeciesName(log.group);
-        auto known = speciesOfGroup.constFind(folded);
-        if (known == speciesOfGroup.cend()) {
-            int species = -1;
-            if (const auto answer = choices.speciesOfGroup.constFind(folded);
-                answer != choices.speciesOfGroup.cend())
-                species = *answer < 0 || *answer >= tables.species.size() ? -2 : *answer;
-            else
-                species = SpeciesNamed(tables.species, log.group);
-            known = speciesOfGroup.insert(folded, species);
-            if (species == -1)
-                plan.unmatchedGroups.append(log.group);
-        }
-        const int species = *known;
-        if (species == -1) {
-            leaveOut(log, QStringLiteral("порода «%1» не выбрана").arg(log.group));
-            continue;
-        }
-        if (species == -2) {
-            leaveOut(log, QStringLiteral("порода «%1» не берётся").arg(log.group));
-            continue;
-        }
-        if (log.pieces < 1) {
-            leaveOut(log, QStringLiteral("количество не прочитано"));
-            continue;
-        }
-        if (log.hundredths <= 0) {
-            leaveOut(log, QStringLiteral("нет диаметра вершины под корой"));
-            continue;
-        }
-        if (log.lengthCm <= 0) {
-            leaveOut(log, QStringLiteral("нет длины"));
-            continue;
-        }
-        const SpeciesOffer &offer = offerOf(species);
-        if (!offer.tables || offer.lengths.isEmpty()) {
-            leaveOut(log, QStringLiteral("нет таблиц породы «%1»").arg(tables.species.at(species)));
-            continue;
-        }
-        // The largest length not longer than the log less the allowance; a log longer than the
-        // list's longest (with the allowance) is no log of this material.
-        const double usable = log.lengthCm - choices.allowanceCm;
-        if (usable + 1e-6 < offer.shortest) {
-            leaveOut(
-                log,
-                QStringLiteral("короче %1 м").arg(Metres(offer.shortest + choices.allowanceCm)));
-            continue;
-        }
-        if (usable > offer.longest + 1e-6) {
-            leaveOut(
-                log,
-                QStringLiteral("длиннее %1 м").arg(Metres(offer.longest + choices.allowanceCm)));
-            continue;
-        }
-        int lengthIndex = -1;
+    // The position of the largest length of the offer not longer than `usable` cm, or -1.
+    static int longestWithin(const SpeciesOffer &offer, double usable)
+    {
+        int index = -1;
         for (int i = 0; i < offer.lengthCm.size(); ++i) {
             const double cm = offer.lengthCm.at(i);
             if (!std::isnan(cm) && cm <= usable + 1e-6 &&
-                (lengthIndex < 0 || cm > offer.lengthCm.at(lengthIndex)))
-                lengthIndex = i;
+                (index < 0 || cm > offer.lengthCm.at(index)))
+                index = i;
         }
-        const LogPlace place =
-            PlaceLog(TallyEntry{log.hundredths, log.pieces}, lengthIndex, *offer.tables);
-        if (!place.placed()) {
-            leaveOut(log, QStringLiteral("диаметр вне таблицы"), place.refusal);
-            continue;
-        }
-        TallyLog placed;
-        placed.species = RowText(tables.species.at(species));
-        placed.length = RowText(place.length);
-        placed.diameter = RowText(place.diameter);
-        placed.category = static_cast<quint8>(place.category);
-        placed.hundredths = log.hundredths;
-        placed.pieces = log.pieces;
-        const LogTime time = log.time.value_or(now);
-        placed.time = time.seconds;
-        placed.offset = time.offset;
-        plan.logs.append(placed);
-        plan.pieces += log.pieces;
+        return index;
     }
+
+    void leaveOut(const MeasuredLog &log, const QString &reason, const QString &detail = {})
+    {
+        LeftOutLog left;
+        left.line = log.line;
+        left.log = QStringLiteral("%1 %2 м × %3 см")
+                       .arg(log.group.isEmpty() ? QStringLiteral("(без породы)") : log.group,
+                            log.lengthCm > 0 ? Metres(log.lengthCm) : QStringLiteral("?"),
+                            log.hundredths > 0 ? Centimetres(log.hundredths) : QStringLiteral("?"));
+        if (log.pieces > 1)
+            left.log += QStringLiteral(", %1 шт.").arg(log.pieces);
+        left.reason = detail.isEmpty() ? reason : detail;
+        plan_.leftOut.append(left);
+        const qint64 pieces = std::max(log.pieces, 1);
+        const auto at = reasonAt_.constFind(reason);
+        if (at == reasonAt_.cend()) {
+            reasonAt_.insert(reason, plan_.reasons.size());
+            plan_.reasons.append({reason, pieces});
+        } else {
+            plan_.reasons[*at].second += pieces;
+        }
+    }
+
+    ImportPlan &plan_;
+    const ImportTables &tables_;
+    const ImportChoices &choices_;
+    const LogTime now_;
+    QHash<QString, GroupSpecies> groups_; // by the group's folded name
+    QHash<int, SpeciesOffer> offers_;
+    QHash<QString, qsizetype> reasonAt_;
+};
+
+} // namespace
+
+ImportPlan PlanImport(const QList<MeasuredLog> &logs, const ImportTables &tables,
+                      const ImportChoices &choices, LogTime now)
+{
+    ImportPlan plan;
+    plan.logs.reserve(logs.size());
+    Planner planner(plan, tables, choices, now);
+    for (const MeasuredLog &log : logs)
+        planner.place(log);
     return plan;
 }

@@ -14,10 +14,10 @@
 #include <QStringList>
 
 #include "common/tallylog.h"
+#include "lotrules/lotlogs.h"
+#include "lotrules/tallyentry.h"
 #include "lots/lotfile.h"
 #include "measuredlogs.h"
-#include "worktable/lotlogs.h"
-#include "worktable/tallyentry.h"
 
 /// What the material's tables offer the import.
 struct ImportTables {

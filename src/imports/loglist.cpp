@@ -4,6 +4,7 @@
 
 #include <QStringDecoder>
 
+#include "common/itemrow.h"
 #include "speciesnames.h"
 
 namespace {
@@ -184,7 +185,7 @@ MeasuredLogs ReadLogList(QIODevice &file, const LogListLayout &layout, const Rea
         if (layout.pieces >= 0 && !fields.value(layout.pieces).isEmpty()) {
             const auto pieces = NumberIn(fields.value(layout.pieces));
             log.pieces =
-                pieces && *pieces >= 1 && *pieces <= 999999 && *pieces == std::floor(*pieces)
+                pieces && *pieces >= 1 && *pieces <= MaxLotCount && *pieces == std::floor(*pieces)
                     ? static_cast<int>(*pieces)
                     : 0;
         }

@@ -388,9 +388,10 @@ NumberKey numberKeyOf(const RowText &species, QStringView length, QStringView di
 
 // The logs after the rows (version 3): their count, their headings and a line each. The logs of
 // a row may be fewer than its pieces (the rest counted by hand), never more.
-LotParse parseLogs(const FileLines &lines, qsizetype from, LotParse parse)
+LotParse parseLogs(const FileLines &lines, const LotFileLines &at, LotParse parse)
 {
-    const int countLine = static_cast<int>(from) + 1;
+    const int countLine = at.logCountLine();
+    const qsizetype from = countLine - 1;
     const QStringList count = headFields(lines[from]);
     const bool none = count.value(1).trimmed() == u"0";
     const std::optional<int> logs = none ? 0 : plainWholeNumber(count.value(1), MaxTallyLogs);
@@ -400,7 +401,7 @@ LotParse parseLogs(const FileLines &lines, qsizetype from, LotParse parse)
                                       .arg(MaxTallyLogs));
     if (headFields(lines[from + 1]) != LogHeadings)
         return failure(countLine + 1, QStringLiteral("не та строка заголовков пересчёта"));
-    const qsizetype first = from + 2;
+    const qsizetype first = at.logLine(1) - 1; // the first log, counted from 0
     const qsizetype end = first + *logs;
     if (lines.size() < end)
         return failure(static_cast<int>(lines.size()) + 1,
@@ -610,7 +611,7 @@ LotParse parseLot(QByteArrayView bytes)
         parse.lot.rows.append(row);
     }
     if (*version >= 3)
-        return parseLogs(lines, whole, std::move(parse));
+        return parseLogs(lines, {parse.linesBeforeRows, *rows}, std::move(parse));
     return parse;
 }
 

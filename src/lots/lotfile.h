@@ -52,6 +52,17 @@ struct Lot {
 /// The lines of a lot file before its first row, as this program writes it: row k of the lot is
 /// line k + LotLinesBeforeRows.
 constexpr int LotLinesBeforeRows = 4 + DetailFieldCount;
+/// Where the parts of a lot file stand, by line (from 1): the material on line 2, row k (from 1)
+/// on line linesBeforeRows + k, then the count of logs, their headings and log k (from 1).
+struct LotFileLines {
+    int linesBeforeRows = LotLinesBeforeRows;
+    int rows = 0;
+    static constexpr int MaterialLine = 2;
+    int rowLine(int row) const { return linesBeforeRows + row; }
+    int logCountLine() const { return rowLine(rows) + 1; }
+    int logLine(int log) const { return logCountLine() + 1 + log; }
+};
+
 /// The largest lot file that is opened: about a million rows.
 constexpr qint64 MaxLotFileBytes = 64LL * 1024 * 1024;
 

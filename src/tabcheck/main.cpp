@@ -9,6 +9,7 @@
 #include <QFileInfo>
 
 #include "tables/tablecheck.h"
+#include "tables/tablefolder.h"
 
 namespace {
 
@@ -39,8 +40,9 @@ int main(int argc, char *argv[])
         std::fputs("Справка: derbal-tabcheck --help\n", stderr);
         return 2;
     }
+    // The folder named, as it was named; else the program's own.
     const QString directory =
-        args.isEmpty() ? QCoreApplication::applicationDirPath() + QStringLiteral("/tab") : args[0];
+        args.isEmpty() ? QDir::cleanPath(TableFolder::chosen({}).path()) : args[0];
     if (!QFileInfo(directory).isDir()) {
         std::fprintf(stderr, "%s: нет такого каталога\n", qUtf8Printable(directory));
         return 2;

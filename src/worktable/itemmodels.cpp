@@ -86,12 +86,6 @@ QVariant TallyLogsModel::headerData(int section, Qt::Orientation orientation, in
     return TextTableModel::headerData(section, orientation, role);
 }
 
-QString LogDiameterText(const TallyLog &log)
-{
-    return MeasuredDiameterText(log.hundredths) + QStringLiteral(" → ") +
-           log.diameter.text().trimmed();
-}
-
 QString TallyLogsModel::text(int row, int col) const
 {
     const TallyLog &log = logs_.at(positionOf(row));

@@ -9,6 +9,7 @@
 
 #include "common/itemrow.h"
 #include "common/tallylog.h"
+#include "lotrules/tallyjournal.h"
 #include "tables/totals.h"
 
 /// Texts under headings, read-only, that a view may select.
@@ -65,7 +66,7 @@ class TotalLinesModel final : public TextTableModel {
 
 /// The logs of the tally, newest first: the time, species, length, the measured diameter and its
 /// class, the pieces. The row headers number the logs in the order they were entered.
-class TallyLogsModel final : public TextTableModel {
+class TallyLogsModel final : public TextTableModel, public TallyJournalObserver {
   public:
     TallyLogsModel(const QList<TallyLog> &logs, QObject *parent);
     int rowCount(const QModelIndex &parent = {}) const override;
@@ -75,18 +76,20 @@ class TallyLogsModel final : public TextTableModel {
     /// The row of the view that shows the log at the position.
     int rowOf(qsizetype position) const { return static_cast<int>(logs_.size() - 1 - position); }
 
-    /// A log is put at the position of the list, which holds `count` logs before it.
-    void beginInsertLog(qsizetype position, int count)
+    void logsAboutToBeReset() override { beginResetModel(); }
+    void logsReset() override { endResetModel(); }
+    void logAboutToBeInserted(qsizetype position, int count) override
     {
         const int row = static_cast<int>(count - position);
         beginInsertRows({}, row, row);
     }
-    /// The log at the position goes from the list, which holds `count` logs before.
-    void beginRemoveLog(qsizetype position, int count)
+    void logInserted() override { endInsertRows(); }
+    void logAboutToBeRemoved(qsizetype position, int count) override
     {
         const int row = static_cast<int>(count - 1 - position);
         beginRemoveRows({}, row, row);
     }
+    void logRemoved() override { endRemoveRows(); }
 
   protected:
     QString text(int row, int col) const override;
@@ -99,6 +102,3 @@ class TallyLogsModel final : public TextTableModel {
 inline const QStringList TallyLogHeadings{QStringLiteral("Время"), QStringLiteral("Порода"),
                                           QStringLiteral("Длина, м."),
                                           QStringLiteral("Диаметр, см."), QStringLiteral("Шт.")};
-
-/// A log's measured diameter and its class: "24.3 → 24".
-QString LogDiameterText(const TallyLog &log);

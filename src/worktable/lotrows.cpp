@@ -1,6 +1,7 @@
 #include "lotrows.h"
 
 #include "itemmodels.h"
+#include "lotrules/lotlogs.h"
 
 void LotRows::reset(QList<ItemRow> rows, const QStringList &species)
 {
@@ -71,11 +72,7 @@ void LotRows::replace(int index, const ItemRow &row)
 int LotRows::find(const RowKey &key) const
 {
     if (!indexValid_) {
-        index_.clear();
-        index_.reserve(rows_.size());
-        // From the last row up, so that the first row of a key is the one kept.
-        for (int r = count() - 1; r >= 0; --r)
-            index_.insert(KeyOf(rows_[r]), r);
+        index_ = RowsTakingLogs(rows_);
         indexValid_ = true;
     }
     return index_.value(key, -1);

@@ -36,7 +36,7 @@ class LotRows {
     void replace(int index, const ItemRow &row);
 
     LotTotals totals() const { return sums_.totals(rows_); }
-    /// The first row with the key, or -1.
+    /// The row that takes the logs of the key (the first with it), or -1.
     int find(const RowKey &key) const;
 
   private:

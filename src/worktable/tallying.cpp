@@ -7,11 +7,12 @@
 #include "common/itemcolumns.h"
 #include "common/numtext.h"
 #include "itemmodels.h"
-#include "lotlogs.h"
-#include "lotrecount.h"
+#include "lostpieces.h"
+#include "lotrules/lotlogs.h"
+#include "lotrules/lotrecount.h"
+#include "lotrules/tallyentry.h"
+#include "lotrules/tallyline.h"
 #include "tables/lookup.h"
-#include "tallyentry.h"
-#include "typedchoice.h"
 #include "worktablecommands.h"
 
 QStringList WorkTable::tallyLengths(int speciesIndex)
@@ -23,148 +24,103 @@ QStringList WorkTable::tallyLengths(int speciesIndex)
 WorkTable::TallyOutcome WorkTable::tally(int speciesIndex, int lengthIndex, const QString &text)
 {
     TallyOutcome outcome;
-    const auto refuse = [&](const QString &why) {
-        outcome.message = why;
+    if (!tableExists_ || !material_) {
+        outcome.message = QStringLiteral("Сначала выберите материал");
         return outcome;
-    };
-    if (!tableExists_ || !material_)
-        return refuse(QStringLiteral("Сначала выберите материал"));
-    const auto notUnderstood = [&] {
-        return refuse(QStringLiteral("Не понято «%1»: введите диаметр в сантиметрах, например "
-                                     "24, 24*5 или -24")
-                          .arg(text.trimmed()));
-    };
+    }
     // The species and the length typed before the entry are chosen first, as the panel's lists
     // would choose them; a line of nothing else counts nothing.
-    const TallyInput input = SplitTallyInput(text);
-    std::optional<TallyEntry> entry;
-    if (!input.entry.isEmpty() && !(entry = ParseTallyEntry(input.entry)))
-        return notUnderstood();
-    if (input.species.isEmpty() && input.length.isEmpty() && !entry)
-        return notUnderstood();
-    QStringList chosen;
-    if (!input.species.isEmpty()) {
-        QStringList candidates;
-        const int named = SpeciesByBeginning(this->species().items, input.species, &candidates);
-        if (named < 0 && candidates.isEmpty() && !entry && input.length.isEmpty())
-            return notUnderstood();
-        if (named < 0)
-            return refuse(candidates.isEmpty()
-                              ? QStringLiteral("Породы на «%1» нет").arg(input.species)
-                              : QStringLiteral("Порода на «%1»: %2 — уточните")
-                                    .arg(input.species, candidates.join(QStringLiteral(", "))));
-        if (named != speciesIndex) {
-            // The length stays by its text when the species has it.
-            const QString length =
-                speciesIndex >= 0 ? tallyLengths(speciesIndex).value(lengthIndex) : QString();
-            lengthIndex = std::max(0, static_cast<int>(tallyLengths(named).indexOf(length)));
-            speciesIndex = named;
-        }
-        outcome.species = speciesIndex;
-        chosen.append(this->species().at(speciesIndex));
+    const TallyLine line = ReadTallyLine(text, species().items, speciesIndex, lengthIndex,
+                                         [this](int species) { return tallyLengths(species); });
+    if (line.chose) {
+        outcome.species = line.species;
+        outcome.length = line.length;
     }
-    if (speciesIndex < 0 || speciesIndex >= this->species().count())
-        return refuse(QStringLiteral("Выберите породу"));
-    if (!input.length.isEmpty()) {
-        const QStringList lengths = tallyLengths(speciesIndex);
-        const int named = ItemChosenByTyping(lengths, input.length, lengthIndex);
-        if (named < 0 || lengths.at(named) == QStringLiteral("нет"))
-            return refuse(QStringLiteral("Длины «%1» нет (%2–%3)")
-                              .arg(input.length, lengths.value(0).trimmed(),
-                                   lengths.value(lengths.size() - 1).trimmed()));
-        lengthIndex = named;
-        chosen.append(QStringLiteral("длина ") + lengths.at(named).trimmed());
-    }
-    if (outcome.species >= 0 || !input.length.isEmpty()) {
-        outcome.species = speciesIndex;
-        outcome.length = lengthIndex;
-    }
-    if (!entry) {
-        outcome.taken = true;
-        outcome.message = chosen.join(QStringLiteral(", "));
-        outcome.message[0] = outcome.message[0].toUpper();
+    if (line.refused() || !line.entry) {
+        outcome.taken = !line.refused();
+        outcome.message = line.refused() ? line.refusal : line.choiceSaid;
         return outcome;
     }
-    const QString species = this->species().at(speciesIndex);
-
+    const QString species = this->species().at(line.species);
     // What the species offers a log: the material's diameters and lengths, or for whips the
     // species' own.
     const std::optional<LogTables> tables = lists_.logTables(
-        speciesIndex, cell(SpeciesCol, currentRow_), cell(DiameterCol, currentRow_));
-    if (!tables)
-        return refuse(QStringLiteral("Нет таблиц породы «%1»").arg(species));
-    const LogPlace place = PlaceLog(*entry, lengthIndex, *tables);
-    if (!place.placed())
-        return refuse(place.refusal);
-    const QString &diameter = place.diameter;
-    const QString &length = place.length;
-    const int category = place.category;
+        line.species, cell(SpeciesCol, currentRow_), cell(DiameterCol, currentRow_));
+    if (!tables) {
+        outcome.message = QStringLiteral("Нет таблиц породы «%1»").arg(species);
+        return outcome;
+    }
+    const LogPlace place = PlaceLog(*line.entry, line.length, *tables);
+    if (!place.placed()) {
+        outcome.message = place.refusal;
+        return outcome;
+    }
+    // The log's moment is told when it is counted.
+    countLogs(MakeTallyLog(species, place, *line.entry, {}), outcome);
+    return outcome;
+}
 
-    ItemRow values;
-    values.species = RowText(species);
-    values.length = RowText(length);
-    values.diameter = RowText(diameter);
-    values.category = static_cast<quint8>(category);
-    const QString said = QStringLiteral("%1 %2 × %3").arg(species, length, diameter.trimmed());
+void WorkTable::countLogs(const TallyLog &log, TallyOutcome &outcome)
+{
+    ItemRow values = RowOfLog(log);
+    const QString said =
+        QStringLiteral("%1 %2 × %3")
+            .arg(log.species.text(), log.length.text(), log.diameter.text().trimmed());
     // The row a new table starts with is no log: the first log counted takes its place.
-    const bool replacesStartingRow = entry->pieces > 0 && holdsOnlyTheStartingRow();
+    const bool replacesStartingRow = log.pieces > 0 && holdsOnlyTheStartingRow();
     int row = replacesStartingRow ? 1 : rows_.find(KeyOf(values)) + 1;
     const int before = row > 0 && !replacesStartingRow ? rows_.at(row - 1).count : 0;
-    const long long after = static_cast<long long>(before) + entry->pieces;
-    if (row == 0 && entry->pieces < 0)
-        return refuse(QStringLiteral("Строки %1 нет: убавлять нечего").arg(said));
-    if (after > MaxLotCount)
-        return refuse(QStringLiteral("В строке не больше %1 шт.").arg(MaxLotCount));
-    if (after <= 0 && rowCount() == 1)
-        return refuse(QStringLiteral("Единственную строку партии не убрать"));
-
-    outcome.pieces = entry->pieces;
-    return runCommand(
-        entry->pieces > 0 ? QStringLiteral("%1, %2 шт.").arg(said).arg(entry->pieces)
-                          : QStringLiteral("%1, убрано %2 шт.").arg(said).arg(-entry->pieces),
-        [&] {
-            startingRow_ = false;
-            values.count = static_cast<int>(after);
-            // The log is the lot's as well: added, or the newest of the row taken away first (the
-            // rest of what is taken comes from the pieces counted by hand).
-            if (entry->pieces > 0) {
-                TallyLog log;
-                log.species = values.species;
-                log.length = values.length;
-                log.diameter = values.diameter;
-                log.category = values.category;
-                log.hundredths = entry->hundredths;
-                log.pieces = entry->pieces;
-                log.time = clock_();
-                log.offset = LocalOffsetAt(log.time);
-                insertLogAt(journal_.count(), log);
-            } else {
-                takeNewestLogs(KeyOf(values), -qint64(entry->pieces));
-            }
-            if (row == 0) {
-                const int at = rowCount();
-                insertRowsAt(at, {values});
-                row = at + 1;
-            } else if (replacesStartingRow) {
-                editRow(row, [&](ItemRow &cells) { cells = values; });
-            } else if (after > 0) {
-                editRow(row, [&](ItemRow &cells) { cells.count = values.count; });
-            } else {
-                removeRowsAt(row - 1, 1);
-                refreshTotals();
-                moveCurrent(currentCol_, std::min(row, rowCount()));
-                outcome.taken = true;
-                outcome.message = QStringLiteral("%1 → 0 шт., строка убрана").arg(said);
-                return outcome;
-            }
-            moveCurrent(currentCol_, row);
-            lookUpRow(row);
-            refreshTotals();
-            outcome.taken = true;
-            outcome.row = row;
-            outcome.message = QStringLiteral("%1 → %2 шт.").arg(said).arg(after);
-            return outcome;
-        });
+    const long long after = static_cast<long long>(before) + log.pieces;
+    if (row == 0 && log.pieces < 0) {
+        outcome.message = QStringLiteral("Строки %1 нет: убавлять нечего").arg(said);
+        return;
+    }
+    if (after > MaxLotCount) {
+        outcome.message = QStringLiteral("В строке не больше %1 шт.").arg(MaxLotCount);
+        return;
+    }
+    if (after <= 0 && rowCount() == 1) {
+        outcome.message = QStringLiteral("Единственную строку партии не убрать");
+        return;
+    }
+    outcome.pieces = log.pieces;
+    runCommand(log.pieces > 0 ? QStringLiteral("%1, %2 шт.").arg(said).arg(log.pieces)
+                              : QStringLiteral("%1, убрано %2 шт.").arg(said).arg(-log.pieces),
+               [&] {
+                   startingRow_ = false;
+                   values.count = static_cast<int>(after);
+                   // The log is the lot's as well: added, or the newest of the row taken away first
+                   // (the rest of what is taken comes from the pieces counted by hand).
+                   if (log.pieces > 0) {
+                       TallyLog counted = log;
+                       counted.time = clock_();
+                       counted.offset = LocalOffsetAt(counted.time);
+                       insertLogAt(journal_.count(), counted);
+                   } else {
+                       takeNewestLogs(KeyOf(values), -qint64(log.pieces));
+                   }
+                   outcome.taken = true;
+                   if (row == 0) {
+                       const int at = rowCount();
+                       insertRowsAt(at, {values});
+                       row = at + 1;
+                   } else if (replacesStartingRow) {
+                       editRow(row, [&](ItemRow &cells) { cells = values; });
+                   } else if (after > 0) {
+                       editRow(row, [&](ItemRow &cells) { cells.count = values.count; });
+                   } else {
+                       removeRowsAt(row - 1, 1);
+                       refreshTotals();
+                       moveCurrent(currentCol_, std::min(row, rowCount()));
+                       outcome.message = QStringLiteral("%1 → 0 шт., строка убрана").arg(said);
+                       return;
+                   }
+                   moveCurrent(currentCol_, row);
+                   lookUpRow(row);
+                   refreshTotals();
+                   outcome.row = row;
+                   outcome.message = QStringLiteral("%1 → %2 шт.").arg(said).arg(after);
+               });
 }
 
 int WorkTable::mergeEqualRows()
@@ -229,12 +185,8 @@ int WorkTable::importLogs(const QList<TallyLog> &logs, const QString &label)
     const LotRecount recount = RecountLot(next, folder(), species().items);
     if (!recount.taken())
         throw Error(recount.refusal);
-    // The row of the last log becomes current (of equal rows the last took the logs).
-    int current = 1;
-    const RowKey lastKey = KeyOf(next.logs.back());
-    for (int r = 0; r < next.rows.size(); ++r)
-        if (KeyOf(next.rows.at(r)) == lastKey)
-            current = r + 1;
+    // The row of the last log becomes current: of equal rows, the one that took the logs.
+    const int current = RowsTakingLogs(next.rows).value(KeyOf(next.logs.back())) + 1;
 
     return runCommand(label, [&] {
         Replacement replacement(*this);

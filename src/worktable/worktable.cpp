@@ -479,21 +479,17 @@ void WorkTable::deleteRow()
 
 LotRecount WorkTable::setLot(Lot lot)
 {
-    // What the tables must know is asked before anything on screen changes.
-    LotRecount recount = RecountLot(lot, folder(), species().items);
+    // What the tables must know is asked before anything on screen changes; the material's
+    // lists are then loaded as its command loads them, without the question: the lot replaces
+    // the table.
+    LotRecount recount = lists_.openLot(lot);
     if (!recount.taken())
         return recount;
     return runCommand(QStringLiteral("открытие партии"), [&] {
         Replacement replacement(*this);
         startingRow_ = false;
-        // The material as its command sets it, without the question: the lot replaces the table.
-        recount.materialShown = RunAction(boxes_, [&] {
-            tableExists_ = true;
-            material_ = lot.material;
-            lists_.setMaterial(lot.material);
-            lists_.warnAboutTableFaults();
-            lists_.loadMaterial(lot.material);
-        });
+        tableExists_ = true;
+        material_ = lot.material;
         replaceRows(std::move(lot.rows));
         replaceLogs(std::move(lot.logs));
         details_ = lot.details;

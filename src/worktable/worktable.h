@@ -1,12 +1,11 @@
 #pragma once
-// The lot being entered, with its rules and without a widget: the one face the main window and
-// the command line talk to, with commands and signals. It holds the material, the current cell
-// and the category it looks up by, and the parts that do the work: the material's lists
-// (MaterialLists), the rows as values with their sums and key index (LotRows), the logs of the
-// tally (TallyJournal) and their bookkeeping against the rows (lotlogs.h), the undo history
-// (UndoHistory), the recount of an opened lot (RecountLot) and the tally's rule (PlaceLog). The
-// main window shows it through its models and forwards the user's picks and commands to it;
-// the recovery writer takes the lot from it.
+// The lot being entered, without a widget: the one face the main window talks to, with commands
+// and signals. It holds the material, the current cell and the category it looks up by, the rows
+// as values with their sums and key index (LotRows), the undo history (UndoHistory) and the
+// models the views show; the lot's rules it works by live below it, in lotrules/: the
+// material's lists (MaterialLists), the tally's line and rule (ReadTallyLine, PlaceLog), the logs
+// (TallyJournal) and their bookkeeping against the rows (lotlogs.h), the recount of an opened lot
+// (RecountLot). The recovery writer takes the lot from it.
 //
 // Every command may end with an Error (a table that cannot be read, a volume that is not a
 // number) or an ActionAborted after its own message: what was done before stays, as in the
@@ -23,15 +22,15 @@
 
 #include "common/material.h"
 #include "history.h"
-#include "lotrecount.h"
 #include "lotrows.h"
+#include "lotrules/lotrecount.h"
+#include "lotrules/materiallists.h"
+#include "lotrules/tallyjournal.h"
 #include "lots/lotfile.h"
-#include "materiallists.h"
 #include "tables/loaders.h"
 #include "tables/tablefolder.h"
 #include "tables/textlist.h"
 #include "tables/totals.h"
-#include "tallyjournal.h"
 #include "undohistory.h"
 
 class QAbstractItemModel;
@@ -248,6 +247,8 @@ class WorkTable : public QObject {
     bool beginCommand(QString label);
     void endCommand(bool outer, quint64 generationBefore);
 
+    // Counts the log (taken away: its pieces below 0) into the row of its key, as one step.
+    void countLogs(const TallyLog &log, TallyOutcome &outcome);
     // Whips: loads the lists of species number n and makes its volume table current.
     bool loadWhipsSpecies(int n, const std::optional<QString> &diameter);
     void fillRowFromFirstItems(int row);

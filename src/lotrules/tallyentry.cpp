@@ -188,3 +188,18 @@ LogPlace PlaceLog(const TallyEntry &entry, int lengthIndex, const LogTables &tab
     }
     return place;
 }
+
+TallyLog MakeTallyLog(const QString &species, const LogPlace &place, const TallyEntry &entry,
+                      LogTime time)
+{
+    TallyLog log;
+    log.species = RowText(species);
+    log.length = RowText(place.length);
+    log.diameter = RowText(place.diameter);
+    log.category = static_cast<quint8>(place.category);
+    log.hundredths = entry.hundredths;
+    log.pieces = entry.pieces;
+    log.time = time.seconds;
+    log.offset = time.offset;
+    return log;
+}

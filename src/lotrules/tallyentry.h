@@ -8,6 +8,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "common/tallylog.h"
+
 /// One entry of the tally: a measured diameter and how many logs of it are added (taken away
 /// when negative).
 struct TallyEntry {
@@ -76,3 +78,9 @@ struct LogPlace {
 /// The tally's rule: the diameter a measured one falls in, and the length (or category) at the
 /// position the user chose.
 LogPlace PlaceLog(const TallyEntry &entry, int lengthIndex, const LogTables &tables);
+
+/// The log an entry placed by the rule makes, as the lot keeps it: in the row of the species at
+/// the place, measured as entered, told at the moment. The tally and the import both make their
+/// logs so.
+TallyLog MakeTallyLog(const QString &species, const LogPlace &place, const TallyEntry &entry,
+                      LogTime time);

@@ -27,10 +27,11 @@ class MaterialLists {
     /// Reads the species list and fills the counts 1 to 100; the counts stay empty when the
     /// species list cannot be read.
     void loadSpecies();
-    /// A lot opened for its report alone, as the window would open it: the species list read,
-    /// the lot recounted by the tables and, when the recount took it with no table failing, the
-    /// material's lists loaded (`materialShown`: they loaded), messages going to the boxes.
-    LotRecount openForReport(Lot &lot);
+    /// A lot's values made ready to work on, the same for the window and the commands: the lot
+    /// recounted by the tables of the folder against the species list read before, and, when the
+    /// recount took it, its material and the material's lists loaded as the material's command
+    /// loads them (`materialShown`: they loaded), messages going to the boxes.
+    LotRecount openLot(Lot &lot);
     const TextList &species() const { return species_; }
     const TextList &lengths() const { return lengths_; }
     const TextList &diameters() const { return diameters_; }

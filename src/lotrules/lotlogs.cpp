@@ -1,12 +1,31 @@
 #include "lotlogs.h"
 
 #include <algorithm>
-#include <variant>
 
 #include "common/errors.h"
 #include "common/numtext.h"
-#include "itemmodels.h"
 #include "tallyentry.h"
+
+QHash<RowKey, int> RowsTakingLogs(const QList<ItemRow> &rows)
+{
+    QHash<RowKey, int> taking;
+    taking.reserve(rows.size());
+    // From the last row up, so that the first row of a key is the one kept.
+    for (int r = static_cast<int>(rows.size()) - 1; r >= 0; --r)
+        taking.insert(KeyOf(rows[r]), r);
+    return taking;
+}
+
+ItemRow RowOfLog(const TallyLog &log)
+{
+    ItemRow row;
+    row.species = log.species;
+    row.length = log.length;
+    row.diameter = log.diameter;
+    row.category = log.category;
+    row.count = 0;
+    return row;
+}
 
 LogsGiven NewestLogsGiving(const TallyJournal &journal, const RowKey &key, qint64 pieces)
 {
@@ -24,27 +43,6 @@ LogsGiven NewestLogsGiving(const TallyJournal &journal, const RowKey &key, qint6
         given.whole.prepend(at);
     }
     return given;
-}
-
-QList<RowKey> KeysThatLostPieces(const std::vector<TableChange> &changes,
-                                 const TallyJournal &journal)
-{
-    QList<RowKey> keys;
-    const auto lost = [&](const ItemRow &row) {
-        const RowKey key = KeyOf(row);
-        if (journal.piecesOf(key) > 0 && !keys.contains(key))
-            keys.append(key);
-    };
-    for (const TableChange &change : changes) {
-        if (const auto *edit = std::get_if<RowEdit>(&change)) {
-            if (KeyOf(edit->before) != KeyOf(edit->after) || edit->after.count < edit->before.count)
-                lost(edit->before);
-        } else if (const auto *removed = std::get_if<RowsRemoved>(&change)) {
-            for (const ItemRow &row : removed->rows)
-                lost(row);
-        }
-    }
-    return keys;
 }
 
 qint64 PiecesOfKey(const QList<ItemRow> &rows, const RowKey &key)
@@ -65,15 +63,16 @@ LogRemoval PlanLogRemoval(const QList<ItemRow> &rows, const TallyJournal &journa
         taking[KeyOf(journal.at(position))] += journal.at(position).pieces;
         removal.pieces += journal.at(position).pieces;
     }
+    // The rows that take a key's logs come first among its rows: the first rows give first.
     int emptied = 0;
-    for (int r = static_cast<int>(rows.size()) - 1; r >= 0; --r) {
+    for (int r = 0; r < static_cast<int>(rows.size()); ++r) {
         const auto found = taking.find(KeyOf(rows[r]));
         if (found == taking.end() || *found == 0)
             continue;
         const qint64 taken = std::min<qint64>(*found, rows[r].count);
         *found -= taken;
-        removal.counts.append({r, static_cast<int>(rows[r].count - taken)});
-        emptied += removal.counts.back().second == 0;
+        removal.counts.prepend({r, static_cast<int>(rows[r].count - taken)});
+        emptied += removal.counts.front().second == 0;
     }
     removal.leavesNoRow = emptied == rows.size();
     return removal;
@@ -134,20 +133,12 @@ void AddLogsToLot(Lot &lot, const QList<TallyLog> &logs)
 {
     if (lot.logs.size() + logs.size() > MaxTallyLogs)
         throw Error(QStringLiteral("В партии не больше %1 записей пересчёта").arg(MaxTallyLogs));
-    QHash<RowKey, int> rowOf;
-    for (int r = 0; r < lot.rows.size(); ++r)
-        rowOf.insert(KeyOf(lot.rows.at(r)), r); // the last of equal rows takes the logs
+    QHash<RowKey, int> rowOf = RowsTakingLogs(lot.rows);
     for (const TallyLog &log : logs) {
         const RowKey key = KeyOf(log);
         auto found = rowOf.constFind(key);
         if (found == rowOf.cend()) {
-            ItemRow row;
-            row.species = log.species;
-            row.length = log.length;
-            row.diameter = log.diameter;
-            row.category = log.category;
-            row.count = 0;
-            lot.rows.append(row);
+            lot.rows.append(RowOfLog(log));
             found = rowOf.insert(key, static_cast<int>(lot.rows.size()) - 1);
         }
         ItemRow &row = lot.rows[*found];

@@ -1,7 +1,7 @@
 #pragma once
 // The logs the tally counted into the lot, oldest first, with the pieces each row's key holds in
-// them (so that the tally and the rows' changes learn at once whether a row has logs) and the
-// journal's model, told of every change.
+// them (so that the tally and the rows' changes learn at once whether a row has logs), and an
+// observer (the journal's view) told of every change.
 //
 // Positions are numbered from 0, oldest first.
 
@@ -9,14 +9,24 @@
 #include <QList>
 
 #include "common/tallylog.h"
-#include "lotrows.h"
 
-class TallyLogsModel;
+/// What watches the logs is told of each change, before and after it: a whole new list, or one
+/// log put at (or taken from) a position of a list that holds `count` logs before the change.
+class TallyJournalObserver {
+  public:
+    virtual ~TallyJournalObserver() = default;
+    virtual void logsAboutToBeReset() = 0;
+    virtual void logsReset() = 0;
+    virtual void logAboutToBeInserted(qsizetype position, int count) = 0;
+    virtual void logInserted() = 0;
+    virtual void logAboutToBeRemoved(qsizetype position, int count) = 0;
+    virtual void logRemoved() = 0;
+};
 
 class TallyJournal {
   public:
-    /// The model a view shows the logs through; told of every change from now on.
-    void attach(TallyLogsModel *model) { model_ = model; }
+    /// What is told of every change from now on.
+    void attach(TallyJournalObserver *observer) { observer_ = observer; }
 
     const QList<TallyLog> &logs() const { return logs_; }
     int count() const { return static_cast<int>(logs_.size()); }
@@ -38,5 +48,5 @@ class TallyJournal {
 
     QList<TallyLog> logs_;
     QHash<RowKey, qint64> pieces_;
-    TallyLogsModel *model_ = nullptr;
+    TallyJournalObserver *observer_ = nullptr;
 };

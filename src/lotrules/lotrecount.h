@@ -27,10 +27,11 @@ struct LotRecount {
     /// count of logs and their headings after them.
     LotParse refusalInFile(int linesBeforeRows, int rows) const
     {
+        const LotFileLines lines{linesBeforeRows, rows};
         LotParse parse;
-        parse.line = refusedLog > 0    ? linesBeforeRows + rows + 2 + refusedLog
-                     : refusedRow == 0 ? 2
-                                       : linesBeforeRows + refusedRow;
+        parse.line = refusedLog > 0    ? lines.logLine(refusedLog)
+                     : refusedRow == 0 ? LotFileLines::MaterialLine
+                                       : lines.rowLine(refusedRow);
         parse.error = refusal;
         return parse;
     }

@@ -1,10 +1,8 @@
 #include "tallyjournal.h"
 
-#include "itemmodels.h"
-
 namespace {
 
-// Changes of more logs than this are shown by a view anew, not log by log.
+// Changes of more logs than this are told as a whole new list, not log by log.
 constexpr qsizetype ToldOneByOne = 64;
 
 } // namespace
@@ -20,30 +18,30 @@ void TallyJournal::count(const TallyLog &log, int sign)
 
 void TallyJournal::reset(QList<TallyLog> logs)
 {
-    if (model_)
-        model_->beginResetModel();
+    if (observer_)
+        observer_->logsAboutToBeReset();
     logs_ = std::move(logs);
     pieces_.clear();
     for (const TallyLog &log : std::as_const(logs_))
         count(log, 1);
-    if (model_)
-        model_->endResetModel();
+    if (observer_)
+        observer_->logsReset();
 }
 
 void TallyJournal::insert(const QList<qsizetype> &positions, const QList<TallyLog> &logs)
 {
     if (positions.isEmpty())
         return;
-    const bool oneByOne = model_ && positions.size() <= ToldOneByOne;
-    if (model_ && !oneByOne)
-        model_->beginResetModel();
+    const bool oneByOne = observer_ && positions.size() <= ToldOneByOne;
+    if (observer_ && !oneByOne)
+        observer_->logsAboutToBeReset();
     if (positions.size() == 1 || oneByOne) {
         for (qsizetype i = 0; i < positions.size(); ++i) {
             if (oneByOne)
-                model_->beginInsertLog(positions[i], count());
+                observer_->logAboutToBeInserted(positions[i], count());
             logs_.insert(positions[i], logs[i]);
             if (oneByOne)
-                model_->endInsertRows();
+                observer_->logInserted();
         }
     } else {
         // One pass: the old logs move to their places among the new ones.
@@ -61,25 +59,25 @@ void TallyJournal::insert(const QList<qsizetype> &positions, const QList<TallyLo
     }
     for (const TallyLog &log : logs)
         count(log, 1);
-    if (model_ && !oneByOne)
-        model_->endResetModel();
+    if (observer_ && !oneByOne)
+        observer_->logsReset();
 }
 
 void TallyJournal::remove(const QList<qsizetype> &positions)
 {
     if (positions.isEmpty())
         return;
-    const bool oneByOne = model_ && positions.size() <= ToldOneByOne;
-    if (model_ && !oneByOne)
-        model_->beginResetModel();
+    const bool oneByOne = observer_ && positions.size() <= ToldOneByOne;
+    if (observer_ && !oneByOne)
+        observer_->logsAboutToBeReset();
     for (qsizetype position : positions)
         count(logs_[position], -1);
     if (oneByOne) {
         // From the last, so that the positions before stay.
         for (qsizetype i = positions.size() - 1; i >= 0; --i) {
-            model_->beginRemoveLog(positions[i], count());
+            observer_->logAboutToBeRemoved(positions[i], count());
             logs_.remove(positions[i]);
-            model_->endRemoveRows();
+            observer_->logRemoved();
         }
     } else {
         qsizetype kept = positions.front();
@@ -93,8 +91,8 @@ void TallyJournal::remove(const QList<qsizetype> &positions)
         }
         logs_.resize(kept);
     }
-    if (model_ && !oneByOne)
-        model_->endResetModel();
+    if (observer_ && !oneByOne)
+        observer_->logsReset();
 }
 
 qsizetype TallyJournal::newest(const RowKey &key, qsizetype before) const

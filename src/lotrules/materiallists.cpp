@@ -14,11 +14,10 @@ MaterialLists::MaterialLists(TableFolder folder, MessageBoxes &boxes)
 {
 }
 
-LotRecount MaterialLists::openForReport(Lot &lot)
+LotRecount MaterialLists::openLot(Lot &lot)
 {
-    RunAction(boxes_, [&] { loadSpecies(); });
     LotRecount recount = RecountLot(lot, folder_, species_.items);
-    if (!recount.taken() || !recount.firstFailure.isEmpty())
+    if (!recount.taken())
         return recount;
     recount.materialShown = RunAction(boxes_, [&] {
         setMaterial(lot.material);

@@ -9,7 +9,6 @@
 
 #include <optional>
 #include <utility>
-#include <vector>
 
 #include <QHash>
 #include <QList>
@@ -18,9 +17,17 @@
 
 #include "common/itemrow.h"
 #include "common/tallylog.h"
-#include "history.h"
 #include "lots/lotfile.h"
 #include "tallyjournal.h"
+
+/// Of equal rows (one key), the row a log is counted into, and the one that gives up pieces
+/// first when logs are taken out of the lot: the first of them, as the grid is read from the
+/// top. Every key of the rows → that row (from 0).
+QHash<RowKey, int> RowsTakingLogs(const QList<ItemRow> &rows);
+
+/// The row a log makes where no row has its key: its species, length, diameter and category,
+/// no pieces yet.
+ItemRow RowOfLog(const TallyLog &log);
 
 /// The logs of a key that give `pieces` of its pieces, the newest first: whole logs, and the
 /// last of them may give only a part of its pieces, keeping the rest.
@@ -31,20 +38,17 @@ struct LogsGiven {
 };
 LogsGiven NewestLogsGiving(const TallyJournal &journal, const RowKey &key, qint64 pieces);
 
-/// The keys whose rows lost pieces in the changes of a step and that have logs: a row reduced,
-/// changed into another, or removed. Each once, in the order they came.
-QList<RowKey> KeysThatLostPieces(const std::vector<TableChange> &changes,
-                                 const TallyJournal &journal);
-
 /// The pieces the rows of the key hold.
 qint64 PiecesOfKey(const QList<ItemRow> &rows, const RowKey &key);
 
 /// What taking the logs at the positions (ascending, each once) out of the lot does to its rows:
-/// each key gives up its logs' pieces from its last rows first (the tally adds rows at the end).
+/// each key gives up its logs' pieces from the row that takes its logs (RowsTakingLogs) on down.
 struct LogRemoval {
-    QList<std::pair<int, int>> counts; ///< a row (from 0) and its new count, from the last row up
-    qint64 pieces = 0;                 ///< the pieces the logs held
-    bool leavesNoRow = false;          ///< every row would go: refused
+    /// A row (from 0) and its new count, from the last row up, so that a row removed leaves
+    /// the places of those still to change.
+    QList<std::pair<int, int>> counts;
+    qint64 pieces = 0;        ///< the pieces the logs held
+    bool leavesNoRow = false; ///< every row would go: refused
 };
 LogRemoval PlanLogRemoval(const QList<ItemRow> &rows, const TallyJournal &journal,
                           const QList<qsizetype> &positions);
@@ -63,7 +67,7 @@ void FollowRowKeys(QList<TallyLog> &logs,
 /// measure, for whips the nearest diameter of the species' list (when the list is known).
 bool LogInItsClass(const TallyLog &log, bool whips, const std::optional<QStringList> &diameters);
 
-/// Adds logs to the lot: each to the row of its key (a new row after the last when there is
-/// none), its pieces to the row's count. The rows' volumes are left for the recount. An Error
-/// when a row would exceed the largest count or the lot the largest number of logs.
+/// Adds logs to the lot: each to the row that takes its key's logs (a new row after the last
+/// when there is none), its pieces to the row's count. The rows' volumes are left for the recount.
+/// An Error when a row would exceed the largest count or the lot the largest number of logs.
 void AddLogsToLot(Lot &lot, const QList<TallyLog> &logs);
