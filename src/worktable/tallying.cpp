@@ -24,7 +24,7 @@ QStringList WorkTable::tallyLengths(int speciesIndex)
 WorkTable::TallyOutcome WorkTable::tally(int speciesIndex, int lengthIndex, const QString &text)
 {
     TallyOutcome outcome;
-    if (!tableExists_ || !material_) {
+    if (!hasTable() || !material()) {
         outcome.message = QStringLiteral("Сначала выберите материал");
         return outcome;
     }
@@ -68,8 +68,8 @@ void WorkTable::countLogs(const TallyLog &log, TallyOutcome &outcome)
             .arg(log.species.text(), log.length.text(), log.diameter.text().trimmed());
     // The row a new table starts with is no log: the first log counted takes its place.
     const bool replacesStartingRow = log.pieces > 0 && holdsOnlyTheStartingRow();
-    int row = replacesStartingRow ? 1 : rows_.find(KeyOf(values)) + 1;
-    const int before = row > 0 && !replacesStartingRow ? rows_.at(row - 1).count : 0;
+    int row = replacesStartingRow ? 1 : contents_.rows().find(KeyOf(values)) + 1;
+    const int before = row > 0 && !replacesStartingRow ? contents_.rows().at(row - 1).count : 0;
     const long long after = static_cast<long long>(before) + log.pieces;
     if (row == 0 && log.pieces < 0) {
         outcome.message = QStringLiteral("Строки %1 нет: убавлять нечего").arg(said);
@@ -87,7 +87,7 @@ void WorkTable::countLogs(const TallyLog &log, TallyOutcome &outcome)
     runCommand(log.pieces > 0 ? QStringLiteral("%1, %2 шт.").arg(said).arg(log.pieces)
                               : QStringLiteral("%1, убрано %2 шт.").arg(said).arg(-log.pieces),
                [&] {
-                   startingRow_ = false;
+                   contents_.setStartingRow(false);
                    values.count = static_cast<int>(after);
                    // The log is the lot's as well: added, or the newest of the row taken away first
                    // (the rest of what is taken comes from the pieces counted by hand).
@@ -95,21 +95,21 @@ void WorkTable::countLogs(const TallyLog &log, TallyOutcome &outcome)
                        TallyLog counted = log;
                        counted.time = clock_();
                        counted.offset = LocalOffsetAt(counted.time);
-                       insertLogAt(journal_.count(), counted);
+                       contents_.insertLog(contents_.journal().count(), counted);
                    } else {
-                       takeNewestLogs(KeyOf(values), -qint64(log.pieces));
+                       contents_.takeNewestLogs(KeyOf(values), -qint64(log.pieces));
                    }
                    outcome.taken = true;
                    if (row == 0) {
                        const int at = rowCount();
-                       insertRowsAt(at, {values});
+                       contents_.insertRows(at, {values});
                        row = at + 1;
                    } else if (replacesStartingRow) {
-                       editRow(row, [&](ItemRow &cells) { cells = values; });
+                       contents_.editRow(row, [&](ItemRow &cells) { cells = values; });
                    } else if (after > 0) {
-                       editRow(row, [&](ItemRow &cells) { cells.count = values.count; });
+                       contents_.editRow(row, [&](ItemRow &cells) { cells.count = values.count; });
                    } else {
-                       removeRowsAt(row - 1, 1);
+                       contents_.removeRows(row - 1, 1);
                        refreshTotals();
                        moveCurrent(currentCol_, std::min(row, rowCount()));
                        outcome.message = QStringLiteral("%1 → 0 шт., строка убрана").arg(said);
@@ -125,7 +125,7 @@ void WorkTable::countLogs(const TallyLog &log, TallyOutcome &outcome)
 
 int WorkTable::mergeEqualRows()
 {
-    if (!tableExists_)
+    if (!hasTable())
         return 0;
     QList<ItemRow> rows;
     QHash<RowKey, int> first; // key → position in the merged rows
@@ -165,7 +165,7 @@ int WorkTable::mergeEqualRows()
             emit currentCellMoved(currentCol_, 0);
             currentRow_ = 0;
         }
-        replaceRows(std::move(rows));
+        contents_.replaceRows(std::move(rows), species().items);
         refreshTotals();
         moveCurrent(col, std::clamp(current, 1, rowCount()));
         return merged;
@@ -174,7 +174,7 @@ int WorkTable::mergeEqualRows()
 
 int WorkTable::importLogs(const QList<TallyLog> &logs, const QString &label)
 {
-    if (!tableExists_ || logs.isEmpty())
+    if (!hasTable() || logs.isEmpty())
         return 0;
     Lot next = lot();
     // The row a new table starts with is no log: the logs take its place.
@@ -195,10 +195,10 @@ int WorkTable::importLogs(const QList<TallyLog> &logs, const QString &label)
             emit currentCellMoved(currentCol_, 0);
             currentRow_ = 0;
         }
-        startingRow_ = false;
+        contents_.setStartingRow(false);
         const int added = static_cast<int>(next.rows.size()) - rowsBefore;
-        replaceRows(std::move(next.rows));
-        replaceLogs(std::move(next.logs));
+        contents_.replaceRows(std::move(next.rows), species().items);
+        contents_.replaceLogs(std::move(next.logs));
         refreshTotals();
         moveCurrent(col, std::clamp(current, 1, rowCount()));
         return added;
@@ -207,76 +207,36 @@ int WorkTable::importLogs(const QList<TallyLog> &logs, const QString &label)
 
 // ---- The logs ----
 
-void WorkTable::insertLogAt(qsizetype at, const TallyLog &log)
-{
-    journal_.insert({at}, {log});
-    touch();
-    record(LogsAdded{{at}, {log}});
-}
-
-void WorkTable::removeLogsAt(QList<qsizetype> positions)
-{
-    if (positions.isEmpty())
-        return;
-    QList<TallyLog> logs;
-    logs.reserve(positions.size());
-    for (qsizetype position : std::as_const(positions))
-        logs.append(journal_.at(position));
-    journal_.remove(positions);
-    touch();
-    record(LogsRemoved{std::move(positions), std::move(logs)});
-}
-
-void WorkTable::takeNewestLogs(const RowKey &key, qint64 pieces)
-{
-    const LogsGiven given = NewestLogsGiving(journal_, key, pieces);
-    if (given.partial >= 0) {
-        // The whole ones are newer: their positions stay as the partial one is put back.
-        TallyLog rest = journal_.at(given.partial);
-        rest.pieces = given.partialKeeps;
-        removeLogsAt({given.partial});
-        insertLogAt(given.partial, rest);
-    }
-    removeLogsAt(given.whole);
-}
-
-void WorkTable::fitLogsToRows(const HistoryStep &step)
-{
-    if (journal_.count() == 0)
-        return;
-    for (const RowKey &key : KeysThatLostPieces(step.changes, journal_))
-        takeNewestLogs(key, journal_.piecesOf(key) - PiecesOfKey(rows_.rows(), key));
-}
-
 WorkTable::TallyOutcome WorkTable::removeLogs(QList<qsizetype> positions)
 {
     TallyOutcome outcome;
+    const TallyJournal &journal = contents_.journal();
     positions.erase(std::remove_if(positions.begin(), positions.end(),
-                                   [&](qsizetype p) { return p < 0 || p >= journal_.count(); }),
+                                   [&](qsizetype p) { return p < 0 || p >= journal.count(); }),
                     positions.end());
     if (positions.isEmpty())
         return outcome;
     std::sort(positions.begin(), positions.end());
     positions.erase(std::unique(positions.begin(), positions.end()), positions.end());
 
-    const LogRemoval removal = PlanLogRemoval(rows_.rows(), journal_, positions);
+    const LogRemoval removal = PlanLogRemoval(rows(), journal, positions);
     if (removal.leavesNoRow) {
         outcome.message = QStringLiteral("Единственную строку партии не убрать");
         return outcome;
     }
-    const QString label = LogRemovalLabel(journal_, positions, removal.pieces);
+    const QString label = LogRemovalLabel(journal, positions, removal.pieces);
     return runCommand(label, [&] {
-        removeLogsAt(positions);
+        contents_.removeLogs(positions);
         int first = rowCount();
         for (const auto &change : removal.counts) {
             const int r = change.first, count = change.second; // a lambda below takes them
             first = std::min(first, r);
             if (count == 0) {
-                removeRowsAt(r, 1);
+                contents_.removeRows(r, 1);
                 continue;
             }
             // The unit volume stays: the row's volume is made anew for its count.
-            editRow(r + 1, [&](ItemRow &values) {
+            contents_.editRow(r + 1, [&](ItemRow &values) {
                 values.count = count;
                 try {
                     WriteRowVolume(values, values.unitVolume.text());
@@ -297,7 +257,8 @@ WorkTable::TallyOutcome WorkTable::removeLogs(QList<qsizetype> positions)
 
 int WorkTable::rowOfLog(qsizetype position) const
 {
-    if (position < 0 || position >= journal_.count())
+    const TallyJournal &journal = contents_.journal();
+    if (position < 0 || position >= journal.count())
         return 0;
-    return rows_.find(KeyOf(journal_.at(position))) + 1;
+    return contents_.rows().find(KeyOf(journal.at(position))) + 1;
 }

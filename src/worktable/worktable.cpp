@@ -19,63 +19,33 @@
 #include "worktablecommands.h"
 
 WorkTable::WorkTable(TableFolder folder, MessageBoxes &boxes, QObject *parent)
-    : QObject(parent), boxes_(boxes), lists_(std::move(folder), boxes),
-      itemModel_(new ItemRowsModel(rows_.rows(), this)),
-      totalsModel_(new TotalLinesModel(totals_, this)),
-      journalModel_(new TallyLogsModel(journal_.logs(), this))
+    : QObject(parent), boxes_(boxes), lists_(std::move(folder), boxes), contents_(recorder_, this)
 {
-    rows_.attach(itemModel_);
-    journal_.attach(journalModel_);
+    contents_.beforeRowsGo = [this](int at, int count) { leaveRows(at, count); };
     clock_ = [] { return QDateTime::currentSecsSinceEpoch(); };
 }
 
 WorkTable::~WorkTable() = default;
 
-QAbstractItemModel *WorkTable::itemModel() const
-{
-    return itemModel_;
-}
-
-QAbstractItemModel *WorkTable::totalsModel() const
-{
-    return totalsModel_;
-}
-
 void WorkTable::loadSpecies()
 {
     lists_.loadSpecies();
-    rows_.setSpecies(lists_.species().items);
-}
-
-Lot WorkTable::lot() const
-{
-    Lot lot;
-    lot.material = material_.value_or(Material::Roundwood);
-    lot.rows = rows_.rows();
-    lot.details = details_;
-    lot.logs = journal_.logs();
-    return lot;
+    contents_.setSpecies(lists_.species().items);
 }
 
 QString WorkTable::cell(int col, int row) const
 {
     if (row < 1 || row > rowCount())
         return QString();
-    return ItemRowText(rows_.at(row - 1), col);
+    return ItemRowText(contents_.rows().at(row - 1), col);
 }
 
 // ---- Row changes ----
 
 bool WorkTable::beginCommand(QString label)
 {
-    if (recording_)
-        return false;
-    recording_.emplace();
-    recording_->generationBefore = generation_;
-    recording_->col = currentCol_;
-    recording_->label = std::move(label);
-    recording_->startingRowBefore = startingRow_;
-    return true;
+    return recorder_.begin(std::move(label), currentCol_, contents_.generation(),
+                           contents_.startingRow());
 }
 
 void WorkTable::endCommand(bool outer, quint64 generationBefore)
@@ -86,19 +56,12 @@ void WorkTable::endCommand(bool outer, quint64 generationBefore)
     // still ends, so that the next command records one of its own.
     std::exception_ptr fault;
     try {
-        fitLogsToRows(*recording_);
+        contents_.fitLogsToRows(recorder_.step());
     } catch (...) {
         fault = std::current_exception();
     }
-    HistoryStep step = std::move(*recording_);
-    recording_.reset();
-    const bool stepped = !step.changes.empty();
-    if (stepped) {
-        step.generationAfter = generation_;
-        step.startingRowAfter = startingRow_;
-        history_.add(std::move(step));
-    }
-    if (generation_ != generationBefore) {
+    const bool stepped = recorder_.end(contents_.generation(), contents_.startingRow());
+    if (contents_.generation() != generationBefore) {
         tellCanDeleteRow();
         emit changed();
     }
@@ -106,22 +69,6 @@ void WorkTable::endCommand(bool outer, quint64 generationBefore)
         emit historyChanged();
     if (fault)
         std::rethrow_exception(fault);
-}
-
-void WorkTable::touch()
-{
-    generation_ = ++lastGeneration_;
-}
-
-void WorkTable::record(TableChange change)
-{
-    if (recording_ && !replacing_)
-        recording_->changes.push_back(std::move(change));
-}
-
-TableState WorkTable::state() const
-{
-    return {rows_.rows(), material_, tableExists_, details_, journal_.logs()};
 }
 
 void WorkTable::tellCanDeleteRow()
@@ -132,85 +79,44 @@ void WorkTable::tellCanDeleteRow()
     }
 }
 
-// The primitives of a command: each changes the lot and records itself in the step.
-
-void WorkTable::insertRowsAt(int at, const QList<ItemRow> &rows)
+void WorkTable::leaveRows(int at, int count)
 {
-    rows_.insert(at, rows);
-    touch();
-    record(RowsInserted{at, rows});
-}
-
-void WorkTable::removeRowsAt(int at, int count)
-{
-    // The current cell leaves the rows that go first, so that the views never move it themselves.
     if (currentRow_ > at && currentRow_ <= at + count) {
         const int place = at > 0 ? at : (at + count < rowCount() ? 1 : 0);
         emit currentCellMoved(currentCol_, place);
         currentRow_ = place;
     }
-    QList<ItemRow> removed = rows_.rows().mid(at, count);
-    rows_.remove(at, count);
-    touch();
-    record(RowsRemoved{at, std::move(removed)});
-}
-
-void WorkTable::removeRowMovingUp(int at)
-{
-    const ItemRow removed = rows_.at(at);
-    rows_.removeMovingUp(at);
-    touch();
-    record(RowsRemoved{at, {removed}});
-}
-
-void WorkTable::changeDetails(const LotDetails &details)
-{
-    record(DetailsChanged{details_, details});
-    details_ = details;
-    touch();
-}
-
-void WorkTable::replaceRows(QList<ItemRow> rows)
-{
-    rows_.reset(std::move(rows), species().items);
-    touch();
-}
-
-void WorkTable::replaceLogs(QList<TallyLog> logs)
-{
-    journal_.reset(std::move(logs));
-    touch();
 }
 
 void WorkTable::setCellText(int col, int row, const QString &text)
 {
     runCommand(QStringLiteral("правка строки %1").arg(row), [&] {
         if (col != SpeciesCol && col != LengthCol)
-            startingRow_ = false;
-        editRow(row, [&](ItemRow &values) { SetItemRowText(values, col, text); });
+            contents_.setStartingRow(false);
+        contents_.editRow(row, [&](ItemRow &values) { SetItemRowText(values, col, text); });
     });
 }
 
 void WorkTable::setDetails(const LotDetails &details)
 {
-    if (details == details_)
+    if (details == contents_.details())
         return;
-    runCommand(QStringLiteral("реквизиты партии"), [&] { changeDetails(details); });
+    runCommand(QStringLiteral("реквизиты партии"), [&] { contents_.changeDetails(details); });
 }
 
 void WorkTable::resizeRows(int count)
 {
     const int old = rowCount();
     if (count > old) {
-        insertRowsAt(old, QList<ItemRow>(count - old));
+        contents_.insertRows(old, QList<ItemRow>(count - old));
     } else if (count < old) {
-        removeRowsAt(count, old - count);
+        contents_.removeRows(count, old - count);
     }
 }
 
 void WorkTable::fillRowFromFirstItems(int row)
 {
-    editRow(row, [&](ItemRow &values) {
+    contents_.editRow(row, [&](ItemRow &values) {
         SetItemRowText(values, SpeciesCol, lists_.species().at(0));
         SetItemRowText(values, LengthCol, lists_.lengths().at(0));
         SetItemRowText(values, DiameterCol, lists_.diameters().at(0));
@@ -227,20 +133,13 @@ std::optional<int> WorkTable::lookupCategory() const
 
 void WorkTable::lookUpRow(int row)
 {
-    editRow(row, [&](ItemRow &values) { LookupRowVolume(tablePath(), values, lookupCategory()); });
+    contents_.editRow(
+        row, [&](ItemRow &values) { LookupRowVolume(tablePath(), values, lookupCategory()); });
 }
 
 void WorkTable::refreshTotals()
 {
-    LotTotals fresh = rows_.totals();
-    const bool sameLines = fresh.lines.size() == totals_.lines.size();
-    if (!sameLines)
-        totalsModel_->beginResetModel();
-    totals_ = std::move(fresh);
-    if (sameLines)
-        totalsModel_->rowsChanged(0, static_cast<int>(totals_.lines.size()) - 1);
-    else
-        totalsModel_->endResetModel();
+    contents_.refreshTotals();
     emit totalsChanged();
 }
 
@@ -251,16 +150,16 @@ void WorkTable::startMaterial(Material material)
     const QScopedValueRollback starting(materialStarting_, true); // outlives the command
     runCommand(QStringLiteral("новая таблица «%1»").arg(MaterialName(material)), [&] {
         Replacement replacement(*this);
-        const quint64 before = generation_;
+        const quint64 before = contents_.generation();
         const bool whips = material == Material::Whips;
         lists_.setMaterial(material);
         // A table started anew is a new lot, with no file of its own yet, even when its tables
         // failed half-way.
         const auto started = [&] {
-            if (generation_ != before) {
-                material_ = material;
-                details_ = {};
-                replaceLogs({});
+            if (contents_.generation() != before) {
+                contents_.setMaterial(material);
+                contents_.setDetails({});
+                contents_.replaceLogs({});
                 emit newLotStarted();
             }
         };
@@ -273,13 +172,13 @@ void WorkTable::startMaterial(Material material)
             throw;
         }
         started();
-        startingRow_ = true;
+        contents_.setStartingRow(true);
     });
 }
 
 void WorkTable::startTable()
 {
-    tableExists_ = true;
+    contents_.setExists(true);
     // A new material: its tables are checked once.
     lists_.warnAboutTableFaults();
 
@@ -294,7 +193,7 @@ void WorkTable::startTable()
         moveCurrent(currentCol_, 1);
     if (currentCol_ != SpeciesCol)
         moveCurrent(SpeciesCol, 1);
-    editRow(1, [](ItemRow &values) { values.category = 0; });
+    contents_.editRow(1, [](ItemRow &values) { values.category = 0; });
     if (whips())
         return;
 
@@ -309,7 +208,7 @@ void WorkTable::initWhipsTable()
     lists_.loadFirstWhipsSpecies();
     fillRowFromFirstItems(1);
     categoryNumber_ = 1;
-    editRow(1, [](ItemRow &values) { values.category = 1; });
+    contents_.editRow(1, [](ItemRow &values) { values.category = 1; });
     lookUpRow(1);
     refreshTotals();
 }
@@ -380,13 +279,13 @@ void WorkTable::pick(int index)
         // a species or a length is what the tally takes from the current row, and keeps it a
         // starting row.
         if (c != SpeciesCol && c != LengthCol)
-            startingRow_ = false;
+            contents_.setStartingRow(false);
 
         if (whips()) {
             if (c == DiameterCol && hasCategoryTable()) {
                 categoryNumber_ = 1;
                 lists_.loadCategoryLengths(speciesIndexOf(cell(SpeciesCol, r)) + 1, t);
-                editRow(r, [&](ItemRow &values) {
+                contents_.editRow(r, [&](ItemRow &values) {
                     SetItemRowText(values, LengthCol, lengths().at(0));
                 });
             }
@@ -399,7 +298,7 @@ void WorkTable::pick(int index)
                 categoryNumber_ = 1;
             }
         }
-        editRow(r, [&](ItemRow &values) {
+        contents_.editRow(r, [&](ItemRow &values) {
             SetItemRowText(values, c, t);
             if (whips())
                 values.category = hasCategoryTable() ? categoryNumber_ : 0;
@@ -415,8 +314,8 @@ void WorkTable::setCount(int count)
     if (r < 1 || r > rowCount() || count < 1 || count > MaxLotCount)
         return;
     runCommand(QStringLiteral("количество %1 в строке %2").arg(count).arg(r), [&] {
-        startingRow_ = false;
-        editRow(r, [&](ItemRow &values) { values.count = count; });
+        contents_.setStartingRow(false);
+        contents_.editRow(r, [&](ItemRow &values) { values.count = count; });
         lookUpRow(r);
         refreshTotals();
     });
@@ -427,13 +326,13 @@ void WorkTable::setCount(int count)
 void WorkTable::insertRow()
 {
     // Before the first material there is no table to grow.
-    if (!tableExists_)
+    if (!hasTable())
         return;
     runCommand(QStringLiteral("новая строка"), [&] {
-        startingRow_ = false;
+        contents_.setStartingRow(false);
         const int last = rowCount();
-        const QList<ItemRow> copy{rows_.value(last - 1)};
-        insertRowsAt(last, copy);
+        const QList<ItemRow> copy{contents_.rows().value(last - 1)};
+        contents_.insertRows(last, copy);
         refreshTotals();
     });
 }
@@ -447,7 +346,7 @@ void WorkTable::arrowDown()
 void WorkTable::deleteRow()
 {
     const int count = rowCount();
-    if (!tableExists_ || count <= 1)
+    if (!hasTable() || count <= 1)
         return;
     const int current = currentRow_;
     if (current < 1 || current > count)
@@ -464,7 +363,7 @@ void WorkTable::deleteRow()
             }
         }
         // The rows below move up one place; to the views the last row goes.
-        removeRowMovingUp(current - 1);
+        contents_.removeRowMovingUp(current - 1);
 
         refreshTotals();
         if (selectionError)
@@ -487,12 +386,12 @@ LotRecount WorkTable::setLot(Lot lot)
         return recount;
     return runCommand(QStringLiteral("открытие партии"), [&] {
         Replacement replacement(*this);
-        startingRow_ = false;
-        tableExists_ = true;
-        material_ = lot.material;
-        replaceRows(std::move(lot.rows));
-        replaceLogs(std::move(lot.logs));
-        details_ = lot.details;
+        contents_.setStartingRow(false);
+        contents_.setExists(true);
+        contents_.setMaterial(lot.material);
+        contents_.replaceRows(std::move(lot.rows), species().items);
+        contents_.replaceLogs(std::move(lot.logs));
+        contents_.setDetails(lot.details);
         // The first cell becomes current as a click on it would make it, lists and all.
         currentRow_ = 0;
         currentCol_ = 0;
@@ -510,59 +409,22 @@ void WorkTable::applyState(const TableState &state)
         emit currentCellMoved(currentCol_, 0);
         currentRow_ = 0;
     }
-    rows_.reset(state.rows, species().items);
-    journal_.reset(state.logs);
-    details_ = state.details;
-    tableExists_ = state.tableExists;
-    if (material_ != state.material) {
-        material_ = state.material;
-        if (material_)
-            RunAction(boxes_, [&] { lists_.loadMaterial(*material_); });
+    contents_.restore(state, species().items);
+    if (material() != state.material) {
+        contents_.setMaterial(state.material);
+        if (state.material)
+            RunAction(boxes_, [&] { lists_.loadMaterial(*state.material); });
     }
     emit lotReplacedByHistory();
 }
 
 int WorkTable::apply(const TableChange &change, bool forward)
 {
-    return std::visit(
-        [&](const auto &c) -> int {
-            using C = std::decay_t<decltype(c)>;
-            if constexpr (std::is_same_v<C, RowEdit>) {
-                rows_.replace(c.row - 1, forward ? c.after : c.before);
-                return c.row;
-            } else if constexpr (std::is_same_v<C, RowsInserted>) {
-                if (forward)
-                    insertRowsAt(c.at, c.rows);
-                else
-                    removeRowsAt(c.at, static_cast<int>(c.rows.size()));
-                return forward ? c.at + 1 : c.at;
-            } else if constexpr (std::is_same_v<C, RowsRemoved>) {
-                if (forward)
-                    removeRowsAt(c.at, static_cast<int>(c.rows.size()));
-                else
-                    insertRowsAt(c.at, c.rows);
-                return forward ? c.at : c.at + 1;
-            } else if constexpr (std::is_same_v<C, LogsAdded>) {
-                if (forward)
-                    journal_.insert(c.positions, c.logs);
-                else
-                    journal_.remove(c.positions);
-                return 0;
-            } else if constexpr (std::is_same_v<C, LogsRemoved>) {
-                if (forward)
-                    journal_.remove(c.positions);
-                else
-                    journal_.insert(c.positions, c.logs);
-                return 0;
-            } else if constexpr (std::is_same_v<C, DetailsChanged>) {
-                details_ = forward ? c.after : c.before;
-                return 0;
-            } else {
-                applyState(forward ? c.after : c.before);
-                return 1;
-            }
-        },
-        change);
+    if (const auto *replaced = std::get_if<TableReplaced>(&change)) {
+        applyState(forward ? replaced->after : replaced->before);
+        return 1;
+    }
+    return contents_.apply(change, forward);
 }
 
 QString WorkTable::undo()
@@ -577,38 +439,29 @@ QString WorkTable::redo()
 
 QString WorkTable::stepThroughHistory(bool forward)
 {
-    if (forward ? !canRedo() : !canUndo())
+    const std::optional<UndoRecorder::Moved> moved = recorder_.step(
+        forward, [this](const TableChange &change, bool ahead) { return apply(change, ahead); });
+    if (!moved)
         return QString();
-    HistoryStep step = history_.takeLast(forward);
-    // Taken back in the reverse order they were made.
-    int row = 0;
-    const qsizetype count = static_cast<qsizetype>(step.changes.size());
-    for (qsizetype i = 0; i < count; ++i)
-        if (const int changed = apply(step.changes[forward ? i : count - 1 - i], forward);
-            changed > 0)
-            row = changed;
-    generation_ = forward ? step.generationAfter : step.generationBefore;
-    startingRow_ = forward ? step.startingRowAfter : step.startingRowBefore;
-    const int col = step.col;
-    QString label = step.label;
-    history_.moved(std::move(step), forward);
-    finishHistoryMove(col, row);
-    return label;
+    contents_.setGeneration(moved->generation);
+    contents_.setStartingRow(moved->startingRow);
+    finishHistoryMove(moved->col, moved->row);
+    return moved->label;
 }
 
 void WorkTable::undoTo(quint64 mark)
 {
-    if (!history_.hasStepsSince(mark))
+    if (!recorder_.history().hasStepsSince(mark))
         return;
-    history_.joinStepsSince(mark);
+    recorder_.joinStepsSince(mark);
     undo();
-    history_.dropLastRedo();
+    recorder_.dropLastRedo();
     emit historyChanged();
 }
 
 void WorkTable::joinStepsSince(quint64 mark)
 {
-    history_.joinStepsSince(mark);
+    recorder_.joinStepsSince(mark);
 }
 
 void WorkTable::finishHistoryMove(int col, int row)

@@ -22,20 +22,17 @@
 
 #include "common/material.h"
 #include "history.h"
-#include "lotrows.h"
+#include "lotcontents.h"
 #include "lotrules/lotrecount.h"
 #include "lotrules/materiallists.h"
-#include "lotrules/tallyjournal.h"
 #include "lots/lotfile.h"
 #include "tables/loaders.h"
 #include "tables/tablefolder.h"
 #include "tables/textlist.h"
 #include "tables/totals.h"
-#include "undohistory.h"
+#include "undorecorder.h"
 
 class QAbstractItemModel;
-class ItemRowsModel;
-class TotalLinesModel;
 class TallyLogsModel;
 
 class WorkTable : public QObject {
@@ -59,32 +56,35 @@ class WorkTable : public QObject {
 
     // ---- The rows ----
     /// A material has been chosen: there are rows.
-    bool hasTable() const { return tableExists_; }
+    bool hasTable() const { return contents_.exists(); }
     /// The material of the lot, once one is chosen.
-    std::optional<Material> material() const { return material_; }
-    int rowCount() const { return rows_.count(); }
+    std::optional<Material> material() const { return contents_.material(); }
+    int rowCount() const { return contents_.rows().count(); }
     /// Every row. The list is shared: keeping a copy costs nothing until the table changes.
-    const QList<ItemRow> &rows() const { return rows_.rows(); }
+    const QList<ItemRow> &rows() const { return contents_.rows().rows(); }
     /// The text of a cell as the grid shows it; empty outside the rows.
     QString cell(int col, int row) const;
     /// The category chosen in the row (whips of a species with a category table), or 0. Two
     /// categories of a diameter may share a length, so the row's length alone does not tell.
-    int category(int row) const { return rows_.value(row - 1).category; }
+    int category(int row) const { return contents_.rows().value(row - 1).category; }
     /// A row may be deleted: there is a table and more than one row in it.
-    bool canDeleteRow() const { return tableExists_ && rowCount() > 1; }
+    bool canDeleteRow() const { return hasTable() && rowCount() > 1; }
     /// The logs the tally counted, oldest first. A row holds at least as many pieces as its
     /// logs: the rest were counted by hand.
-    const QList<TallyLog> &logs() const { return journal_.logs(); }
+    const QList<TallyLog> &logs() const { return contents_.journal().logs(); }
     /// The lot as a lot file holds it (shares the rows and the logs).
-    Lot lot() const;
+    Lot lot() const { return contents_.lot(); }
     /// The details of the lot that head its report; a new table starts without any.
-    const LotDetails &details() const { return details_; }
+    const LotDetails &details() const { return contents_.details(); }
     /// Counts every change of the rows and their categories.
-    quint64 generation() const { return generation_; }
+    quint64 generation() const { return contents_.generation(); }
     /// The table holds only the row it was started with: no row added, no diameter or count
     /// chosen, typed or counted into it since (a species or a length chosen keeps it so: the
     /// tally takes them from the current row). The first log counted takes its place.
-    bool holdsOnlyTheStartingRow() const { return tableExists_ && rowCount() == 1 && startingRow_; }
+    bool holdsOnlyTheStartingRow() const
+    {
+        return hasTable() && rowCount() == 1 && contents_.startingRow();
+    }
 
     // ---- The current cell and the look-up state ----
     int currentRow() const { return currentRow_; }
@@ -100,14 +100,14 @@ class WorkTable : public QObject {
     int speciesIndexOf(const QString &name) const { return lists_.speciesIndexOf(name); }
 
     // ---- The totals ----
-    const LotTotals &totals() const { return totals_; }
-    QString grandTotalLine() const { return GrandTotalLine(totals_.grandTotal); }
+    const LotTotals &totals() const { return contents_.totals(); }
+    QString grandTotalLine() const { return GrandTotalLine(totals().grandTotal); }
 
     // ---- Models for the views ----
-    QAbstractItemModel *itemModel() const;
-    QAbstractItemModel *totalsModel() const;
+    QAbstractItemModel *itemModel() const { return contents_.itemModel(); }
+    QAbstractItemModel *totalsModel() const { return contents_.totalsModel(); }
     /// The logs, newest first.
-    TallyLogsModel *journalModel() const { return journalModel_; }
+    TallyLogsModel *journalModel() const { return contents_.journalModel(); }
 
     // ---- Commands ----
     /// Starts a table of the material: one row filled from the first items of its lists, its
@@ -198,12 +198,12 @@ class WorkTable : public QObject {
     // ---- Undo ----
     /// Every command that changed the lot is a step of the history, a new table and an opened
     /// lot included (the first table of the session is where the history begins).
-    bool canUndo() const { return history_.canUndo(); }
-    bool canRedo() const { return history_.canRedo(); }
+    bool canUndo() const { return recorder_.history().canUndo(); }
+    bool canRedo() const { return recorder_.history().canRedo(); }
     /// What an undo would take back ("удаление строки 3"); empty when nothing.
-    QString undoLabel() const { return history_.nextLabel(false); }
+    QString undoLabel() const { return recorder_.history().nextLabel(false); }
     /// What a redo would make again; empty when nothing.
-    QString redoLabel() const { return history_.nextLabel(true); }
+    QString redoLabel() const { return recorder_.history().nextLabel(true); }
     /// Takes the last step back: the rows, their volumes and categories, the totals and the
     /// count of changes are as they were before it; the current cell goes to the row it changed.
     /// Returns what the step did, in words ("Сосна 4.0 × 30, 1 шт."); empty when there was none.
@@ -211,10 +211,10 @@ class WorkTable : public QObject {
     /// Makes the step taken back again; returns what it did.
     QString redo();
     /// How many steps can be undone.
-    int undoCount() const { return history_.undoCount(); }
+    int undoCount() const { return recorder_.history().undoCount(); }
     /// A mark to come back to: the steps done from now on are those after it, however many
     /// old steps the history drops meanwhile.
-    quint64 historyMark() const { return history_.mark(); }
+    quint64 historyMark() const { return recorder_.history().mark(); }
     /// Takes back every step done since the mark; nothing is left to redo of them.
     void undoTo(quint64 mark);
     /// Makes the steps done since the mark one step (the picks of one typing in the list).
@@ -247,8 +247,6 @@ class WorkTable : public QObject {
     bool beginCommand(QString label);
     void endCommand(bool outer, quint64 generationBefore);
 
-    // Counts the log (taken away: its pieces below 0) into the row of its key, as one step.
-    void countLogs(const TallyLog &log, TallyOutcome &outcome);
     // Whips: loads the lists of species number n and makes its volume table current.
     bool loadWhipsSpecies(int n, const std::optional<QString> &diameter);
     void fillRowFromFirstItems(int row);
@@ -256,27 +254,14 @@ class WorkTable : public QObject {
     void initWhipsTable();
     // Runs the selection of the cell and makes it current, telling the views.
     void moveCurrent(int col, int row);
+    // The current cell leaves rows (from 0) that go, so that the views never move it themselves.
+    void leaveRows(int at, int count);
     void lookUpRow(int row);
     void refreshTotals();
     std::optional<int> lookupCategory() const;
-    // Changes one row through `edit`, keeping the sums and the views up to date even when the
-    // edit raises half-way.
-    template <class Edit> void editRow(int row, Edit &&edit);
     void resizeRows(int count);
-    // The primitives a command changes the lot by: each gives the lot a new count of changes
-    // and records itself in the step of the command (the undo history's own moves go through
-    // the first two as well, with no step recording).
-    void insertRowsAt(int at, const QList<ItemRow> &rows);
-    void removeRowsAt(int at, int count);
-    // The row goes; to the views the rows below move up and the last row goes.
-    void removeRowMovingUp(int at);
-    void changeDetails(const LotDetails &details);
-    // A whole lot put on the table: recorded by the Replacement the command holds.
-    void replaceRows(QList<ItemRow> rows);
-    void replaceLogs(QList<TallyLog> logs);
-    void touch();
-    void record(TableChange change);
-    TableState state() const;
+    // Counts the log (taken away: its pieces below 0) into the row of its key, as one step.
+    void countLogs(const TallyLog &log, TallyOutcome &outcome);
     // The undo history's changes, made forward or taken back; each returns the row to show, or 0.
     int apply(const TableChange &change, bool forward);
     void applyState(const TableState &state);
@@ -285,43 +270,17 @@ class WorkTable : public QObject {
     void finishHistoryMove(int col, int row);
     // Tells the listeners when whether a row may be deleted has changed.
     void tellCanDeleteRow();
-    // The logs the tally counted into the lot, added or taken away as a change of the step.
-    void insertLogAt(qsizetype at, const TallyLog &log);
-    // The positions ascending, each once.
-    void removeLogsAt(QList<qsizetype> positions);
-    // Takes away the newest logs of the key, `pieces` of them at most (a log of several pieces
-    // gives up a part of them).
-    void takeNewestLogs(const RowKey &key, qint64 pieces);
-    // After a command the logs of every row it reduced or changed by the pick list still fit
-    // its pieces: the newest of those that no longer fit go.
-    void fitLogsToRows(const HistoryStep &step);
 
     MessageBoxes &boxes_;
     MaterialLists lists_;
-
-    LotRows rows_;
-    LotDetails details_;
-    bool tableExists_ = false;
-    std::optional<Material> material_;
-    quint64 generation_ = 0;
-    quint64 lastGeneration_ = 0; // the highest count given out: a new change never reuses one
-    bool startingRow_ = false;   // the one row is the one the table was started with
-
-    UndoHistory history_;
-    std::optional<HistoryStep> recording_; // the step of the command running now
+    UndoRecorder recorder_;
+    LotContents contents_;
     bool canDeleteRowTold_ = false;
     bool materialStarting_ = false; // a new table leaves the delete command as it was
-    bool replacing_ = false;        // a whole-lot change records itself as one
 
     int currentRow_ = 0; // 0: no current cell yet
     int currentCol_ = 0;
     uint8_t categoryNumber_ = 0;
 
-    LotTotals totals_;
-    TallyJournal journal_;
     std::function<qint64()> clock_;
-
-    ItemRowsModel *itemModel_;
-    TotalLinesModel *totalsModel_;
-    TallyLogsModel *journalModel_;
 };

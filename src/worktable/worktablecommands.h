@@ -1,6 +1,6 @@
 #pragma once
 // Internal to the work table's sources: the frame of a command (one step of the history, the
-// listeners told once) and the edit of one row.
+// listeners told once) and the recording of a whole lot put on the table.
 
 #include <type_traits>
 
@@ -14,7 +14,7 @@
 template <class Body> decltype(auto) WorkTable::runCommand(QString label, Body &&body)
 {
     const bool outer = beginCommand(std::move(label));
-    const quint64 before = generation_;
+    const quint64 before = contents_.generation();
     bool ended = false;
     const auto end = [&] {
         ended = true;
@@ -42,15 +42,15 @@ template <class Body> decltype(auto) WorkTable::runCommand(QString label, Body &
 class WorkTable::Replacement {
   public:
     explicit Replacement(WorkTable &table)
-        : table_(table), before_(table.state()), generation_(table.generation_)
+        : table_(table), before_(table.contents_.state()), generation_(table.contents_.generation())
     {
-        table_.replacing_ = true;
+        table_.recorder_.setReplacing(true);
     }
     ~Replacement()
     {
-        table_.replacing_ = false;
-        if (table_.generation_ != generation_ && before_.tableExists)
-            table_.record(TableReplaced{std::move(before_), table_.state()});
+        table_.recorder_.setReplacing(false);
+        if (table_.contents_.generation() != generation_ && before_.tableExists)
+            table_.recorder_.record(TableReplaced{std::move(before_), table_.contents_.state()});
     }
     Replacement(const Replacement &) = delete;
     Replacement &operator=(const Replacement &) = delete;
@@ -60,23 +60,3 @@ class WorkTable::Replacement {
     TableState before_;
     quint64 generation_;
 };
-
-template <class Edit> void WorkTable::editRow(int row, Edit &&edit)
-{
-    const ItemRow before = rows_.at(row - 1);
-    ItemRow values = before;
-    const auto account = [&] {
-        if (values == before)
-            return;
-        rows_.replace(row - 1, values);
-        touch();
-        record(RowEdit{row, before, values});
-    };
-    try {
-        edit(values);
-    } catch (...) {
-        account();
-        throw;
-    }
-    account();
-}
