@@ -17,8 +17,7 @@
 
 QStringList WorkTable::tallyLengths(int speciesIndex)
 {
-    return lists_.tallyLengths(speciesIndex, cell(SpeciesCol, currentRow_),
-                               cell(DiameterCol, currentRow_));
+    return cursor_.tallyLengths(speciesIndex);
 }
 
 WorkTable::TallyOutcome WorkTable::tally(int speciesIndex, int lengthIndex, const QString &text)
@@ -44,8 +43,7 @@ WorkTable::TallyOutcome WorkTable::tally(int speciesIndex, int lengthIndex, cons
     const QString species = this->species().at(line.species);
     // What the species offers a log: the material's diameters and lengths, or for whips the
     // species' own.
-    const std::optional<LogTables> tables = lists_.logTables(
-        line.species, cell(SpeciesCol, currentRow_), cell(DiameterCol, currentRow_));
+    const std::optional<LogTables> tables = cursor_.logTables(line.species);
     if (!tables) {
         outcome.message = QStringLiteral("Нет таблиц породы «%1»").arg(species);
         return outcome;
@@ -111,11 +109,11 @@ void WorkTable::countLogs(const TallyLog &log, TallyOutcome &outcome)
                    } else {
                        contents_.removeRows(row - 1, 1);
                        refreshTotals();
-                       moveCurrent(currentCol_, std::min(row, rowCount()));
+                       moveCurrent(cursor_.col(), std::min(row, rowCount()));
                        outcome.message = QStringLiteral("%1 → 0 шт., строка убрана").arg(said);
                        return;
                    }
-                   moveCurrent(currentCol_, row);
+                   moveCurrent(cursor_.col(), row);
                    lookUpRow(row);
                    refreshTotals();
                    outcome.row = row;
@@ -159,11 +157,11 @@ int WorkTable::mergeEqualRows()
 
     return runCommand(QStringLiteral("объединение строк"), [&] {
         Replacement replacement(*this);
-        const int col = currentCol_;
-        const int current = currentRow_;
-        if (currentRow_ > 0) {
-            emit currentCellMoved(currentCol_, 0);
-            currentRow_ = 0;
+        const int col = cursor_.col();
+        const int current = cursor_.row();
+        if (cursor_.row() > 0) {
+            emit currentCellMoved(cursor_.col(), 0);
+            cursor_.place(cursor_.col(), 0);
         }
         contents_.replaceRows(std::move(rows), species().items);
         refreshTotals();
@@ -190,10 +188,10 @@ int WorkTable::importLogs(const QList<TallyLog> &logs, const QString &label)
 
     return runCommand(label, [&] {
         Replacement replacement(*this);
-        const int col = currentCol_;
-        if (currentRow_ > 0) {
-            emit currentCellMoved(currentCol_, 0);
-            currentRow_ = 0;
+        const int col = cursor_.col();
+        if (cursor_.row() > 0) {
+            emit currentCellMoved(cursor_.col(), 0);
+            cursor_.place(cursor_.col(), 0);
         }
         contents_.setStartingRow(false);
         const int added = static_cast<int>(next.rows.size()) - rowsBefore;
@@ -246,7 +244,7 @@ WorkTable::TallyOutcome WorkTable::removeLogs(QList<qsizetype> positions)
         }
         refreshTotals();
         const int row = std::clamp(first + 1, 1, rowCount());
-        RunAction(boxes_, [&] { moveCurrent(currentCol_, row); });
+        RunAction(boxes_, [&] { moveCurrent(cursor_.col(), row); });
         outcome.taken = true;
         outcome.row = row;
         outcome.pieces = -removal.pieces;

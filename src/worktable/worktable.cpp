@@ -19,7 +19,8 @@
 #include "worktablecommands.h"
 
 WorkTable::WorkTable(TableFolder folder, MessageBoxes &boxes, QObject *parent)
-    : QObject(parent), boxes_(boxes), lists_(std::move(folder), boxes), contents_(recorder_, this)
+    : QObject(parent), boxes_(boxes), contents_(recorder_, this),
+      cursor_(std::move(folder), boxes, contents_)
 {
     contents_.beforeRowsGo = [this](int at, int count) { leaveRows(at, count); };
     clock_ = [] { return QDateTime::currentSecsSinceEpoch(); };
@@ -29,8 +30,8 @@ WorkTable::~WorkTable() = default;
 
 void WorkTable::loadSpecies()
 {
-    lists_.loadSpecies();
-    contents_.setSpecies(lists_.species().items);
+    cursor_.lists().loadSpecies();
+    contents_.setSpecies(cursor_.lists().species().items);
 }
 
 QString WorkTable::cell(int col, int row) const
@@ -44,7 +45,7 @@ QString WorkTable::cell(int col, int row) const
 
 bool WorkTable::beginCommand(QString label)
 {
-    return recorder_.begin(std::move(label), currentCol_, contents_.generation(),
+    return recorder_.begin(std::move(label), cursor_.col(), contents_.generation(),
                            contents_.startingRow());
 }
 
@@ -81,10 +82,10 @@ void WorkTable::tellCanDeleteRow()
 
 void WorkTable::leaveRows(int at, int count)
 {
-    if (currentRow_ > at && currentRow_ <= at + count) {
+    if (cursor_.row() > at && cursor_.row() <= at + count) {
         const int place = at > 0 ? at : (at + count < rowCount() ? 1 : 0);
-        emit currentCellMoved(currentCol_, place);
-        currentRow_ = place;
+        emit currentCellMoved(cursor_.col(), place);
+        cursor_.place(cursor_.col(), place);
     }
 }
 
@@ -117,24 +118,18 @@ void WorkTable::resizeRows(int count)
 void WorkTable::fillRowFromFirstItems(int row)
 {
     contents_.editRow(row, [&](ItemRow &values) {
-        SetItemRowText(values, SpeciesCol, lists_.species().at(0));
-        SetItemRowText(values, LengthCol, lists_.lengths().at(0));
-        SetItemRowText(values, DiameterCol, lists_.diameters().at(0));
-        SetItemRowText(values, CountCol, lists_.counts().at(0));
+        SetItemRowText(values, SpeciesCol, cursor_.lists().species().at(0));
+        SetItemRowText(values, LengthCol, cursor_.lists().lengths().at(0));
+        SetItemRowText(values, DiameterCol, cursor_.lists().diameters().at(0));
+        SetItemRowText(values, CountCol, cursor_.lists().counts().at(0));
     });
-}
-
-std::optional<int> WorkTable::lookupCategory() const
-{
-    if (whips() && hasCategoryTable())
-        return categoryNumber_;
-    return std::nullopt;
 }
 
 void WorkTable::lookUpRow(int row)
 {
-    contents_.editRow(
-        row, [&](ItemRow &values) { LookupRowVolume(tablePath(), values, lookupCategory()); });
+    contents_.editRow(row, [&](ItemRow &values) {
+        LookupRowVolume(tablePath(), values, cursor_.lookupCategory());
+    });
 }
 
 void WorkTable::refreshTotals()
@@ -152,7 +147,7 @@ void WorkTable::startMaterial(Material material)
         Replacement replacement(*this);
         const quint64 before = contents_.generation();
         const bool whips = material == Material::Whips;
-        lists_.setMaterial(material);
+        cursor_.lists().setMaterial(material);
         // A table started anew is a new lot, with no file of its own yet, even when its tables
         // failed half-way.
         const auto started = [&] {
@@ -180,24 +175,24 @@ void WorkTable::startTable()
 {
     contents_.setExists(true);
     // A new material: its tables are checked once.
-    lists_.warnAboutTableFaults();
+    cursor_.lists().warnAboutTableFaults();
 
     // One row is kept; the current cell goes to its first column, each move selecting its cell
     // as a move in the grid does.
     if (rowCount() < 1)
         resizeRows(1);
-    if (currentRow_ > 1)
-        moveCurrent(currentCol_, 1);
+    if (cursor_.row() > 1)
+        moveCurrent(cursor_.col(), 1);
     resizeRows(1);
-    if (currentRow_ != 1)
-        moveCurrent(currentCol_, 1);
-    if (currentCol_ != SpeciesCol)
+    if (cursor_.row() != 1)
+        moveCurrent(cursor_.col(), 1);
+    if (cursor_.col() != SpeciesCol)
         moveCurrent(SpeciesCol, 1);
     contents_.editRow(1, [](ItemRow &values) { values.category = 0; });
     if (whips())
         return;
 
-    lists_.loadTableLists();
+    cursor_.lists().loadTableLists();
     fillRowFromFirstItems(1);
     lookUpRow(1);
     refreshTotals();
@@ -205,9 +200,9 @@ void WorkTable::startTable()
 
 void WorkTable::initWhipsTable()
 {
-    lists_.loadFirstWhipsSpecies();
+    cursor_.lists().loadFirstWhipsSpecies();
     fillRowFromFirstItems(1);
-    categoryNumber_ = 1;
+    cursor_.setCategoryNumber(1);
     contents_.editRow(1, [](ItemRow &values) { values.category = 1; });
     lookUpRow(1);
     refreshTotals();
@@ -215,46 +210,16 @@ void WorkTable::initWhipsTable()
 
 // ---- The current cell and the picks ----
 
-bool WorkTable::loadWhipsSpecies(int n, const std::optional<QString> &diameter)
-{
-    if (lists_.loadWhipsSpecies(n, diameter))
-        return true;
-    // No category can be chosen while the species' tables are missing.
-    categoryNumber_ = 0;
-    return false;
-}
-
 void WorkTable::selectCell(int col, int row)
 {
-    // A row whose species' tables are missing stays reachable with empty lists, so that it can
-    // be changed or deleted.
-    if (whips() &&
-        loadWhipsSpecies(speciesIndexOf(cell(SpeciesCol, row)) + 1, cell(DiameterCol, row)) &&
-        hasCategoryTable()) {
-        // The category number follows the row: the one chosen in the row while its length is
-        // still the row's; else the position of the row's length among the lengths of its
-        // diameter's categories. Two categories may share a length, so the one already chosen
-        // stays while its length is the row's.
-        const QString length = cell(LengthCol, row);
-        const int chosen = category(row);
-        if (chosen > 0 && lengths().at(chosen - 1) == length) {
-            categoryNumber_ = static_cast<uint8_t>(chosen);
-        } else if (lengths().at(categoryNumber_ - 1) != length) {
-            const qsizetype k = lengths().items.indexOf(length);
-            if (k >= 0)
-                categoryNumber_ = static_cast<uint8_t>(k + 1);
-        }
-    }
-    currentCol_ = col;
-    currentRow_ = row;
+    cursor_.select(col, row);
 }
 
 void WorkTable::moveCurrent(int col, int row)
 {
     // The cell becomes current even when its lists fail: the grid has moved all the same.
     const auto moved = [&] {
-        currentCol_ = col;
-        currentRow_ = row;
+        cursor_.place(col, row);
         emit currentCellMoved(col, row);
     };
     try {
@@ -268,8 +233,8 @@ void WorkTable::moveCurrent(int col, int row)
 
 void WorkTable::pick(int index)
 {
-    const int c = currentCol_;
-    const int r = currentRow_;
+    const int c = cursor_.col();
+    const int r = cursor_.row();
     const TextList *list = listOf(c);
     if (r < 1 || r > rowCount() || index < 0 || !list || index >= list->count())
         return;
@@ -283,25 +248,25 @@ void WorkTable::pick(int index)
 
         if (whips()) {
             if (c == DiameterCol && hasCategoryTable()) {
-                categoryNumber_ = 1;
-                lists_.loadCategoryLengths(speciesIndexOf(cell(SpeciesCol, r)) + 1, t);
+                cursor_.setCategoryNumber(1);
+                cursor_.lists().loadCategoryLengths(speciesIndexOf(cell(SpeciesCol, r)) + 1, t);
                 contents_.editRow(r, [&](ItemRow &values) {
                     SetItemRowText(values, LengthCol, lengths().at(0));
                 });
             }
             if (c == LengthCol && hasCategoryTable())
-                categoryNumber_ = static_cast<uint8_t>(index + 1);
+                cursor_.setCategoryNumber(index + 1);
             if (c == SpeciesCol) {
-                if (!loadWhipsSpecies(index + 1, std::nullopt))
+                if (!cursor_.loadWhipsSpecies(index + 1, std::nullopt))
                     throw ActionAborted();
                 fillRowFromFirstItems(r); // the species itself is the pick, written below
-                categoryNumber_ = 1;
+                cursor_.setCategoryNumber(1);
             }
         }
         contents_.editRow(r, [&](ItemRow &values) {
             SetItemRowText(values, c, t);
             if (whips())
-                values.category = hasCategoryTable() ? categoryNumber_ : 0;
+                values.category = hasCategoryTable() ? cursor_.categoryNumber() : 0;
         });
         lookUpRow(r);
         refreshTotals();
@@ -310,7 +275,7 @@ void WorkTable::pick(int index)
 
 void WorkTable::setCount(int count)
 {
-    const int r = currentRow_;
+    const int r = cursor_.row();
     if (r < 1 || r > rowCount() || count < 1 || count > MaxLotCount)
         return;
     runCommand(QStringLiteral("количество %1 в строке %2").arg(count).arg(r), [&] {
@@ -339,7 +304,7 @@ void WorkTable::insertRow()
 
 void WorkTable::arrowDown()
 {
-    if (currentRow_ == rowCount())
+    if (cursor_.row() == rowCount())
         insertRow();
 }
 
@@ -348,7 +313,7 @@ void WorkTable::deleteRow()
     const int count = rowCount();
     if (!hasTable() || count <= 1)
         return;
-    const int current = currentRow_;
+    const int current = cursor_.row();
     if (current < 1 || current > count)
         return;
     runCommand(QStringLiteral("удаление строки %1").arg(current), [&] {
@@ -357,7 +322,7 @@ void WorkTable::deleteRow()
         std::exception_ptr selectionError;
         if (current == count) {
             try {
-                moveCurrent(currentCol_, count - 1);
+                moveCurrent(cursor_.col(), count - 1);
             } catch (...) {
                 selectionError = std::current_exception();
             }
@@ -370,7 +335,7 @@ void WorkTable::deleteRow()
             std::rethrow_exception(selectionError);
         // The row below took the current cell's place: the lists must follow its species.
         if (current < count)
-            moveCurrent(currentCol_, currentRow_);
+            moveCurrent(cursor_.col(), cursor_.row());
     });
 }
 
@@ -381,7 +346,7 @@ LotRecount WorkTable::setLot(Lot lot)
     // What the tables must know is asked before anything on screen changes; the material's
     // lists are then loaded as its command loads them, without the question: the lot replaces
     // the table.
-    LotRecount recount = lists_.openLot(lot);
+    LotRecount recount = cursor_.lists().openLot(lot);
     if (!recount.taken())
         return recount;
     return runCommand(QStringLiteral("открытие партии"), [&] {
@@ -393,8 +358,7 @@ LotRecount WorkTable::setLot(Lot lot)
         contents_.replaceLogs(std::move(lot.logs));
         contents_.setDetails(lot.details);
         // The first cell becomes current as a click on it would make it, lists and all.
-        currentRow_ = 0;
-        currentCol_ = 0;
+        cursor_.place(0, 0);
         RunAction(boxes_, [&] { moveCurrent(SpeciesCol, 1); });
         RunAction(boxes_, [&] { refreshTotals(); });
         return recount;
@@ -405,15 +369,15 @@ LotRecount WorkTable::setLot(Lot lot)
 
 void WorkTable::applyState(const TableState &state)
 {
-    if (currentRow_ > 0) {
-        emit currentCellMoved(currentCol_, 0);
-        currentRow_ = 0;
+    if (cursor_.row() > 0) {
+        emit currentCellMoved(cursor_.col(), 0);
+        cursor_.place(cursor_.col(), 0);
     }
     contents_.restore(state, species().items);
     if (material() != state.material) {
         contents_.setMaterial(state.material);
         if (state.material)
-            RunAction(boxes_, [&] { lists_.loadMaterial(*state.material); });
+            RunAction(boxes_, [&] { cursor_.lists().loadMaterial(*state.material); });
     }
     emit lotReplacedByHistory();
 }
@@ -470,7 +434,7 @@ void WorkTable::finishHistoryMove(int col, int row)
     // The cell the step changed becomes current, its lists and category following it; a step
     // that changed no row (the details of the lot) leaves the current one.
     if (row == 0)
-        row = currentRow_;
+        row = cursor_.row();
     row = std::clamp(row, 1, std::max(rowCount(), 1));
     if (rowCount() > 0)
         RunAction(boxes_, [&] { moveCurrent(col, row); });

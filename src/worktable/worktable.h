@@ -21,6 +21,7 @@
 #include <QStringList>
 
 #include "common/material.h"
+#include "entrycursor.h"
 #include "history.h"
 #include "lotcontents.h"
 #include "lotrules/lotrecount.h"
@@ -41,18 +42,18 @@ class WorkTable : public QObject {
     WorkTable(TableFolder folder, MessageBoxes &boxes, QObject *parent = nullptr);
     ~WorkTable() override;
 
-    const TableFolder &folder() const { return lists_.folder(); }
+    const TableFolder &folder() const { return cursor_.lists().folder(); }
 
     // ---- The lists ----
     /// Reads the species list and fills the counts 1 to 100; the counts stay empty when the
     /// species list cannot be read.
     void loadSpecies();
-    const TextList &species() const { return lists_.species(); }
-    const TextList &lengths() const { return lists_.lengths(); }
-    const TextList &diameters() const { return lists_.diameters(); }
-    const TextList &counts() const { return lists_.counts(); }
+    const TextList &species() const { return cursor_.lists().species(); }
+    const TextList &lengths() const { return cursor_.lists().lengths(); }
+    const TextList &diameters() const { return cursor_.lists().diameters(); }
+    const TextList &counts() const { return cursor_.lists().counts(); }
     /// The list a cell of the column is filled from; nullptr for the volume columns.
-    const TextList *listOf(int col) const { return lists_.listOf(col); }
+    const TextList *listOf(int col) const { return cursor_.lists().listOf(col); }
 
     // ---- The rows ----
     /// A material has been chosen: there are rows.
@@ -87,17 +88,17 @@ class WorkTable : public QObject {
     }
 
     // ---- The current cell and the look-up state ----
-    int currentRow() const { return currentRow_; }
-    int currentCol() const { return currentCol_; }
+    int currentRow() const { return cursor_.row(); }
+    int currentCol() const { return cursor_.col(); }
     /// The volume table the current row is looked up in.
-    const QString &tablePath() const { return lists_.tablePath(); }
-    bool whips() const { return lists_.whips(); }
+    const QString &tablePath() const { return cursor_.lists().tablePath(); }
+    bool whips() const { return cursor_.lists().whips(); }
     /// Whips: the species of the current row has a category table.
-    bool hasCategoryTable() const { return lists_.hasCategoryTable(); }
+    bool hasCategoryTable() const { return cursor_.lists().hasCategoryTable(); }
     /// Whips: the 1-based category the current row is looked up by.
-    int categoryNumber() const { return categoryNumber_; }
+    int categoryNumber() const { return cursor_.categoryNumber(); }
     /// The 0-based position of the species in the list; a name not in it counts as the first.
-    int speciesIndexOf(const QString &name) const { return lists_.speciesIndexOf(name); }
+    int speciesIndexOf(const QString &name) const { return cursor_.lists().speciesIndexOf(name); }
 
     // ---- The totals ----
     const LotTotals &totals() const { return contents_.totals(); }
@@ -180,11 +181,11 @@ class WorkTable : public QObject {
     /// apart from the current row: what logs from a file are placed by.
     QStringList lengthsOfSpecies(int speciesIndex)
     {
-        return lists_.tallyLengths(speciesIndex, {}, {});
+        return cursor_.lists().tallyLengths(speciesIndex, {}, {});
     }
     std::optional<LogTables> logTablesOfSpecies(int speciesIndex)
     {
-        return lists_.logTables(speciesIndex, {}, {});
+        return cursor_.lists().logTables(speciesIndex, {}, {});
     }
     /// The row the log at the position was counted into (1-based), or 0.
     int rowOfLog(qsizetype position) const;
@@ -247,8 +248,6 @@ class WorkTable : public QObject {
     bool beginCommand(QString label);
     void endCommand(bool outer, quint64 generationBefore);
 
-    // Whips: loads the lists of species number n and makes its volume table current.
-    bool loadWhipsSpecies(int n, const std::optional<QString> &diameter);
     void fillRowFromFirstItems(int row);
     void startTable();
     void initWhipsTable();
@@ -258,7 +257,6 @@ class WorkTable : public QObject {
     void leaveRows(int at, int count);
     void lookUpRow(int row);
     void refreshTotals();
-    std::optional<int> lookupCategory() const;
     void resizeRows(int count);
     // Counts the log (taken away: its pieces below 0) into the row of its key, as one step.
     void countLogs(const TallyLog &log, TallyOutcome &outcome);
@@ -272,15 +270,11 @@ class WorkTable : public QObject {
     void tellCanDeleteRow();
 
     MessageBoxes &boxes_;
-    MaterialLists lists_;
     UndoRecorder recorder_;
     LotContents contents_;
+    EntryCursor cursor_;
     bool canDeleteRowTold_ = false;
     bool materialStarting_ = false; // a new table leaves the delete command as it was
-
-    int currentRow_ = 0; // 0: no current cell yet
-    int currentCol_ = 0;
-    uint8_t categoryNumber_ = 0;
 
     std::function<qint64()> clock_;
 };
