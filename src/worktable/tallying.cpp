@@ -8,6 +8,7 @@
 #include "common/numtext.h"
 #include "itemmodels.h"
 #include "lostpieces.h"
+#include "lotrules/equalrows.h"
 #include "lotrules/lotlogs.h"
 #include "lotrules/lotrecount.h"
 #include "lotrules/tallyentry.h"
@@ -125,47 +126,13 @@ int WorkTable::mergeEqualRows()
 {
     if (!hasTable())
         return 0;
-    QList<ItemRow> rows;
-    QHash<RowKey, int> first; // key → position in the merged rows
-    rows.reserve(rowCount());
-    for (const ItemRow &row : this->rows()) {
-        const RowKey key = KeyOf(row);
-        const auto found = first.constFind(key);
-        if (found != first.cend()) {
-            ItemRow &into = rows[*found];
-            const long long sum = static_cast<long long>(into.count) + row.count;
-            if (row.count > 0 && into.count > 0 && sum <= MaxLotCount) {
-                // The sum's volume is made from the unit volume, unless the row's volume was
-                // given and its unit volume is no number: that stays as it is, as the look-up
-                // leaves it.
-                ItemRow merged = into;
-                merged.count = static_cast<int>(sum);
-                try {
-                    WriteRowVolume(merged, into.unitVolume.text());
-                } catch (const Error &) {
-                }
-                into = merged;
-                continue;
-            }
-        }
-        first.insert(key, static_cast<int>(rows.size()));
-        rows.append(row);
-    }
+    QList<ItemRow> rows = MergedEqualRows(this->rows());
     const int merged = rowCount() - static_cast<int>(rows.size());
     if (merged == 0)
         return 0;
-
     return runCommand(QStringLiteral("объединение строк"), [&] {
         Replacement replacement(*this);
-        const int col = cursor_.col();
-        const int current = cursor_.row();
-        if (cursor_.row() > 0) {
-            emit currentCellMoved(cursor_.col(), 0);
-            cursor_.place(cursor_.col(), 0);
-        }
-        contents_.replaceRows(std::move(rows), species().items);
-        refreshTotals();
-        moveCurrent(col, std::clamp(current, 1, rowCount()));
+        putRows(std::move(rows), std::nullopt, cursor_.row());
         return merged;
     });
 }
@@ -185,22 +152,28 @@ int WorkTable::importLogs(const QList<TallyLog> &logs, const QString &label)
         throw Error(recount.refusal);
     // The row of the last log becomes current: of equal rows, the one that took the logs.
     const int current = RowsTakingLogs(next.rows).value(KeyOf(next.logs.back())) + 1;
-
     return runCommand(label, [&] {
         Replacement replacement(*this);
-        const int col = cursor_.col();
-        if (cursor_.row() > 0) {
-            emit currentCellMoved(cursor_.col(), 0);
-            cursor_.place(cursor_.col(), 0);
-        }
         contents_.setStartingRow(false);
         const int added = static_cast<int>(next.rows.size()) - rowsBefore;
-        contents_.replaceRows(std::move(next.rows), species().items);
-        contents_.replaceLogs(std::move(next.logs));
-        refreshTotals();
-        moveCurrent(col, std::clamp(current, 1, rowCount()));
+        putRows(std::move(next.rows), std::move(next.logs), current);
         return added;
     });
+}
+
+void WorkTable::putRows(QList<ItemRow> rows, std::optional<QList<TallyLog>> logs, int current)
+{
+    // The current cell leaves the rows first, so that the views never move it themselves.
+    const int col = cursor_.col();
+    if (cursor_.row() > 0) {
+        emit currentCellMoved(col, 0);
+        cursor_.place(col, 0);
+    }
+    contents_.replaceRows(std::move(rows), species().items);
+    if (logs)
+        contents_.replaceLogs(std::move(*logs));
+    refreshTotals();
+    moveCurrent(col, std::clamp(current, 1, rowCount()));
 }
 
 // ---- The logs ----

@@ -258,6 +258,9 @@ class WorkTable : public QObject {
     void lookUpRow(int row);
     void refreshTotals();
     void resizeRows(int count);
+    // Puts the rows (and the logs, when given) of a whole lot on the table, the row at
+    // `current` (from 1, kept in the rows) made current in the current column.
+    void putRows(QList<ItemRow> rows, std::optional<QList<TallyLog>> logs, int current);
     // Counts the log (taken away: its pieces below 0) into the row of its key, as one step.
     void countLogs(const TallyLog &log, TallyOutcome &outcome);
     // The undo history's changes, made forward or taken back; each returns the row to show, or 0.
