@@ -143,18 +143,21 @@ void TestFastExport::sameWorkbook()
     QCOMPARE(b.sheetName(), a.sheetName());
     QCOMPARE(b.lastUsedRow(), a.lastUsedRow());
     QVERIFY(!b.screenUpdatingOff());
-    for (int row = 1; row <= a.lastUsedRow() + 2; ++row) {
+    // Read in blocks: a call per block and one per cell's look, not one per property.
+    const int lastRow = a.lastUsedRow() + 2;
+    const ReportReader::Block blockA = a.block(1, lastRow, 7), blockB = b.block(1, lastRow, 7);
+    for (int row = 1; row <= lastRow; ++row) {
         const QByteArray where = QByteArray("row ") + QByteArray::number(row);
-        QVERIFY2(b.rowHeight(row) == a.rowHeight(row),
-                 where + ": height " + QByteArray::number(b.rowHeight(row)) + " instead of " +
-                     QByteArray::number(a.rowHeight(row)));
+        QVERIFY2(blockB.rowHeight(row) == blockA.rowHeight(row),
+                 where + ": height " + QByteArray::number(blockB.rowHeight(row)) + " instead of " +
+                     QByteArray::number(blockA.rowHeight(row)));
         for (int col = 1; col <= 7; ++col) {
             const QByteArray cell = where + " col " + QByteArray::number(col);
-            const CellValue va = a.value(row, col), vb = b.value(row, col);
+            const CellValue &va = blockA.value(row, col), &vb = blockB.value(row, col);
             QVERIFY2(va == vb, cell + ": " + vb.text.toUtf8() + QByteArray::number(vb.number) +
                                    " instead of " + va.text.toUtf8() +
                                    QByteArray::number(va.number));
-            const CellLook la = a.look(row, col), lb = b.look(row, col);
+            const CellLook &la = blockA.look(row, col), &lb = blockB.look(row, col);
             QVERIFY2(la.bold == lb.bold, cell + ": bold");
             QVERIFY2(la.fontSize == lb.fontSize, cell + ": size");
             QVERIFY2(la.centredHorizontally == lb.centredHorizontally, cell + ": horizontal");
@@ -162,6 +165,16 @@ void TestFastExport::sameWorkbook()
             QVERIFY2(la.backColor == lb.backColor, cell + ": fill");
             QVERIFY2(la.left == lb.left && la.right == lb.right, cell + ": left or right line");
             QVERIFY2(la.top == lb.top && la.bottom == lb.bottom, cell + ": top or bottom line");
+        }
+    }
+    // The block reads what the reader reads cell by cell (the first rows, the head and the
+    // table's start, are enough to hold every kind of cell).
+    const int checked = std::min(lastRow, 30);
+    for (int row = 1; row <= checked; ++row) {
+        QCOMPARE(blockB.rowHeight(row), b.rowHeight(row));
+        for (int col = 1; col <= 7; ++col) {
+            QVERIFY(blockB.value(row, col) == b.value(row, col));
+            QVERIFY(blockB.look(row, col) == b.look(row, col));
         }
     }
     a.close();

@@ -4,6 +4,7 @@
 
 #include <com/sun/star/awt/FontWeight.hpp>
 #include <com/sun/star/beans/PropertyValue.hpp>
+#include <com/sun/star/beans/XMultiPropertySet.hpp>
 #include <com/sun/star/beans/XPropertySet.hpp>
 #include <com/sun/star/chart/XChartDataArray.hpp>
 #include <com/sun/star/chart/XChartDocument.hpp>
@@ -17,6 +18,8 @@
 #include <com/sun/star/frame/XStorable.hpp>
 #include <com/sun/star/frame/XTitle.hpp>
 #include <com/sun/star/sheet/XCellRangeAddressable.hpp>
+#include <com/sun/star/sheet/XCellRangeData.hpp>
+#include <com/sun/star/sheet/XCellRangeFormula.hpp>
 #include <com/sun/star/sheet/XSheetCellCursor.hpp>
 #include <com/sun/star/sheet/XSpreadsheet.hpp>
 #include <com/sun/star/sheet/XSpreadsheetDocument.hpp>
@@ -133,37 +136,99 @@ CellValue ReportReader::value(int row, int col) const
     return UnoCall([&] { return UnoCellValue(d->sheet->getCellByPosition(col - 1, row - 1)); });
 }
 
+namespace {
+
+// The properties a look is made of, in the order lookOf reads them; asked of a cell at once.
+uno::Sequence<rtl::OUString> lookProperties()
+{
+    const rtl::OUString names[] = {
+        "CharWeight",    "CharHeight",  "HoriJustify", "VertJustify", "IsCellBackgroundTransparent",
+        "CellBackColor", "TableBorder2"};
+    return uno::Sequence<rtl::OUString>(names, std::size(names));
+}
+
+CellLook lookOf(const uno::Reference<table::XCell> &cell)
+{
+    uno::Reference<beans::XMultiPropertySet> props(cell, uno::UNO_QUERY_THROW);
+    const uno::Sequence<uno::Any> values = props->getPropertyValues(lookProperties());
+    CellLook look;
+    float weight = 0;
+    values[0] >>= weight;
+    look.bold = weight >= awt::FontWeight::BOLD;
+    float height = 0;
+    values[1] >>= height;
+    look.fontSize = height;
+    table::CellHoriJustify hori = table::CellHoriJustify_STANDARD;
+    values[2] >>= hori;
+    look.centredHorizontally = hori == table::CellHoriJustify_CENTER;
+    sal_Int32 vert = 0;
+    values[3] >>= vert;
+    look.centredVertically = vert == table::CellVertJustify2::CENTER;
+    bool transparent = true;
+    values[4] >>= transparent;
+    sal_Int32 color = -1;
+    values[5] >>= color;
+    look.backColor = transparent ? -1 : color;
+    table::TableBorder2 border;
+    values[6] >>= border;
+    look.left = border.LeftLine.LineWidth;
+    look.top = border.TopLine.LineWidth;
+    look.right = border.RightLine.LineWidth;
+    look.bottom = border.BottomLine.LineWidth;
+    return look;
+}
+
+} // namespace
+
 CellLook ReportReader::look(int row, int col) const
 {
-    return UnoCall([&] {
-        uno::Reference<beans::XPropertySet> props(d->sheet->getCellByPosition(col - 1, row - 1),
-                                                  uno::UNO_QUERY_THROW);
-        CellLook look;
-        float weight = 0;
-        props->getPropertyValue("CharWeight") >>= weight;
-        look.bold = weight >= awt::FontWeight::BOLD;
-        float height = 0;
-        props->getPropertyValue("CharHeight") >>= height;
-        look.fontSize = height;
-        table::CellHoriJustify hori = table::CellHoriJustify_STANDARD;
-        props->getPropertyValue("HoriJustify") >>= hori;
-        look.centredHorizontally = hori == table::CellHoriJustify_CENTER;
-        sal_Int32 vert = 0;
-        props->getPropertyValue("VertJustify") >>= vert;
-        look.centredVertically = vert == table::CellVertJustify2::CENTER;
-        bool transparent = true;
-        props->getPropertyValue("IsCellBackgroundTransparent") >>= transparent;
-        sal_Int32 color = -1;
-        props->getPropertyValue("CellBackColor") >>= color;
-        look.backColor = transparent ? -1 : color;
-        table::TableBorder2 border;
-        props->getPropertyValue("TableBorder2") >>= border;
-        look.left = border.LeftLine.LineWidth;
-        look.top = border.TopLine.LineWidth;
-        look.right = border.RightLine.LineWidth;
-        look.bottom = border.BottomLine.LineWidth;
-        return look;
+    return UnoCall([&] { return lookOf(d->sheet->getCellByPosition(col - 1, row - 1)); });
+}
+
+ReportReader::Block ReportReader::block(int firstRow, int lastRow, int lastCol) const
+{
+    Block block;
+    block.firstRow = firstRow;
+    UnoCall([&] {
+        const uno::Reference<table::XCellRange> range =
+            d->sheet->getCellRangeByPosition(0, firstRow - 1, lastCol - 1, lastRow - 1);
+        // The data array gives a number for a number and a text for a text (empty for an empty
+        // cell); a cell with a formula is asked on its own, as value() asks it.
+        const uno::Sequence<uno::Sequence<uno::Any>> data =
+            uno::Reference<sheet::XCellRangeData>(range, uno::UNO_QUERY_THROW)->getDataArray();
+        const uno::Sequence<uno::Sequence<rtl::OUString>> formulas =
+            uno::Reference<sheet::XCellRangeFormula>(range, uno::UNO_QUERY_THROW)
+                ->getFormulaArray();
+        uno::Reference<table::XColumnRowRange> columnsAndRows(d->sheet, uno::UNO_QUERY_THROW);
+        uno::Reference<container::XIndexAccess> rows(columnsAndRows->getRows(),
+                                                     uno::UNO_QUERY_THROW);
+        for (int r = 0; r <= lastRow - firstRow; ++r) {
+            QList<CellValue> values;
+            QList<CellLook> looks;
+            for (int c = 0; c < lastCol; ++c) {
+                const uno::Reference<table::XCell> cell = range->getCellByPosition(c, r);
+                double number = 0;
+                rtl::OUString text;
+                if (formulas[r][c].startsWith("="))
+                    values.append(UnoCellValue(cell));
+                else if (data[r][c] >>= number)
+                    values.append(CellValue::ofNumber(number));
+                else if ((data[r][c] >>= text) && !text.isEmpty())
+                    values.append(CellValue::ofText(FromOUString(text)));
+                else
+                    values.append(CellValue::empty()); // the office keeps no empty text
+                looks.append(lookOf(cell));
+            }
+            block.values.append(values);
+            block.looks.append(looks);
+            uno::Reference<beans::XPropertySet> props(rows->getByIndex(firstRow - 1 + r),
+                                                      uno::UNO_QUERY_THROW);
+            sal_Int32 height = 0;
+            props->getPropertyValue("Height") >>= height;
+            block.heights.append(std::round(height * 72.0 / 2540.0 * 10) / 10);
+        }
     });
+    return block;
 }
 
 double ReportReader::rowHeight(int row) const

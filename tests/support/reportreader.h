@@ -37,6 +37,19 @@ class ReportReader {
     QString sheetName() const;
     CellValue value(int row, int col) const;
     CellLook look(int row, int col) const;
+    /// A block of the sheet read at once: the values of its rows (one call for the block, but
+    /// for cells that hold a formula), the looks of its cells (one call a cell) and the heights
+    /// of its rows; what value(), look() and rowHeight() give cell by cell.
+    struct Block {
+        int firstRow = 1;
+        QList<QList<CellValue>> values; ///< a row, then its columns from 1
+        QList<QList<CellLook>> looks;
+        QList<double> heights;
+        const CellValue &value(int row, int col) const { return values[row - firstRow][col - 1]; }
+        const CellLook &look(int row, int col) const { return looks[row - firstRow][col - 1]; }
+        double rowHeight(int row) const { return heights[row - firstRow]; }
+    };
+    Block block(int firstRow, int lastRow, int lastCol) const;
     /// Row height in points, rounded to a tenth.
     double rowHeight(int row) const;
     /// The last row that holds anything.
