@@ -15,6 +15,7 @@
 #include <QTemporaryDir>
 
 #include "app/mainwindow.h"
+#include "app/tallycontrols.h"
 #include "biglot.h"
 #include "median.h"
 #include "windowparts.h"
@@ -39,7 +40,7 @@ int main(int argc, char *argv[])
             int i = 0;
             const double entry = MedianMs(
                 [&] {
-                    window.enterTally(i % 2, i % 3, measured[i % measured.size()]);
+                    window.tally().enterTally(i % 2, i % 3, measured[i % measured.size()]);
                     ++i;
                 },
                 61);
@@ -48,7 +49,7 @@ int main(int argc, char *argv[])
                     // Another count in the first row: a change that is not the tally's own.
                     window.table().setCellText(
                         3, 1, i++ % 2 ? QStringLiteral("     2") : QStringLiteral("     3"));
-                    window.enterTally(0, 0, QStringLiteral("24"));
+                    window.tally().enterTally(0, 0, QStringLiteral("24"));
                 },
                 5);
             std::printf("%-10s %8d %18.3f %30.3f\n", whips ? "whips" : "roundwood", rows, entry,
@@ -63,7 +64,7 @@ int main(int argc, char *argv[])
         MainWindow window;
         window.show();
         (whips ? Parts(window).whipsAction : Parts(window).roundwoodAction)->trigger();
-        window.showJournal();
+        window.tally().showJournal();
         QElapsedTimer timer;
         timer.start();
         int i = 0;
@@ -74,7 +75,7 @@ int main(int argc, char *argv[])
         const double filling = timer.elapsed() / 1000.0;
         const double entry = MedianMs(
             [&] {
-                window.enterTally(i % 2, i % 3, measured[i % measured.size()]);
+                window.tally().enterTally(i % 2, i % 3, measured[i % measured.size()]);
                 ++i;
             },
             61);
@@ -122,7 +123,7 @@ int main(int argc, char *argv[])
                 text.prepend(lengths.at(length).left(1) + u'/');
             if (species != panelSpecies)
                 text.prepend(window.table().species().at(species).left(1).toLower());
-            window.enterTally(panelSpecies, panelLength, text);
+            window.tally().enterTally(panelSpecies, panelLength, text);
             panelSpecies = species;
             panelLength = length;
             typedKeys += text.size() + 1;

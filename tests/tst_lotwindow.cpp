@@ -34,6 +34,7 @@
 #include "app/importdialog.h"
 #include "app/lotdetailsdialog.h"
 #include "app/lotdocument.h"
+#include "app/lotimport.h"
 #include "app/mainwindow.h"
 #include "app/picklist.h"
 #include "app/stringgrid.h"
@@ -733,9 +734,9 @@ void TestLotWindow::listColumnsChosen()
     WriteRawFile(path("столбцы.csv"),
                  QStringEncoder("windows-1251")(
                      u"Дерево;Метры;Толщина;Сколько\nСосна;4,1;24,3;2\nОсина;5,05;20,5;1\n"_qs));
-    form.askImportPath = [&] { return path("столбцы.csv"); };
+    form.importer().askPath = [&] { return path("столбцы.csv"); };
     bool asked = false;
-    form.choseImport = [&](ImportDialog &dialog) {
+    form.importer().choose = [&](ImportDialog &dialog) {
         asked = true;
         [&] {
             dialog.allowanceBox->setValue(5);
@@ -1010,9 +1011,9 @@ void TestLotWindow::measurementsImported()
                  QStringLiteral("Порода;Длина, м;Диаметр, см;Кол-во\nСосна;4,1;24,3;2\n"
                                 "LAUV;5,05;20,5;1\nЕль;3,9;20;1\n")
                      .toUtf8());
-    form.askImportPath = [&] { return path("калипер.csv"); };
+    form.importer().askPath = [&] { return path("калипер.csv"); };
     bool asked = false;
-    form.choseImport = [&](ImportDialog &dialog) {
+    form.importer().choose = [&](ImportDialog &dialog) {
         asked = true;
         [&] {
             QCOMPARE(UnnamedControls(&dialog).join(u','), QString());
@@ -1047,7 +1048,7 @@ void TestLotWindow::measurementsImported()
 
     // A file that is none is told, naming it; the lot stays.
     WriteRawFile(path("отчёт.hpr"), "<?xml version=\"1.0\"?><html/>");
-    form.askImportPath = [&] { return path("отчёт.hpr"); };
+    form.importer().askPath = [&] { return path("отчёт.hpr"); };
     asked = false;
     importAction->trigger();
     QVERIFY(!asked);
@@ -1062,7 +1063,7 @@ void TestLotWindow::measurementsImported()
     const qsizetype logsBefore = form.table().logs().size();
     WriteRawFile(path("обрыв.hpr"), "<?xml version=\"1.0\"?>\n<HarvestedProduction "
                                     "xmlns=\"urn:skogforsk:stanford2010\">\n<Machine>\n</Stem>\n");
-    form.askImportPath = [&] { return path("обрыв.hpr"); };
+    form.importer().askPath = [&] { return path("обрыв.hpr"); };
     importAction->trigger();
     QVERIFY(!asked);
     QCOMPARE(boxes_->boxes.size(), 1);

@@ -30,6 +30,20 @@ ExportController::ExportController(QWidget *window)
         });
         return DefaultExportApplication(&started);
     };
+    warmUpTimer_ = new QTimer(this);
+    warmUpTimer_->setSingleShot(true);
+    warmUpTimer_->setInterval(5000);
+    connect(warmUpTimer_, &QTimer::timeout, this, [this] {
+        if (lotHoldsPieces_)
+            warmUpOffice();
+    });
+}
+
+void ExportController::lotHoldsPieces(bool holds)
+{
+    lotHoldsPieces_ = holds;
+    if (holds && !warmUp_ && !warmUpTimer_->isActive())
+        warmUpTimer_->start();
 }
 
 ExportController::~ExportController()

@@ -49,6 +49,9 @@ class ExportController : public QObject {
     /// unless the environment says DERBAL_OFFICE_WARMUP=0.
     void warmUpOffice();
     bool officeWarmUpStarted() const { return warmUp_ != nullptr; }
+    /// Whether the lot on the table holds pieces now: one that has held them for five seconds
+    /// is likely to be reported, and the office is made ready meanwhile.
+    void lotHoldsPieces(bool holds);
     /// Whether a warm-up has finished (made the office ready, or found it could not).
     bool officeReady() const;
 
@@ -67,5 +70,7 @@ class ExportController : public QObject {
     QString outputPath_;
     QProgressDialog *progress_ = nullptr;
     QTimer *timer_ = nullptr;
+    QTimer *warmUpTimer_ = nullptr; // a lot with pieces for a while: a report is likely
+    bool lotHoldsPieces_ = false;
     std::atomic<qint64> startedOffice_{0}; // set on the export's thread
 };

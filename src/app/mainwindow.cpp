@@ -30,11 +30,10 @@
 #include "common/version.h"
 #include "distributiondialog.h"
 #include "exportcontroller.h"
-#include "importdialog.h"
-#include "imports/importfile.h"
 #include "journaldialog.h"
 #include "lotdetailsdialog.h"
 #include "lotdocument.h"
+#include "lotimport.h"
 #include "lotrules/typedchoice.h"
 #include "lots/lotfile.h"
 #include "picklist.h"
@@ -44,6 +43,7 @@
 #include "reportfiledialog.h"
 #include "stringgrid.h"
 #include "tables/tablebasis.h"
+#include "tallycontrols.h"
 #include "tallypanel.h"
 #include "tallysounds.h"
 #include "widgets/messagelabel.h"
@@ -54,7 +54,6 @@
 namespace {
 
 // The settings of this user: ~/.config/derbal/derbal.conf.
-const QString TallySoundsKey = QStringLiteral("tallySounds");
 
 } // namespace
 
@@ -301,15 +300,6 @@ void MainWindow::createControls()
     statusTimer_ = new QTimer(this);
     statusTimer_->setSingleShot(true);
     connect(statusTimer_, &QTimer::timeout, this, [this] { statusMessage->setMessage({}); });
-    // The office made ready for the report while the forester measures: a lot that has held
-    // pieces for a few seconds is likely to be reported.
-    officeWarmUpTimer_ = new QTimer(this);
-    officeWarmUpTimer_->setSingleShot(true);
-    officeWarmUpTimer_->setInterval(5000);
-    connect(officeWarmUpTimer_, &QTimer::timeout, this, [this] {
-        if (table_->totals().pieces > 0)
-            exporter_->warmUpOffice();
-    });
     withoutVolumeLabel = new QLabel(statusLine);
     withoutVolumeLabel->setObjectName(QStringLiteral("WithoutVolumeLabel"));
     withoutVolumeLabel->setStyleSheet(QStringLiteral("color: maroon;"));
@@ -330,6 +320,19 @@ void MainWindow::createControls()
 
     detailsDialog = new LotDetailsDialog(this);
     askReportPath = [this] { return AskReportPath(this, document_->path()); };
+    tally_ = new TallyControls(*table_,
+                               {tallyPanel, tallyAction, journalDialog, distributionDialog,
+                                tallySounds_, tallySoundsAction},
+                               this);
+    tally_->showRow = [this](int col, int row) { return showRow(col, row); };
+    tally_->focusGrid = [this] {
+        if (itemGrid->isVisible())
+            itemGrid->setFocus();
+    };
+    importer_ = new LotImport(*table_, this);
+    importer_->showStatus = [this](const QString &message, int timeoutMs) {
+        showStatus(message, timeoutMs);
+    };
 }
 
 void MainWindow::connectHandlers()
@@ -355,34 +358,11 @@ void MainWindow::connectHandlers()
     connect(insertRowButton, &QToolButton::clicked, this, &MainWindow::insertRow);
     connect(deleteRowButton, &QToolButton::clicked, this, &MainWindow::deleteRow);
     connect(exportButton, &QToolButton::clicked, this, &MainWindow::exportReport);
-    connect(tallyAction, &QAction::toggled, this, &MainWindow::showTally);
     connect(mergeRowsAction, &QAction::triggered, this, &MainWindow::mergeEqualRows);
-    tallyPanel->onEntered = [this](int species, int length, const QString &text) {
-        enterTally(species, length, text);
-    };
-    tallyPanel->onSpeciesChosen = [this](int species) { tallySpeciesChosen(species); };
-    tallyPanel->onClose = [this] { tallyAction->setChecked(false); };
-    connect(journalAction, &QAction::triggered, this, &MainWindow::showJournal);
-    connect(distributionAction, &QAction::triggered, this, &MainWindow::showDistribution);
-    // An open distribution follows the lot, once the command that changed it has ended.
-    connect(table_.get(), &WorkTable::changed, this, [this] {
-        if (distributionDialog->isVisible())
-            QTimer::singleShot(0, this, [this] {
-                if (distributionDialog->isVisible())
-                    distributionDialog->setClasses(lotTallySheet());
-            });
-    });
+    connect(journalAction, &QAction::triggered, tally_, &TallyControls::showJournal);
+    connect(distributionAction, &QAction::triggered, tally_, &TallyControls::showDistribution);
     // Undo and redo work in the journal as in the window.
     journalDialog->addActions({undoAction, redoAction});
-    journalDialog->onRemove = [this](const QList<qsizetype> &positions) { removeLogs(positions); };
-    journalDialog->refusalSound = [this] { tallySounds_->play(TallySounds::Refused); };
-    // The tally's sounds, on unless the user turned them off.
-    tallySoundsAction->setChecked(tallySounds_->enabled());
-    connect(tallySoundsAction, &QAction::toggled, this, [this](bool on) {
-        tallySounds_->setEnabled(on);
-        ProgramSettings().setValue(TallySoundsKey, on);
-    });
-    journalDialog->onGoToRow = [this](qsizetype position) { goToRowOfLog(position); };
 
     itemGrid->onSelectCell = [this](int col, int row) { selectCell(col, row); };
     itemGrid->onKeyDown = [this](int key) { gridKeyDown(key); };
@@ -396,6 +376,10 @@ void MainWindow::connectHandlers()
                                      bool byEnter) { typingEnded(typed, sinceLastPause, byEnter); };
 
     connect(table_.get(), &WorkTable::totalsChanged, this, &MainWindow::showTotals);
+    // A lot that has held pieces for a while is likely to be reported: the export controller
+    // makes the office ready meanwhile.
+    connect(table_.get(), &WorkTable::totalsChanged, exporter_.get(),
+            [this] { exporter_->lotHoldsPieces(table_->totals().pieces > 0); });
     connect(table_.get(), &WorkTable::currentCellMoved, this, &MainWindow::showCurrentCell);
     connect(table_.get(), &WorkTable::historyChanged, this, &MainWindow::showHistory);
     connect(table_.get(), &WorkTable::canDeleteRowChanged, this, &MainWindow::setDeleteEnabled);
@@ -423,17 +407,7 @@ void MainWindow::connectHandlers()
         showStatus(QStringLiteral("Отчёт записан: ") + path, 30000);
     });
     connect(lotDetailsAction, &QAction::triggered, this, &MainWindow::editLotDetails);
-    connect(importAction, &QAction::triggered, this, [this] {
-        const QString path = askImportPath ? askImportPath() : QString();
-        if (!path.isEmpty())
-            importFile(path);
-    });
-    askImportPath = [this] {
-        return QFileDialog::getOpenFileName(
-            this, QStringLiteral("Импорт замеров"), QString(),
-            QStringLiteral("Замеры (*.hpr *.csv *.txt *.tsv);;Файлы харвестера (*.hpr);;"
-                           "Списки брёвен (*.csv *.txt *.tsv);;Все файлы (*)"));
-    };
+    connect(importAction, &QAction::triggered, importer_, &LotImport::importChosen);
     connect(document_.get(), &LotDocument::fileUsed, recentLotsMenu, &RecentLotsMenu::remember);
     connect(document_.get(), &LotDocument::saved, this, [this](const QString &path, bool written) {
         const QString name = QFileInfo(path).fileName();
@@ -515,7 +489,7 @@ void MainWindow::showTable()
          {saveLotAction, saveLotAsAction, lotDetailsAction, saveReportAction, importAction})
         action->setEnabled(true);
     if (tallyPanel->isVisible())
-        showTally(true); // the lists of the new material or lot
+        tally_->showTally(true); // the lists of the new material or lot
 }
 
 void MainWindow::lotOpened(bool materialShown)
@@ -572,7 +546,7 @@ void MainWindow::lotReplacedByHistory()
         showMaterialName(*table_->material());
     // Another material may have other lengths.
     if (tallyPanel->isVisible())
-        showTally(true);
+        tally_->showTally(true);
 }
 
 void MainWindow::showTotals()
@@ -588,9 +562,6 @@ void MainWindow::showTotals()
     withoutVolumeLabel->setText(withoutVolume);
     withoutVolumeLabel->setAccessibleName(withoutVolume);
     withoutVolumeLabel->setVisible(!withoutVolume.isEmpty());
-    if (table_->totals().pieces > 0 && !exporter_->officeWarmUpStarted() &&
-        !officeWarmUpTimer_->isActive())
-        officeWarmUpTimer_->start();
 }
 
 void MainWindow::setDeleteEnabled(bool enabled)
@@ -705,103 +676,15 @@ void MainWindow::deleteRow()
     RunAction([this] { table_->deleteRow(); });
 }
 
-// ---- The tally ----
-
-void MainWindow::showTally(bool shown)
+bool MainWindow::showRow(int col, int row)
 {
-    if (!shown || !table_->hasTable()) {
-        tallyPanel->hide();
-        if (tallyAction->isChecked())
-            tallyAction->setChecked(false);
-        if (itemGrid->isVisible())
-            itemGrid->setFocus();
-        return;
-    }
-    const int row = std::max(table_->currentRow(), 1);
-    const int species = table_->speciesIndexOf(table_->cell(SpeciesCol, row));
-    tallyPanel->setSpecies(table_->species().items, species);
-    RunAction([&] {
-        const QStringList lengths = table_->tallyLengths(species);
-        tallyPanel->setLengths(
-            lengths, std::max(0, static_cast<int>(lengths.indexOf(table_->cell(LengthCol, row)))));
-    });
-    tallyPanel->openForEntry();
-}
-
-void MainWindow::tallySpeciesChosen(int species)
-{
-    RunAction([&] {
-        const QString length = tallyPanel->chosenLength();
-        const QStringList lengths = table_->tallyLengths(species);
-        tallyPanel->setLengths(lengths, std::max(0, static_cast<int>(lengths.indexOf(length))));
-    });
-}
-
-void MainWindow::enterTally(int species, int length, const QString &text)
-{
-    WorkTable::TallyOutcome outcome;
-    if (!RunAction([&] { outcome = table_->tally(species, length, text); }))
-        return;
-    // A species or length typed into the input: the panel's lists follow.
-    if (outcome.taken && outcome.species >= 0) {
-        tallyPanel->setSpecies(table_->species().items, outcome.species);
-        RunAction(
-            [&] { tallyPanel->setLengths(table_->tallyLengths(outcome.species), outcome.length); });
-    }
-    tallyPanel->showOutcome(outcome.taken, outcome.message);
-    // Heard without looking: a log counted, one taken away, a refusal (a choice is silent).
-    if (!outcome.taken)
-        tallySounds_->play(TallySounds::Refused);
-    else if (outcome.pieces != 0)
-        tallySounds_->play(outcome.pieces > 0 ? TallySounds::LogCounted : TallySounds::LogRemoved);
-}
-
-void MainWindow::showJournal()
-{
-    journalDialog->openAtNewest();
-}
-
-TallySheet MainWindow::lotTallySheet() const
-{
-    return TallySheetOf(ItemRowsGrid(table_->rows()), table_->logs(), table_->species().items);
-}
-
-void MainWindow::showDistribution()
-{
-    distributionDialog->setClasses(lotTallySheet());
-    distributionDialog->show();
-    distributionDialog->raise();
-    distributionDialog->activateWindow();
-}
-
-void MainWindow::removeLogs(const QList<qsizetype> &positions)
-{
-    if (positions.size() > 1 &&
-        !Messages().confirm(QStringLiteral("Убрать из партии выбранные записи пересчёта: %1?")
-                                .arg(positions.size())))
-        return;
-    WorkTable::TallyOutcome outcome;
-    if (!RunAction([&] { outcome = table_->removeLogs(positions); }))
-        return;
-    journalDialog->showOutcome(outcome.taken, outcome.message);
-    if (outcome.taken)
-        tallySounds_->play(TallySounds::LogRemoved);
-}
-
-void MainWindow::goToRowOfLog(qsizetype position)
-{
-    const int row = table_->rowOfLog(position);
-    if (row == 0) {
-        journalDialog->showOutcome(false, QStringLiteral("Строки этой записи в партии нет"));
-        return;
-    }
-    const int col = std::max(table_->currentCol(), 0);
     if (!RunAction([&] { selectCell(col, row); }))
-        return;
+        return false;
     itemGrid->placeCurrent(col, row);
     activateWindow();
     raise();
     itemGrid->setFocus();
+    return true;
 }
 
 void MainWindow::mergeEqualRows()
@@ -883,81 +766,10 @@ void MainWindow::dropEvent(QDropEvent *event)
     const bool measurements = !path.endsWith(QStringLiteral(".tsv"), Qt::CaseInsensitive);
     QTimer::singleShot(0, this, [this, path, measurements] {
         if (measurements && table_->hasTable())
-            importFile(path);
+            importer_->importFile(path);
         else
             document_->open(path);
     });
-}
-
-MeasuredLogs MainWindow::readMeasurements(const QString &path, const ImportFileKind &kind,
-                                          const std::optional<LogListLayout> &layout, QWidget *over)
-{
-    // A big file is read with its progress shown, and can be cancelled: the lot stays as it was.
-    QProgressDialog progress(QStringLiteral("Чтение «%1»…").arg(QFileInfo(path).fileName()),
-                             QStringLiteral("Отмена"), 0, 1000, over);
-    progress.setObjectName(QStringLiteral("ImportProgress"));
-    progress.setWindowModality(Qt::WindowModal);
-    progress.setMinimumDuration(500);
-    const qint64 size = std::max<qint64>(1, QFileInfo(path).size());
-    return ReadMeasuredLogs(
-        path, kind,
-        [&](qint64 bytes) {
-            progress.setValue(static_cast<int>(std::min<qint64>(999, bytes * 1000 / size)));
-            QCoreApplication::processEvents();
-            return !progress.wasCanceled();
-        },
-        layout);
-}
-
-void MainWindow::importFile(const QString &path)
-{
-    if (!table_->hasTable())
-        return;
-    const QString name = QFileInfo(path).fileName();
-    const auto refuse = [&](const QString &error, int line) {
-        Messages().error(ImportProblemText(path, line, error));
-    };
-    const ImportFileKind kind = LookAtImportFile(path);
-    if (!kind.error.isEmpty()) {
-        refuse(kind.error, 0);
-        return;
-    }
-    // A list whose columns the heading does not name is read once they are chosen.
-    MeasuredLogs read;
-    read.kind = QStringLiteral("список брёвен");
-    if (kind.productionFile || kind.layout.complete() || kind.layout.binary)
-        read = readMeasurements(path, kind, std::nullopt, this);
-    if (read.cancelled) {
-        showStatus(QStringLiteral("Импорт отменён"), 10000);
-        return;
-    }
-    if (!read.ok()) {
-        refuse(read.error, read.errorLine);
-        return;
-    }
-    std::optional<LogListColumns> columns;
-    if (!kind.productionFile)
-        columns = LogListColumns{kind.layout, [this, path, kind](const LogListLayout &layout) {
-                                     return readMeasurements(path, kind, layout,
-                                                             QApplication::activeModalWidget());
-                                 }};
-    ImportTables tables;
-    tables.species = table_->species().items;
-    tables.lengths = [this](int s) { return table_->lengthsOfSpecies(s); };
-    tables.logTables = [this](int s) { return table_->logTablesOfSpecies(s); };
-    ImportDialog dialog(name, std::move(read), tables, this, std::move(columns));
-    bool added = false;
-    RunAction([&] {
-        if (choseImport ? choseImport(dialog) : dialog.exec() == QDialog::Accepted) {
-            table_->importLogs(dialog.plan().logs,
-                               QStringLiteral("Импорт: %1").arg(LogsCounted(dialog.plan().pieces)));
-            added = true;
-        }
-    });
-    if (added)
-        showStatus(
-            QStringLiteral("Импорт: %1 из «%2»").arg(LogsCounted(dialog.plan().pieces)).arg(name),
-            10000);
 }
 
 void MainWindow::closeEvent(QCloseEvent *event)

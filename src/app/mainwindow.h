@@ -14,7 +14,6 @@
 
 #include "common/material.h"
 #include "common/tallysheet.h"
-#include "imports/importfile.h"
 #include "report/report.h"
 
 class AboutDialog;
@@ -36,6 +35,8 @@ class QToolButton;
 class StringGrid;
 class TallyPanel;
 class TallySounds;
+class TallyControls;
+class LotImport;
 class JournalDialog;
 class DistributionDialog;
 class WorkTable;
@@ -55,6 +56,10 @@ class MainWindow : public QMainWindow {
     LotDocument &document() { return *document_; }
     ExportController &exporter() { return *exporter_; }
     TallySounds &tallySounds() { return *tallySounds_; }
+    /// The tally's panel, journal and distribution, wired to the table.
+    TallyControls &tally() { return *tally_; }
+    /// The import of measured logs into the lot.
+    LotImport &importer() { return *importer_; }
 
     /// Asks where a report file goes (a file dialog); an empty text when the user cancels.
     std::function<QString()> askReportPath;
@@ -69,26 +74,6 @@ class MainWindow : public QMainWindow {
     void pick();
     void insertRow();
     void deleteRow();
-    /// Shows the tally panel, set from the current row, with the focus in its diameter; or
-    /// hides it.
-    void showTally(bool shown);
-    /// Counts the logs of a tally entry into the table.
-    void enterTally(int species, int length, const QString &text);
-    /// Shows the journal of the tally, newest log first, and brings it to the front.
-    void showJournal();
-    /// Reads the file of measured logs and, as the import dialog is answered, adds them to the
-    /// lot in one step of undo.
-    void importFile(const QString &path);
-    /// Asks for a file of measured logs ("Импорт замеров…"); a test answers it.
-    std::function<QString()> askImportPath;
-    /// Answers the import dialog in place of the user (a test); true adds the logs.
-    std::function<bool(class ImportDialog &)> choseImport;
-    /// Shows the lot's pieces by diameter class, with their chart; it follows the lot while open.
-    void showDistribution();
-    /// Takes the logs at the positions out of the lot (the journal's Delete).
-    void removeLogs(const QList<qsizetype> &positions);
-    /// Makes the row the log was counted into the current row of the grid (the journal's Enter).
-    void goToRowOfLog(qsizetype position);
     /// Merges the rows equal in species, length, diameter and category.
     void mergeEqualRows();
     /// Export of the lot on screen into the spreadsheet application.
@@ -112,8 +97,6 @@ class MainWindow : public QMainWindow {
     void dropEvent(QDropEvent *event) override;
 
   private:
-    MeasuredLogs readMeasurements(const QString &path, const ImportFileKind &kind,
-                                  const std::optional<LogListLayout> &layout, QWidget *over);
     void createMenu();
     void createControls();
     void connectHandlers();
@@ -138,9 +121,9 @@ class MainWindow : public QMainWindow {
     void stepThroughHistory(bool forward);
     void showHistory();
     void lotReplacedByHistory();
-    void tallySpeciesChosen(int species);
-    // The lot's pieces by diameter class, as the tally sheet shows them.
-    TallySheet lotTallySheet() const;
+    // Makes the row (from 1) the current row of the grid in the column and brings the window
+    // and the grid forward; false when the row could not be selected.
+    bool showRow(int col, int row);
     // What heads the report of the lot on screen, and where it goes.
     ReportSettings reportSettings(const QString &outputPath) const;
 
@@ -199,12 +182,13 @@ class MainWindow : public QMainWindow {
     LotDetailsDialog *detailsDialog;
 
     QTimer *statusTimer_ = nullptr;
-    QTimer *officeWarmUpTimer_ = nullptr; // a lot with pieces for a while: a report is likely
     quint64 typingMark_ = 0; // the history's mark when the typing in the pick list began
     std::unique_ptr<WorkTable> table_;
     std::unique_ptr<LotDocument> document_;
     std::unique_ptr<ExportController> exporter_;
     TallySounds *tallySounds_;
+    TallyControls *tally_ = nullptr;
+    LotImport *importer_ = nullptr;
     BoardDialog *unedgedDialog_ = nullptr;
     BoardDialog *edgedDialog_ = nullptr;
     AboutDialog *aboutDialog_ = nullptr;

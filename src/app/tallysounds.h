@@ -10,7 +10,12 @@
 
 #include <QObject>
 
+#include <QString>
+
 class QSoundEffect;
+
+/// The program's setting that keeps whether the sounds are on.
+inline const QString TallySoundsKey = QStringLiteral("tallySounds");
 
 class TallySounds : public QObject {
   public:

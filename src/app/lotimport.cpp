@@ -1,0 +1,103 @@
+#include "lotimport.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QProgressDialog>
+
+#include "common/errors.h"
+#include "importdialog.h"
+#include "imports/importplan.h"
+#include "widgets/userboxes.h"
+#include "worktable/worktable.h"
+
+LotImport::LotImport(WorkTable &table, QWidget *window)
+    : QObject(window), table_(table), window_(window)
+{
+    askPath = [this] {
+        return QFileDialog::getOpenFileName(
+            window_, QStringLiteral("Импорт замеров"), QString(),
+            QStringLiteral("Замеры (*.hpr *.csv *.txt *.tsv);;Файлы харвестера (*.hpr);;"
+                           "Списки брёвен (*.csv *.txt *.tsv);;Все файлы (*)"));
+    };
+}
+
+void LotImport::importChosen()
+{
+    const QString path = askPath ? askPath() : QString();
+    if (!path.isEmpty())
+        importFile(path);
+}
+
+MeasuredLogs LotImport::readMeasurements(const QString &path, const ImportFileKind &kind,
+                                         const std::optional<LogListLayout> &layout, QWidget *over)
+{
+    // A big file is read with its progress shown, and can be cancelled: the lot stays as it was.
+    QProgressDialog progress(QStringLiteral("Чтение «%1»…").arg(QFileInfo(path).fileName()),
+                             QStringLiteral("Отмена"), 0, 1000, over);
+    progress.setObjectName(QStringLiteral("ImportProgress"));
+    progress.setWindowModality(Qt::WindowModal);
+    progress.setMinimumDuration(500);
+    const qint64 size = std::max<qint64>(1, QFileInfo(path).size());
+    return ReadMeasuredLogs(
+        path, kind,
+        [&](qint64 bytes) {
+            progress.setValue(static_cast<int>(std::min<qint64>(999, bytes * 1000 / size)));
+            QCoreApplication::processEvents();
+            return !progress.wasCanceled();
+        },
+        layout);
+}
+
+void LotImport::importFile(const QString &path)
+{
+    if (!table_.hasTable())
+        return;
+    const QString name = QFileInfo(path).fileName();
+    const auto refuse = [&](const QString &error, int line) {
+        Messages().error(ImportProblemText(path, line, error));
+    };
+    const auto say = [this](const QString &message) {
+        if (showStatus)
+            showStatus(message, 10000);
+    };
+    const ImportFileKind kind = LookAtImportFile(path);
+    if (!kind.error.isEmpty()) {
+        refuse(kind.error, 0);
+        return;
+    }
+    // A list whose columns the heading does not name is read once they are chosen.
+    MeasuredLogs read;
+    read.kind = QStringLiteral("список брёвен");
+    if (kind.productionFile || kind.layout.complete() || kind.layout.binary)
+        read = readMeasurements(path, kind, std::nullopt, window_);
+    if (read.cancelled) {
+        say(QStringLiteral("Импорт отменён"));
+        return;
+    }
+    if (!read.ok()) {
+        refuse(read.error, read.errorLine);
+        return;
+    }
+    std::optional<LogListColumns> columns;
+    if (!kind.productionFile)
+        columns = LogListColumns{kind.layout, [this, path, kind](const LogListLayout &layout) {
+                                     return readMeasurements(path, kind, layout,
+                                                             QApplication::activeModalWidget());
+                                 }};
+    ImportTables tables;
+    tables.species = table_.species().items;
+    tables.lengths = [this](int s) { return table_.lengthsOfSpecies(s); };
+    tables.logTables = [this](int s) { return table_.logTablesOfSpecies(s); };
+    ImportDialog dialog(name, std::move(read), tables, window_, std::move(columns));
+    bool added = false;
+    RunAction([&] {
+        if (choose ? choose(dialog) : dialog.exec() == QDialog::Accepted) {
+            table_.importLogs(dialog.plan().logs,
+                              QStringLiteral("Импорт: %1").arg(LogsCounted(dialog.plan().pieces)));
+            added = true;
+        }
+    });
+    if (added)
+        say(QStringLiteral("Импорт: %1 из «%2»").arg(LogsCounted(dialog.plan().pieces)).arg(name));
+}
