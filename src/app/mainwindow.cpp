@@ -49,13 +49,8 @@
 #include "widgets/messagelabel.h"
 #include "widgets/userboxes.h"
 #include "widgets/windowplace.h"
+#include "windowstatus.h"
 #include "worktable/worktable.h"
-
-namespace {
-
-// The settings of this user: ~/.config/derbal/derbal.conf.
-
-} // namespace
 
 namespace {
 
@@ -74,13 +69,6 @@ QToolButton *pictureButton(QWidget *parent, const char *name, const QString &tip
     return button;
 }
 
-QAction *menuItem(QMenu *menu, const char *name, const QString &caption)
-{
-    QAction *action = menu->addAction(caption);
-    action->setObjectName(QString::fromLatin1(name));
-    return action;
-}
-
 } // namespace
 
 MainWindow::MainWindow(QWidget *parent, const QString &tableDirectory)
@@ -94,7 +82,8 @@ MainWindow::MainWindow(QWidget *parent, const QString &tableDirectory)
     setFont(DialogFont(11));
     setWindowIcon(ProgramIcon());
     setAcceptDrops(true);
-    createMenu();
+    menu_ = BuildMainMenu(this);
+    menu_.recentLots->onOpen = [this](const QString &path) { document_->open(path); };
     createControls();
     connectHandlers();
     updateTitle();
@@ -125,85 +114,6 @@ void MainWindow::setDialogs(BoardDialog *unedged, BoardDialog *edged, AboutDialo
     unedgedDialog_ = unedged;
     edgedDialog_ = edged;
     aboutDialog_ = about;
-}
-
-void MainWindow::createMenu()
-{
-    mainMenu = menuBar();
-    mainMenu->setObjectName(QStringLiteral("MainMenu1"));
-    mainMenu->setNativeMenuBar(false);
-
-    fileMenu = mainMenu->addMenu(QStringLiteral("&Файл"));
-    fileMenu->setObjectName(QStringLiteral("FileMenu"));
-    openLotAction = menuItem(fileMenu, "OpenLotItem", QStringLiteral("&Открыть партию…"));
-    openLotAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
-    saveLotAction = menuItem(fileMenu, "SaveLotItem", QStringLiteral("&Сохранить партию"));
-    saveLotAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
-    saveLotAsAction = menuItem(fileMenu, "SaveLotAsItem", QStringLiteral("Сохранить партию &как…"));
-    saveLotAsAction->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
-    recentLotsMenu = new RecentLotsMenu(fileMenu);
-    recentLotsMenu->onOpen = [this](const QString &path) { document_->open(path); };
-    fileMenu->insertMenu(saveLotAction, recentLotsMenu);
-    fileMenu->addSeparator();
-    importAction = menuItem(fileMenu, "ImportItem", QStringLiteral("&Импорт замеров…"));
-    importAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_I));
-    importAction->setToolTip(QStringLiteral("Брёвна из файла харвестера (.hpr) или списка брёвен "
-                                            "(.csv, .txt) добавить в партию"));
-    lotDetailsAction = menuItem(fileMenu, "LotDetailsItem", QStringLiteral("Сведения о &партии…"));
-    saveReportAction = menuItem(fileMenu, "SaveReportItem", QStringLiteral("Сохранить о&тчёт…"));
-    // There is nothing to save or to describe before the first material.
-    for (QAction *action :
-         {saveLotAction, saveLotAsAction, lotDetailsAction, saveReportAction, importAction})
-        action->setEnabled(false);
-
-    editMenu = mainMenu->addMenu(QStringLiteral("&Правка"));
-    editMenu->setObjectName(QStringLiteral("EditMenu"));
-    undoAction = menuItem(editMenu, "UndoItem", QStringLiteral("&Отменить"));
-    undoAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
-    redoAction = menuItem(editMenu, "RedoItem", QStringLiteral("&Повторить"));
-    redoAction->setShortcuts(
-        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
-    undoAction->setEnabled(false);
-    redoAction->setEnabled(false);
-
-    helpMenu = mainMenu->addMenu(QStringLiteral("&? "));
-    helpMenu->setObjectName(QStringLiteral("N10"));
-    aboutAction = menuItem(helpMenu, "N11", QStringLiteral("О программе..."));
-
-    materialMenu = mainMenu->addMenu(QStringLiteral("&Материал"));
-    materialMenu->setObjectName(QStringLiteral("N1"));
-    whipsAction = menuItem(materialMenu, "N16", MaterialMenuCaption(Material::Whips));
-    roundwoodAction = menuItem(materialMenu, "N2", MaterialMenuCaption(Material::Roundwood));
-    polesAction = menuItem(materialMenu, "N5", MaterialMenuCaption(Material::Poles));
-    smallWoodAction = menuItem(materialMenu, "N8", MaterialMenuCaption(Material::SmallWood));
-    firewoodAction = menuItem(materialMenu, "N3", MaterialMenuCaption(Material::Firewood));
-    unedgedBoardsAction = menuItem(materialMenu, "N6", QStringLiteral("&Необрезная доска"));
-    edgedBoardsAction =
-        menuItem(materialMenu, "N7", QStringLiteral("&Обрезная доска и острокантный брус"));
-
-    tableMenu = mainMenu->addMenu(QStringLiteral("&Таблица"));
-    tableMenu->setObjectName(QStringLiteral("N13"));
-    tableMenu->menuAction()->setVisible(false);
-    insertRowAction = menuItem(tableMenu, "N14", QStringLiteral("&Вставить ещё одну строку"));
-    insertRowAction->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_Insert));
-    deleteRowAction = menuItem(tableMenu, "N15", QStringLiteral("&Удалить текущую строку"));
-    deleteRowAction->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_Delete));
-    deleteRowAction->setEnabled(false);
-    tableMenu->addSeparator();
-    tallyAction = menuItem(tableMenu, "TallyItem", QStringLiteral("&Пересчёт"));
-    tallyAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_T));
-    tallyAction->setCheckable(true);
-    mergeRowsAction =
-        menuItem(tableMenu, "MergeRowsItem", QStringLiteral("&Объединить одинаковые строки"));
-    tallySoundsAction = menuItem(tableMenu, "TallySoundsItem", QStringLiteral("&Звуки пересчёта"));
-    tallySoundsAction->setCheckable(true);
-    journalAction = menuItem(tableMenu, "JournalItem", QStringLiteral("&Журнал"));
-    journalAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_J));
-    distributionAction =
-        menuItem(tableMenu, "DistributionItem", QStringLiteral("&Распределение по диаметрам…"));
-
-    exitAction = mainMenu->addAction(QStringLiteral("Выход"));
-    exitAction->setObjectName(QStringLiteral("N12"));
 }
 
 void MainWindow::createControls()
@@ -287,30 +197,7 @@ void MainWindow::createControls()
     lotPiecesLabel->setFont(DialogFont(14));
     lotPiecesLabel->setStyleSheet(QStringLiteral("background: transparent; color: navy;"));
 
-    statusLine = statusBar();
-    statusLine->setObjectName(QStringLiteral("StatusLine"));
-    statusLine->setSizeGripEnabled(false);
-    // The message is a line of its own, not the status bar's passing message: that one is only
-    // painted, and the first hover over a menu item wipes it.
-    statusMessage = new MessageLabel(statusLine);
-    statusMessage->setObjectName(QStringLiteral("StatusMessage"));
-    statusMessage->setAccessibleDescription(QStringLiteral("Сообщение"));
-    statusMessage->setSpoken(true);
-    statusLine->addWidget(statusMessage, 1);
-    statusTimer_ = new QTimer(this);
-    statusTimer_->setSingleShot(true);
-    connect(statusTimer_, &QTimer::timeout, this, [this] { statusMessage->setMessage({}); });
-    withoutVolumeLabel = new QLabel(statusLine);
-    withoutVolumeLabel->setObjectName(QStringLiteral("WithoutVolumeLabel"));
-    withoutVolumeLabel->setStyleSheet(QStringLiteral("color: maroon;"));
-    statusLine->addPermanentWidget(withoutVolumeLabel);
-    withoutVolumeLabel->hide();
-    unprotectedLabel = new QLabel(QStringLiteral("Партия не защищена от сбоя"), statusLine);
-    unprotectedLabel->setObjectName(QStringLiteral("UnprotectedLabel"));
-    unprotectedLabel->setStyleSheet(QStringLiteral("color: white; background-color: maroon;"
-                                                   " padding: 0 4px;"));
-    statusLine->addPermanentWidget(unprotectedLabel);
-    unprotectedLabel->hide();
+    status_ = new WindowStatus(statusBar());
 
     for (QWidget *w :
          std::initializer_list<QWidget *>{deleteRowButton, insertRowButton, exportButton, itemGrid,
@@ -321,8 +208,8 @@ void MainWindow::createControls()
     detailsDialog = new LotDetailsDialog(this);
     askReportPath = [this] { return AskReportPath(this, document_->path()); };
     tally_ = new TallyControls(*table_,
-                               {tallyPanel, tallyAction, journalDialog, distributionDialog,
-                                tallySounds_, tallySoundsAction},
+                               {tallyPanel, menu_.tally, journalDialog, distributionDialog,
+                                tallySounds_, menu_.tallySounds},
                                this);
     tally_->showRow = [this](int col, int row) { return showRow(col, row); };
     tally_->focusGrid = [this] {
@@ -337,32 +224,32 @@ void MainWindow::createControls()
 
 void MainWindow::connectHandlers()
 {
-    connect(openLotAction, &QAction::triggered, document_.get(), &LotDocument::openChosen);
-    connect(saveLotAction, &QAction::triggered, document_.get(), &LotDocument::saveToItsFile);
-    connect(saveLotAsAction, &QAction::triggered, document_.get(), &LotDocument::saveAs);
-    connect(undoAction, &QAction::triggered, this, &MainWindow::undo);
-    connect(redoAction, &QAction::triggered, this, &MainWindow::redo);
-    connect(aboutAction, &QAction::triggered, this, &MainWindow::showAbout);
-    connect(exitAction, &QAction::triggered, this, &MainWindow::close);
-    const std::pair<QAction *, Material> materials[] = {{whipsAction, Material::Whips},
-                                                        {roundwoodAction, Material::Roundwood},
-                                                        {polesAction, Material::Poles},
-                                                        {smallWoodAction, Material::SmallWood},
-                                                        {firewoodAction, Material::Firewood}};
+    connect(menu_.openLot, &QAction::triggered, document_.get(), &LotDocument::openChosen);
+    connect(menu_.saveLot, &QAction::triggered, document_.get(), &LotDocument::saveToItsFile);
+    connect(menu_.saveLotAs, &QAction::triggered, document_.get(), &LotDocument::saveAs);
+    connect(menu_.undo, &QAction::triggered, this, &MainWindow::undo);
+    connect(menu_.redo, &QAction::triggered, this, &MainWindow::redo);
+    connect(menu_.about, &QAction::triggered, this, &MainWindow::showAbout);
+    connect(menu_.exit, &QAction::triggered, this, &MainWindow::close);
+    const std::pair<QAction *, Material> materials[] = {{menu_.whips, Material::Whips},
+                                                        {menu_.roundwood, Material::Roundwood},
+                                                        {menu_.poles, Material::Poles},
+                                                        {menu_.smallWood, Material::SmallWood},
+                                                        {menu_.firewood, Material::Firewood}};
     for (const auto &[action, material] : materials)
         connect(action, &QAction::triggered, this, [this, m = material] { chooseMaterial(m); });
-    connect(unedgedBoardsAction, &QAction::triggered, this, [this] { unedgedDialog_->exec(); });
-    connect(edgedBoardsAction, &QAction::triggered, this, [this] { edgedDialog_->exec(); });
-    connect(insertRowAction, &QAction::triggered, this, &MainWindow::insertRow);
-    connect(deleteRowAction, &QAction::triggered, this, &MainWindow::deleteRow);
+    connect(menu_.unedgedBoards, &QAction::triggered, this, [this] { unedgedDialog_->exec(); });
+    connect(menu_.edgedBoards, &QAction::triggered, this, [this] { edgedDialog_->exec(); });
+    connect(menu_.insertRow, &QAction::triggered, this, &MainWindow::insertRow);
+    connect(menu_.deleteRow, &QAction::triggered, this, &MainWindow::deleteRow);
     connect(insertRowButton, &QToolButton::clicked, this, &MainWindow::insertRow);
     connect(deleteRowButton, &QToolButton::clicked, this, &MainWindow::deleteRow);
     connect(exportButton, &QToolButton::clicked, this, &MainWindow::exportReport);
-    connect(mergeRowsAction, &QAction::triggered, this, &MainWindow::mergeEqualRows);
-    connect(journalAction, &QAction::triggered, tally_, &TallyControls::showJournal);
-    connect(distributionAction, &QAction::triggered, tally_, &TallyControls::showDistribution);
+    connect(menu_.mergeRows, &QAction::triggered, this, &MainWindow::mergeEqualRows);
+    connect(menu_.journal, &QAction::triggered, tally_, &TallyControls::showJournal);
+    connect(menu_.distribution, &QAction::triggered, tally_, &TallyControls::showDistribution);
     // Undo and redo work in the journal as in the window.
-    journalDialog->addActions({undoAction, redoAction});
+    journalDialog->addActions({menu_.undo, menu_.redo});
 
     itemGrid->onSelectCell = [this](int col, int row) { selectCell(col, row); };
     itemGrid->onKeyDown = [this](int key) { gridKeyDown(key); };
@@ -387,35 +274,25 @@ void MainWindow::connectHandlers()
             &MainWindow::lotReplacedByHistory);
     connect(document_.get(), &LotDocument::titleChanged, this, &MainWindow::updateTitle);
     connect(document_.get(), &LotDocument::lotOpened, this, &MainWindow::lotOpened);
-    connect(document_.get(), &LotDocument::recoveryProblem, this, [this](const QString &problem) {
-        // Said once in the message line; the mark stays while the lot is not protected.
-        unprotectedLabel->setToolTip(problem);
-        unprotectedLabel->setAccessibleName(
-            problem.isEmpty() ? QString()
-                              : QStringLiteral("Партия не защищена от сбоя. ") + problem);
-        unprotectedLabel->setVisible(!problem.isEmpty());
-        if (problem.isEmpty())
-            showStatus(QStringLiteral("Файл восстановления снова записывается."), 10000);
-        else
-            showStatus(problem);
-    });
+    connect(document_.get(), &LotDocument::recoveryProblem, status_,
+            &WindowStatus::showRecoveryProblem);
     connect(exporter_.get(), &ExportController::runningChanged, this, [this](bool running) {
         exportButton->setEnabled(!running);
-        saveReportAction->setEnabled(!running);
+        menu_.saveReport->setEnabled(!running);
     });
     connect(exporter_.get(), &ExportController::reportWritten, this, [this](const QString &path) {
         showStatus(QStringLiteral("Отчёт записан: ") + path, 30000);
     });
-    connect(lotDetailsAction, &QAction::triggered, this, &MainWindow::editLotDetails);
-    connect(importAction, &QAction::triggered, importer_, &LotImport::importChosen);
-    connect(document_.get(), &LotDocument::fileUsed, recentLotsMenu, &RecentLotsMenu::remember);
+    connect(menu_.lotDetails, &QAction::triggered, this, &MainWindow::editLotDetails);
+    connect(menu_.import, &QAction::triggered, importer_, &LotImport::importChosen);
+    connect(document_.get(), &LotDocument::fileUsed, menu_.recentLots, &RecentLotsMenu::remember);
     connect(document_.get(), &LotDocument::saved, this, [this](const QString &path, bool written) {
         const QString name = QFileInfo(path).fileName();
         showStatus(written ? QStringLiteral("Партия сохранена в файл «%1»").arg(name)
                            : QStringLiteral("Партия уже сохранена в файл «%1»").arg(name),
                    10000);
     });
-    connect(saveReportAction, &QAction::triggered, this, &MainWindow::saveReport);
+    connect(menu_.saveReport, &QAction::triggered, this, &MainWindow::saveReport);
 }
 
 void MainWindow::loadSpecies()
@@ -459,7 +336,7 @@ void MainWindow::updateTitle()
 
 void MainWindow::chooseMaterial(Material material)
 {
-    tableMenu->menuAction()->setVisible(true);
+    menu_.table->menuAction()->setVisible(true);
     // Unsaved changes are asked about first, as at the end; the new table can still be undone.
     if (!document_->maybeSave())
         return;
@@ -484,9 +361,9 @@ void MainWindow::showTable()
          std::initializer_list<QWidget *>{pickList, itemGrid, insertRowButton, deleteRowButton,
                                           totalsGrid, grandTotalLabel, exportButton})
         w->show();
-    tableMenu->menuAction()->setVisible(true);
+    menu_.table->menuAction()->setVisible(true);
     for (QAction *action :
-         {saveLotAction, saveLotAsAction, lotDetailsAction, saveReportAction, importAction})
+         {menu_.saveLot, menu_.saveLotAs, menu_.lotDetails, menu_.saveReport, menu_.import})
         action->setEnabled(true);
     if (tallyPanel->isVisible())
         tally_->showTally(true); // the lists of the new material or lot
@@ -536,8 +413,8 @@ void MainWindow::showHistory()
         action->setEnabled(!label.isEmpty());
         action->setText(label.isEmpty() ? item : item + QStringLiteral(": ") + label);
     };
-    name(undoAction, QStringLiteral("&Отменить"), table_->undoLabel());
-    name(redoAction, QStringLiteral("&Повторить"), table_->redoLabel());
+    name(menu_.undo, QStringLiteral("&Отменить"), table_->undoLabel());
+    name(menu_.redo, QStringLiteral("&Повторить"), table_->redoLabel());
 }
 
 void MainWindow::lotReplacedByHistory()
@@ -555,18 +432,12 @@ void MainWindow::showTotals()
     const QString pieces = LotPiecesLine(table_->totals());
     grandTotalLabel->setText(grandTotal);
     lotPiecesLabel->setText(pieces);
-    // A screen reader asked for the window's status reads the status bar: its name is the lot's
-    // total, so the forester hears it without finding the line at the bottom of the table.
-    statusLine->setAccessibleName(grandTotal.simplified() + QLatin1Char(' ') + pieces);
-    const QString withoutVolume = WithoutVolumeLine(table_->totals());
-    withoutVolumeLabel->setText(withoutVolume);
-    withoutVolumeLabel->setAccessibleName(withoutVolume);
-    withoutVolumeLabel->setVisible(!withoutVolume.isEmpty());
+    status_->showTotals(grandTotal, pieces, WithoutVolumeLine(table_->totals()));
 }
 
 void MainWindow::setDeleteEnabled(bool enabled)
 {
-    deleteRowAction->setEnabled(enabled);
+    menu_.deleteRow->setEnabled(enabled);
     deleteRowButton->setEnabled(enabled);
 }
 
@@ -619,11 +490,7 @@ void MainWindow::pickListKeyPress(QChar key)
 
 void MainWindow::showStatus(const QString &message, int timeoutMs, bool spoken)
 {
-    statusMessage->setMessage(message, spoken);
-    if (timeoutMs > 0 && !message.isEmpty())
-        statusTimer_->start(timeoutMs);
-    else
-        statusTimer_->stop();
+    status_->showMessage(message, timeoutMs, spoken);
 }
 
 void MainWindow::typingEnded(const QString &typed, const QString &sinceLastPause, bool byEnter)
@@ -734,7 +601,7 @@ void MainWindow::editLotDetails()
 
 const RecentLots &MainWindow::recentLots() const
 {
-    return recentLotsMenu->lots();
+    return menu_.recentLots->lots();
 }
 
 namespace {

@@ -14,6 +14,7 @@
 
 #include "common/material.h"
 #include "common/tallysheet.h"
+#include "mainmenu.h"
 #include "report/report.h"
 
 class AboutDialog;
@@ -21,7 +22,6 @@ class BoardDialog;
 class ExportController;
 class LotDetailsDialog;
 class LotDocument;
-class MessageLabel;
 class PickList;
 class RecentLots;
 class RecentLotsMenu;
@@ -29,13 +29,13 @@ class QAction;
 class QLabel;
 class QMenu;
 class QMenuBar;
-class QStatusBar;
 class QTimer;
 class QToolButton;
 class StringGrid;
 class TallyPanel;
 class TallySounds;
 class TallyControls;
+class WindowStatus;
 class LotImport;
 class JournalDialog;
 class DistributionDialog;
@@ -97,7 +97,6 @@ class MainWindow : public QMainWindow {
     void dropEvent(QDropEvent *event) override;
 
   private:
-    void createMenu();
     void createControls();
     void connectHandlers();
     void loadSpecies();
@@ -128,29 +127,7 @@ class MainWindow : public QMainWindow {
     ReportSettings reportSettings(const QString &outputPath) const;
 
     // The window's parts; tests find them by their object names.
-    // Menu
-    QMenuBar *mainMenu;
-    QMenu *fileMenu;
-    QAction *openLotAction, *saveLotAction, *saveLotAsAction;
-    RecentLotsMenu *recentLotsMenu; // the lots last opened or saved
-    QAction *lotDetailsAction;
-    QAction *importAction;
-    QAction *saveReportAction; // the report into a PDF, ODS or XLSX file
-    QMenu *editMenu;
-    QAction *undoAction, *redoAction;
-    QMenu *helpMenu;
-    QAction *aboutAction;
-    QMenu *materialMenu;
-    QAction *whipsAction, *roundwoodAction, *polesAction, *smallWoodAction, *firewoodAction;
-    QAction *unedgedBoardsAction, *edgedBoardsAction;
-    QMenu *tableMenu;
-    QAction *insertRowAction, *deleteRowAction;
-    QAction *tallyAction; // shows or hides the tally panel
-    QAction *mergeRowsAction;
-    QAction *tallySoundsAction;  // turns the tally's sounds on and off
-    QAction *journalAction;      // shows the journal of the tally
-    QAction *distributionAction; // shows the pieces by diameter class
-    QAction *exitAction;
+    MainMenu menu_;
 
     // Controls
     QToolButton *deleteRowButton;
@@ -168,20 +145,12 @@ class MainWindow : public QMainWindow {
     JournalDialog *journalDialog;
     // The pieces by diameter class with their chart, in a window of its own.
     DistributionDialog *distributionDialog;
-    // The line under the window that says what the user should know now.
-    QStatusBar *statusLine;
-    // In the status line: its message, heard by a screen reader as it changes.
-    MessageLabel *statusMessage;
-    // In the status line: the rows without a volume, which the totals count as zero.
-    QLabel *withoutVolumeLabel;
-    // In the status line while the recovery file cannot be written: a lasting mark, with the
-    // reason in its tool tip and its accessible name.
-    QLabel *unprotectedLabel;
+    // The line under the window: its message, the rows without a volume, the recovery's mark.
+    WindowStatus *status_;
 
     // Edits the details of the lot.
     LotDetailsDialog *detailsDialog;
 
-    QTimer *statusTimer_ = nullptr;
     quint64 typingMark_ = 0; // the history's mark when the typing in the pick list began
     std::unique_ptr<WorkTable> table_;
     std::unique_ptr<LotDocument> document_;
