@@ -2,23 +2,16 @@
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QComboBox>
 #include <QCoreApplication>
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QFileDialog>
 #include <QFileInfo>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLayout>
-#include <QLineEdit>
 #include <QMenuBar>
 #include <QMimeData>
-#include <QProgressDialog>
 #include <QSessionManager>
-#include <QSettings>
 #include <QStatusBar>
-#include <QTableView>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -26,6 +19,7 @@
 #include "aboutdialog.h"
 #include "boards/boarddialog.h"
 #include "choicebox.h"
+#include "clientarea.h"
 #include "common/itemcolumns.h"
 #include "common/version.h"
 #include "distributiondialog.h"
@@ -51,25 +45,6 @@
 #include "widgets/windowplace.h"
 #include "windowstatus.h"
 #include "worktable/worktable.h"
-
-namespace {
-
-QToolButton *pictureButton(QWidget *parent, const char *name, const QString &tip, const QIcon &icon,
-                           int left)
-{
-    auto *button = new QToolButton(parent);
-    button->setObjectName(QString::fromLatin1(name));
-    button->setGeometry(left, 0, 25, 25);
-    button->setIcon(icon);
-    button->setIconSize(QSize(20, 20));
-    button->setAutoRaise(true);
-    button->setFocusPolicy(Qt::NoFocus);
-    button->setToolTip(tip);
-    button->setAccessibleName(tip);
-    return button;
-}
-
-} // namespace
 
 MainWindow::MainWindow(QWidget *parent, const QString &tableDirectory)
     : QMainWindow(parent),
@@ -100,13 +75,13 @@ MainWindow::MainWindow(QWidget *parent, const QString &tableDirectory)
 MainWindow::~MainWindow()
 {
     // The controls go after the work table; what they tell on their way out reaches nobody.
-    itemGrid->onSelectCell = {};
-    itemGrid->onKeyDown = {};
-    totalsGrid->onEnter = {};
-    pickList->onPick = {};
-    pickList->onKeyPress = {};
-    pickList->onTypingStarted = {};
-    pickList->onTypingEnded = {};
+    area_.itemGrid->onSelectCell = {};
+    area_.itemGrid->onKeyDown = {};
+    area_.totalsGrid->onEnter = {};
+    area_.pickList->onPick = {};
+    area_.pickList->onKeyPress = {};
+    area_.pickList->onTypingStarted = {};
+    area_.pickList->onTypingEnded = {};
 }
 
 void MainWindow::setDialogs(BoardDialog *unedged, BoardDialog *edged, AboutDialog *about)
@@ -135,75 +110,15 @@ void MainWindow::createControls()
     setCentralWidget(central);
     layout()->setSizeConstraint(QLayout::SetFixedSize);
 
-    deleteRowButton = pictureButton(client, "SpeedButton2",
-                                    QStringLiteral("Удалить текущую строку"), DeleteRowIcon(), 8);
-    deleteRowButton->setEnabled(false);
-    insertRowButton = pictureButton(client, "SpeedButton1", QStringLiteral("Вставить новую строку"),
-                                    InsertRowIcon(), 32);
-    exportButton =
-        pictureButton(client, "btnExport1", QStringLiteral("Экспорт в Excel"), ExportIcon(), 56);
-
-    materialLabel = new QLabel(client);
-    materialLabel->setObjectName(QStringLiteral("Label1"));
-    materialLabel->move(91, 4);
-    materialLabel->setFont(DialogFont(13));
-    materialLabel->setStyleSheet(QStringLiteral("color: green;"));
-
-    itemGrid = new StringGrid(table_->itemModel(), client);
-    itemGrid->setObjectName(QStringLiteral("SGrid"));
-    itemGrid->setAccessibleName(QStringLiteral("Таблица лесоматериалов"));
-    itemGrid->setGeometry(8, 24, 481, 201);
-    itemGrid->setColumnWidths({77, 63, 77, 58, 96, 100});
-    itemGrid->setDefaultRowHeight(18);
-    itemGrid->setSelectionMode(QAbstractItemView::ContiguousSelection);
-    itemGrid->setSelectionBehavior(QAbstractItemView::SelectItems);
-    itemGrid->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
-    itemGrid->setFocusPolicy(Qt::StrongFocus);
-
-    pickList = new PickList(client);
-    pickList->setObjectName(QStringLiteral("WorkLB"));
-    pickList->setAccessibleName(QStringLiteral("Список выбора"));
-    pickList->setGeometry(496, 0, 137, 393);
-    pickList->setUniformItemSizes(true);
-    pickList->setStyleSheet(QStringLiteral("QListWidget::item { height: 13px; padding: 0px; }"));
-    pickList->setFocusPolicy(Qt::StrongFocus);
-
-    totalsGrid = new StringGrid(table_->totalsModel(), client);
-    totalsGrid->setObjectName(QStringLiteral("SGridItogs"));
-    totalsGrid->setAccessibleName(QStringLiteral("Итоги по породам"));
-    totalsGrid->setGeometry(8, 232, 481, 129);
-    totalsGrid->setColumnWidths({243, 142, 90});
-    totalsGrid->setDefaultRowHeight(18);
-    totalsGrid->setSelectionMode(QAbstractItemView::SingleSelection);
-    totalsGrid->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    totalsGrid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    totalsGrid->horizontalHeader()->setStyleSheet(
-        QStringLiteral("QHeaderView::section { background-color: olive; color: black;"
-                       " border: 1px solid #5a5a00; padding-left: 2px; }"));
-    totalsGrid->setFocusPolicy(Qt::ClickFocus);
-
-    grandTotalLabel = new QLabel(client);
-    grandTotalLabel->setObjectName(QStringLiteral("ST1"));
-    grandTotalLabel->setGeometry(8, 368, 481, 24);
-    grandTotalLabel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    grandTotalLabel->setAutoFillBackground(true);
-    grandTotalLabel->setFont(DialogFont(16));
-    grandTotalLabel->setStyleSheet(QStringLiteral("background-color: white; color: navy;"));
-    // The lot's pieces at the right end of the grand total's line, which keeps its own text.
-    lotPiecesLabel = new QLabel(grandTotalLabel);
-    lotPiecesLabel->setObjectName(QStringLiteral("LotPiecesLabel"));
-    lotPiecesLabel->setGeometry(grandTotalLabel->contentsRect().adjusted(0, 0, -6, 0));
-    lotPiecesLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    lotPiecesLabel->setFont(DialogFont(14));
-    lotPiecesLabel->setStyleSheet(QStringLiteral("background: transparent; color: navy;"));
+    area_ = BuildClientArea(client, table_->itemModel(), table_->totalsModel());
 
     status_ = new WindowStatus(statusBar());
 
-    for (QWidget *w :
-         std::initializer_list<QWidget *>{deleteRowButton, insertRowButton, exportButton, itemGrid,
-                                          pickList, totalsGrid, grandTotalLabel})
+    for (QWidget *w : std::initializer_list<QWidget *>{
+             area_.deleteRowButton, area_.insertRowButton, area_.exportButton, area_.itemGrid,
+             area_.pickList, area_.totalsGrid, area_.grandTotalLabel})
         w->hide();
-    setTabOrder(itemGrid, pickList);
+    setTabOrder(area_.itemGrid, area_.pickList);
 
     detailsDialog = new LotDetailsDialog(this);
     askReportPath = [this] { return AskReportPath(this, document_->path()); };
@@ -213,8 +128,8 @@ void MainWindow::createControls()
                                this);
     tally_->showRow = [this](int col, int row) { return showRow(col, row); };
     tally_->focusGrid = [this] {
-        if (itemGrid->isVisible())
-            itemGrid->setFocus();
+        if (area_.itemGrid->isVisible())
+            area_.itemGrid->setFocus();
     };
     importer_ = new LotImport(*table_, this);
     importer_->showStatus = [this](const QString &message, int timeoutMs) {
@@ -242,25 +157,27 @@ void MainWindow::connectHandlers()
     connect(menu_.edgedBoards, &QAction::triggered, this, [this] { edgedDialog_->exec(); });
     connect(menu_.insertRow, &QAction::triggered, this, &MainWindow::insertRow);
     connect(menu_.deleteRow, &QAction::triggered, this, &MainWindow::deleteRow);
-    connect(insertRowButton, &QToolButton::clicked, this, &MainWindow::insertRow);
-    connect(deleteRowButton, &QToolButton::clicked, this, &MainWindow::deleteRow);
-    connect(exportButton, &QToolButton::clicked, this, &MainWindow::exportReport);
+    connect(area_.insertRowButton, &QToolButton::clicked, this, &MainWindow::insertRow);
+    connect(area_.deleteRowButton, &QToolButton::clicked, this, &MainWindow::deleteRow);
+    connect(area_.exportButton, &QToolButton::clicked, this, &MainWindow::exportReport);
     connect(menu_.mergeRows, &QAction::triggered, this, &MainWindow::mergeEqualRows);
     connect(menu_.journal, &QAction::triggered, tally_, &TallyControls::showJournal);
     connect(menu_.distribution, &QAction::triggered, tally_, &TallyControls::showDistribution);
     // Undo and redo work in the journal as in the window.
     journalDialog->addActions({menu_.undo, menu_.redo});
 
-    itemGrid->onSelectCell = [this](int col, int row) { selectCell(col, row); };
-    itemGrid->onKeyDown = [this](int key) { gridKeyDown(key); };
-    totalsGrid->onEnter = [this] { itemGrid->setFocus(); };
-    pickList->onPick = [this] { pick(); };
-    pickList->onKeyPress = [this](QChar key) { pickListKeyPress(key); };
-    pickList->onMouseDown = [this] { returnFocusToGrid = true; };
-    pickList->onMouseUp = [this] { returnFocusToGrid = false; };
-    pickList->onTypingStarted = [this] { typingMark_ = table_->historyMark(); };
-    pickList->onTypingEnded = [this](const QString &typed, const QString &sinceLastPause,
-                                     bool byEnter) { typingEnded(typed, sinceLastPause, byEnter); };
+    area_.itemGrid->onSelectCell = [this](int col, int row) { selectCell(col, row); };
+    area_.itemGrid->onKeyDown = [this](int key) { gridKeyDown(key); };
+    area_.totalsGrid->onEnter = [this] { area_.itemGrid->setFocus(); };
+    area_.pickList->onPick = [this] { pick(); };
+    area_.pickList->onKeyPress = [this](QChar key) { pickListKeyPress(key); };
+    area_.pickList->onMouseDown = [this] { returnFocusToGrid = true; };
+    area_.pickList->onMouseUp = [this] { returnFocusToGrid = false; };
+    area_.pickList->onTypingStarted = [this] { typingMark_ = table_->historyMark(); };
+    area_.pickList->onTypingEnded = [this](const QString &typed, const QString &sinceLastPause,
+                                           bool byEnter) {
+        typingEnded(typed, sinceLastPause, byEnter);
+    };
 
     connect(table_.get(), &WorkTable::totalsChanged, this, &MainWindow::showTotals);
     // A lot that has held pieces for a while is likely to be reported: the export controller
@@ -277,7 +194,7 @@ void MainWindow::connectHandlers()
     connect(document_.get(), &LotDocument::recoveryProblem, status_,
             &WindowStatus::showRecoveryProblem);
     connect(exporter_.get(), &ExportController::runningChanged, this, [this](bool running) {
-        exportButton->setEnabled(!running);
+        area_.exportButton->setEnabled(!running);
         menu_.saveReport->setEnabled(!running);
     });
     connect(exporter_.get(), &ExportController::reportWritten, this, [this](const QString &path) {
@@ -299,7 +216,7 @@ void MainWindow::loadSpecies()
 {
     RunAction([this] {
         table_->loadSpecies();
-        pickList->setItems(table_->species().items);
+        area_.pickList->setItems(table_->species().items);
         returnFocusToGrid = false;
     });
 }
@@ -351,15 +268,15 @@ void MainWindow::chooseMaterial(Material material)
 
 void MainWindow::showMaterialName(Material material)
 {
-    materialLabel->setText(MaterialName(material) + u':');
-    materialLabel->adjustSize();
+    area_.materialLabel->setText(MaterialName(material) + u':');
+    area_.materialLabel->adjustSize();
 }
 
 void MainWindow::showTable()
 {
-    for (QWidget *w :
-         std::initializer_list<QWidget *>{pickList, itemGrid, insertRowButton, deleteRowButton,
-                                          totalsGrid, grandTotalLabel, exportButton})
+    for (QWidget *w : std::initializer_list<QWidget *>{
+             area_.pickList, area_.itemGrid, area_.insertRowButton, area_.deleteRowButton,
+             area_.totalsGrid, area_.grandTotalLabel, area_.exportButton})
         w->show();
     menu_.table->menuAction()->setVisible(true);
     for (QAction *action :
@@ -430,15 +347,15 @@ void MainWindow::showTotals()
 {
     const QString grandTotal = table_->grandTotalLine();
     const QString pieces = LotPiecesLine(table_->totals());
-    grandTotalLabel->setText(grandTotal);
-    lotPiecesLabel->setText(pieces);
+    area_.grandTotalLabel->setText(grandTotal);
+    area_.lotPiecesLabel->setText(pieces);
     status_->showTotals(grandTotal, pieces, WithoutVolumeLine(table_->totals()));
 }
 
 void MainWindow::setDeleteEnabled(bool enabled)
 {
     menu_.deleteRow->setEnabled(enabled);
-    deleteRowButton->setEnabled(enabled);
+    area_.deleteRowButton->setEnabled(enabled);
 }
 
 // ---- The item grid and the pick list ----
@@ -451,29 +368,29 @@ void MainWindow::selectCell(int col, int row)
 
 void MainWindow::showCurrentCell(int col, int row)
 {
-    itemGrid->placeCurrent(col, row);
+    area_.itemGrid->placeCurrent(col, row);
     showPickList(col);
 }
 
 void MainWindow::showPickList(int col)
 {
     if (const TextList *list = table_->listOf(col)) {
-        pickList->setItems(list->items);
-        pickList->show();
+        area_.pickList->setItems(list->items);
+        area_.pickList->show();
     } else {
-        pickList->hide();
+        area_.pickList->hide();
     }
 }
 
 void MainWindow::pick()
 {
-    const int index = pickList->currentRow();
-    if (itemGrid->row() < 1 || index < 0)
+    const int index = area_.pickList->currentRow();
+    if (area_.itemGrid->row() < 1 || index < 0)
         return;
     if (!RunAction([&] { table_->pick(index); }))
         return;
     if (returnFocusToGrid) {
-        itemGrid->setFocus();
+        area_.itemGrid->setFocus();
         returnFocusToGrid = false;
     }
 }
@@ -482,7 +399,7 @@ void MainWindow::pickListKeyPress(QChar key)
 {
     // Enter writes the selected item again and returns to the grid; with nothing selected it
     // does nothing.
-    if (key.unicode() != 13 || pickList->currentRow() < 0)
+    if (key.unicode() != 13 || area_.pickList->currentRow() < 0)
         return;
     returnFocusToGrid = true;
     pick();
@@ -501,7 +418,7 @@ void MainWindow::typingEnded(const QString &typed, const QString &sinceLastPause
     if (!list || table_->currentRow() < 1)
         return;
     const TypingChoice choice = ChoiceAtTypingEnd(list->items, typed, sinceLastPause,
-                                                  pickList->currentRow(), col == CountCol);
+                                                  area_.pickList->currentRow(), col == CountCol);
     if (!choice.chosen()) {
         // A text that is no item's: the cell gets back the value it had before the typing.
         RunAction([this] { table_->undoTo(typingMark_); });
@@ -511,7 +428,7 @@ void MainWindow::typingEnded(const QString &typed, const QString &sinceLastPause
     }
     const bool written = RunAction([&] {
         if (choice.index >= 0) {
-            pickList->setCurrentRow(choice.index);
+            area_.pickList->setCurrentRow(choice.index);
             table_->pick(choice.index);
         } else {
             table_->setCount(choice.count);
@@ -521,7 +438,7 @@ void MainWindow::typingEnded(const QString &typed, const QString &sinceLastPause
     table_->joinStepsSince(typingMark_);
     showStatus({});
     if (written && byEnter)
-        itemGrid->setFocus();
+        area_.itemGrid->setFocus();
 }
 
 void MainWindow::gridKeyDown(int key)
@@ -547,10 +464,10 @@ bool MainWindow::showRow(int col, int row)
 {
     if (!RunAction([&] { selectCell(col, row); }))
         return false;
-    itemGrid->placeCurrent(col, row);
+    area_.itemGrid->placeCurrent(col, row);
     activateWindow();
     raise();
-    itemGrid->setFocus();
+    area_.itemGrid->setFocus();
     return true;
 }
 

@@ -12,6 +12,7 @@
 
 #include <QMainWindow>
 
+#include "clientarea.h"
 #include "common/material.h"
 #include "common/tallysheet.h"
 #include "mainmenu.h"
@@ -128,17 +129,7 @@ class MainWindow : public QMainWindow {
 
     // The window's parts; tests find them by their object names.
     MainMenu menu_;
-
-    // Controls
-    QToolButton *deleteRowButton;
-    QToolButton *insertRowButton;
-    QToolButton *exportButton;
-    QLabel *materialLabel;
-    StringGrid *itemGrid;
-    PickList *pickList;
-    StringGrid *totalsGrid;
-    QLabel *grandTotalLabel;
-    QLabel *lotPiecesLabel; // on the grand total's line, at its right end
+    ClientArea area_;
     // Under the menu, shown by the tally command: logs entered by their diameters.
     TallyPanel *tallyPanel;
     // The logs of the tally, in a window of its own.
