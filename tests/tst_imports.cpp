@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "common/errors.h"
 #include "common/messages.h"
 #include "imports/importfile.h"
 #include "imports/importplan.h"
@@ -80,6 +81,7 @@ class TestImports : public QObject {
     void notRegularFilesAreRefused();
     void productionFileReadInParts_data();
     void productionFileReadInParts();
+    void aPartThatFailsRefusesTheFile();
     void logLists_data();
     void logLists();
     void placedByTheTallysRule();
@@ -230,7 +232,7 @@ void TestImports::productionFileReadInParts()
     file.close();
     QVERIFY(file.open(QIODevice::ReadOnly));
     const MeasuredLogs whole = ReadProductionFile(file);
-    const MeasuredLogs inParts = ReadProductionFile(path, {}, {4, 1000});
+    const MeasuredLogs inParts = ReadProductionFile(path, {}, {4, 1000, {}});
     QCOMPARE(inParts.error, whole.error);
     QCOMPARE(inParts.errorLine, whole.errorLine);
     QCOMPARE(inParts.logs.size(), logs < 0 ? 0 : logs);
@@ -249,8 +251,39 @@ void TestImports::productionFileReadInParts()
     }
     // Cancelled while the parts are read: nothing.
     const MeasuredLogs cancelled =
-        ReadProductionFile(path, [](qint64) { return false; }, {4, 1000});
+        ReadProductionFile(path, [](qint64) { return false; }, {4, 1000, {}});
     QVERIFY(cancelled.cancelled && cancelled.logs.isEmpty());
+}
+
+void TestImports::aPartThatFailsRefusesTheFile()
+{
+    QList<std::tuple<QString, int, int>> stems;
+    for (int i = 0; i < 300; ++i)
+        stems.append({u"Furu"_qs, 150 + i, 400 + i});
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"big.hpr"_qs);
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(ProductionFile(stems));
+    file.close();
+
+    // The memory runs out on a part's own thread, or on the calling one: the file is refused
+    // with the reason, and the program goes on.
+    for (qsizetype failing : {0, 2}) {
+        ProductionFileParts parts{4, 1000, {}};
+        parts.beforePart = [failing](qsizetype part) {
+            if (part == failing)
+                throw std::bad_alloc();
+        };
+        const MeasuredLogs read = ReadProductionFile(path, {}, parts);
+        QCOMPARE(read.error, u"файл не прочитан: не хватило памяти"_qs);
+        QVERIFY(!read.cancelled);
+        QVERIFY(read.logs.isEmpty());
+    }
+    // What the caller's progress raises goes back to it, once every part has stopped.
+    QVERIFY_THROWS_EXCEPTION(
+        Error,
+        ReadProductionFile(path, [](qint64) -> bool { throw Error(u"стоп"_qs); }, {4, 1000, {}}));
 }
 
 void TestImports::logLists_data()

@@ -187,20 +187,34 @@ MeasuredLogs ReadProductionFile(const QString &path, const ReadProgress &progres
     std::atomic<qsizetype> finished{0};
     std::vector<ProductionPart> read(static_cast<size_t>(partCount));
     std::vector<qint64> newlines(static_cast<size_t>(partCount));
+    // A part that fails in a way no file explains (the memory ran out) stops the others; the
+    // import is refused with the reason, the program goes on.
+    std::atomic<bool> failed{false};
+    std::vector<QString> faults(static_cast<size_t>(partCount));
     const auto readPart = [&](qsizetype i, const ReadProgress &alsoTell) {
-        FilePart part(path, i == 0 ? QByteArray() : head, starts.at(i), starts.at(i + 1),
-                      i == partCount - 1 ? QByteArray() : *endOfHead);
-        if (!part.openPart()) {
-            read[static_cast<size_t>(i)].error = QStringLiteral("файл не открывается");
-        } else {
-            qint64 told = 0;
-            read[static_cast<size_t>(i)] = ReadProductionStream(part, [&](qint64 at) {
-                const qint64 own = std::max<qint64>(0, at - part.headSize());
-                bytesRead += own - told;
-                told = own;
-                return !stop && (!alsoTell || alsoTell(bytesRead));
-            });
-            newlines[static_cast<size_t>(i)] = part.newlines();
+        try {
+            if (parts.beforePart)
+                parts.beforePart(i);
+            FilePart part(path, i == 0 ? QByteArray() : head, starts.at(i), starts.at(i + 1),
+                          i == partCount - 1 ? QByteArray() : *endOfHead);
+            if (!part.openPart()) {
+                read[static_cast<size_t>(i)].error = QStringLiteral("файл не открывается");
+            } else {
+                qint64 told = 0;
+                read[static_cast<size_t>(i)] = ReadProductionStream(part, [&](qint64 at) {
+                    const qint64 own = std::max<qint64>(0, at - part.headSize());
+                    bytesRead += own - told;
+                    told = own;
+                    return !stop && !failed && (!alsoTell || alsoTell(bytesRead));
+                });
+                newlines[static_cast<size_t>(i)] = part.newlines();
+            }
+        } catch (const std::bad_alloc &) {
+            faults[static_cast<size_t>(i)] = QStringLiteral("не хватило памяти");
+            failed = true;
+        } catch (const std::exception &e) {
+            faults[static_cast<size_t>(i)] = QString::fromLocal8Bit(e.what());
+            failed = true;
         }
         ++finished;
     };
@@ -208,26 +222,37 @@ MeasuredLogs ReadProductionFile(const QString &path, const ReadProgress &progres
     for (qsizetype i = 1; i < partCount; ++i)
         threads.emplace_back(readPart, i, ReadProgress{});
     // The first part here, telling the progress; then the others are waited for, still telling.
-    // Should the progress raise, the others stop and are waited for all the same.
-    try {
-        readPart(0, [&](qint64 total) {
-            if (progress && !progress(total))
+    // Should the progress raise, the others stop and are waited for all the same, and what it
+    // raised goes on to the caller.
+    std::exception_ptr progressFault;
+    const auto tell = [&](qint64 total) {
+        try {
+            if (progress && !stop && !progress(total))
                 stop = true;
-            return !stop;
-        });
-        while (finished < partCount) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-            if (progress && !stop && !progress(bytesRead))
-                stop = true;
+        } catch (...) {
+            progressFault = std::current_exception();
+            stop = true;
         }
-    } catch (...) {
-        stop = true;
-        for (std::thread &thread : threads)
-            thread.join();
-        throw;
+        return !stop;
+    };
+    readPart(0, tell);
+    while (finished < partCount && !progressFault) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        tell(bytesRead);
     }
     for (std::thread &thread : threads)
         thread.join();
+    if (progressFault)
+        std::rethrow_exception(progressFault);
+    if (failed) {
+        MeasuredLogs result;
+        for (const QString &fault : faults)
+            if (!fault.isEmpty()) {
+                result.error = QStringLiteral("файл не прочитан: ") + fault;
+                break;
+            }
+        return result;
+    }
 
     if (stop) {
         MeasuredLogs result;

@@ -9,6 +9,8 @@
 // (a stem's tag inside a comment, a namespace prefix, a fault) is read again whole, so that
 // what it gives never depends on where it was split.
 
+#include <functional>
+
 #include <QByteArray>
 #include <QIODevice>
 
@@ -24,6 +26,8 @@ MeasuredLogs ReadProductionFile(QIODevice &file, const ReadProgress &progress = 
 struct ProductionFileParts {
     int count = 0; ///< 0: two a processor, so that a slower processor keeps no one waiting
     qint64 smallest = 16 * 1024 * 1024; ///< bytes; a smaller file is read whole
+    /// Called on each part's thread before the part is read (tests fault a part with it).
+    std::function<void(qsizetype part)> beforePart;
 };
 
 /// Reads the file at the path, a big one in parts side by side. The progress is told on the
