@@ -38,6 +38,7 @@ class TestExportWindow : public QObject {
     void stoppedByTheUser();
     void officeReadyBeforeTheFirstReport();
     void warmUpEndsWithTheWindow();
+    void aReportWaitsForAStuckWarmUpNoLongerThanTheBound();
 
   private:
     std::unique_ptr<MainWindow> exportingForm(int boundMs);
@@ -201,6 +202,26 @@ void TestExportWindow::warmUpEndsWithTheWindow()
     closing.start();
     form.reset();
     QVERIFY2(closing.elapsed() < 5000, QByteArray::number(closing.elapsed()));
+}
+
+void TestExportWindow::aReportWaitsForAStuckWarmUpNoLongerThanTheBound()
+{
+    // The warm-up's office never answers; the report asked for meanwhile waits for it as for
+    // an office call, and gives up at the export's bound, saying so.
+    qputenv("DERBAL_OFFICE_WARMUP", "1");
+    const auto warmUpOff = qScopeGuard([] { qputenv("DERBAL_OFFICE_WARMUP", "0"); });
+    QTemporaryDir dir;
+    auto form = exportingForm(1500);
+    form->askReportPath = [&] { return dir.filePath(QStringLiteral("отчёт.pdf")); };
+    WindowPart<QAction>(*form, "SaveReportItem")->trigger();
+    QVERIFY(form->exporter().officeWarmUpStarted());
+    QVERIFY(form->exporter().running());
+    QTRY_VERIFY_WITH_TIMEOUT(!form->exporter().running(), 15000);
+    QVERIFY(!form->exporter().officeReady());
+    QCOMPARE(boxes_->boxes.size(), 1);
+    QVERIFY2(boxes_->boxes[0].text.startsWith(
+                 QStringLiteral("Ошибка при вызове Excel\nLibreOffice не отвечает дольше 1.5 с")),
+             qPrintable(boxes_->boxes[0].text));
 }
 
 QTEST_MAIN(TestExportWindow)

@@ -3,6 +3,7 @@
 #include <chrono>
 
 #include "tables/tablefolder.h"
+#include "unotypes.h"
 
 namespace {
 
@@ -30,6 +31,7 @@ OfficeWarmUp::~OfficeWarmUp()
 
 void OfficeWarmUp::wait(const std::function<bool()> &giveUp) const
 {
+    const OfficeCallScope waiting(OfficeCallScope::Cleanup);
     while (!finished_ && !(giveUp && giveUp()))
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
 }

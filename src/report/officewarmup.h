@@ -24,7 +24,9 @@ class OfficeWarmUp {
     OfficeWarmUp &operator=(const OfficeWarmUp &) = delete;
 
     bool finished() const { return finished_; }
-    /// Waits until the warm-up has finished, or until `giveUp` says so (asked every 20 ms).
+    /// Waits until the warm-up has finished, or until `giveUp` says so (asked every 20 ms). The
+    /// wait is an office call of the calling thread's link: whoever bounds that link's calls (an
+    /// export's watchdog) bounds the wait as well, as a report waits for no office longer.
     void wait(const std::function<bool()> &giveUp) const;
 
   private:
