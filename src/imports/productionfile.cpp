@@ -143,6 +143,162 @@ MeasuredLogs ReadProductionFile(QIODevice &file, const ReadProgress &progress)
     return JoinProductionParts({ReadProductionStream(file, progress)});
 }
 
+namespace {
+
+// Where a file is cut: the head every part is read after, the end tags that close a part, and
+// each part's first byte (the last start is the file's size).
+struct PartLayout {
+    QByteArray head;
+    QByteArray endOfHead;
+    QList<qint64> starts;
+    qsizetype count() const { return starts.size() - 1; }
+};
+
+// The head, and a stem's beginning near each even share of the file; nothing when the file is
+// better read whole.
+std::optional<PartLayout> LayOutParts(QFile &file, qint64 count)
+{
+    const qint64 size = file.size();
+    const qint64 firstStem = StemAfter(file, 0, std::min(LargestHead, size / count));
+    if (firstStem < 0)
+        return std::nullopt;
+    file.seek(0);
+    PartLayout layout;
+    layout.head = file.read(firstStem);
+    const std::optional<QByteArray> endOfHead = EndOfHead(layout.head);
+    if (!endOfHead)
+        return std::nullopt;
+    layout.endOfHead = *endOfHead;
+    layout.starts = {0};
+    for (qint64 i = 1; i < count; ++i) {
+        const qint64 start = StemAfter(file, std::max(firstStem + 1, i * size / count), size);
+        if (start > layout.starts.back())
+            layout.starts.append(start);
+    }
+    layout.starts.append(size);
+    if (layout.count() < 2)
+        return std::nullopt;
+    return layout;
+}
+
+// The parts read side by side, each on a thread of its own but the first, which is read on the
+// calling thread while it tells the progress. A part that fails in a way no file explains (the
+// memory ran out) stops the others; so does a progress that says stop, or that raises: what it
+// raised goes on to the caller once every part has stopped.
+class PartsReading {
+  public:
+    PartsReading(const QString &path, const PartLayout &layout, const ProductionFileParts &parts)
+        : path_(path), layout_(layout), parts_(parts), read_(static_cast<size_t>(layout.count())),
+          newlines_(static_cast<size_t>(layout.count())),
+          faults_(static_cast<size_t>(layout.count()))
+    {
+    }
+
+    void run(const ReadProgress &progress)
+    {
+        const qsizetype count = layout_.count();
+        std::vector<std::thread> threads;
+        for (qsizetype i = 1; i < count; ++i)
+            threads.emplace_back([this, i] { readPart(i, {}); });
+        std::exception_ptr progressFault;
+        const auto tell = [&](qint64 total) {
+            try {
+                if (progress && !stop_ && !progress(total))
+                    stop_ = true;
+            } catch (...) {
+                progressFault = std::current_exception();
+                stop_ = true;
+            }
+            return !stop_;
+        };
+        readPart(0, tell);
+        while (finished_ < count && !progressFault) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            tell(bytesRead_);
+        }
+        for (std::thread &thread : threads)
+            thread.join();
+        if (progressFault)
+            std::rethrow_exception(progressFault);
+    }
+
+    bool stopped() const { return stop_; }
+    /// Why a part failed on its own; empty when none did.
+    QString fault() const
+    {
+        for (const QString &fault : faults_)
+            if (!fault.isEmpty())
+                return fault;
+        return QString();
+    }
+    /// The parts' logs, their lines made the file's; nothing when a part is no document of its
+    /// own (split inside a comment or below a stem) or has a fault of the file's.
+    std::optional<QList<ProductionPart>> joined()
+    {
+        for (const ProductionPart &part : read_)
+            if (!part.error.isEmpty())
+                return std::nullopt;
+        // A part's lines count from its head: they are made the file's.
+        const qint64 headLines = layout_.head.count('\n');
+        qint64 linesBefore = newlines_[0];
+        QList<ProductionPart> parts;
+        for (size_t i = 0; i < read_.size(); ++i) {
+            if (i > 0) {
+                for (MeasuredLog &log : read_[i].logs)
+                    log.line = static_cast<int>(log.line - headLines + linesBefore);
+                linesBefore += newlines_[i];
+            }
+            parts.append(std::move(read_[i]));
+        }
+        return parts;
+    }
+
+  private:
+    void readPart(qsizetype i, const ReadProgress &alsoTell)
+    {
+        const auto at = static_cast<size_t>(i);
+        try {
+            if (parts_.beforePart)
+                parts_.beforePart(i);
+            FilePart part(path_, i == 0 ? QByteArray() : layout_.head, layout_.starts.at(i),
+                          layout_.starts.at(i + 1),
+                          i == layout_.count() - 1 ? QByteArray() : layout_.endOfHead);
+            if (!part.openPart()) {
+                read_[at].error = QStringLiteral("файл не открывается");
+            } else {
+                qint64 told = 0;
+                read_[at] = ReadProductionStream(part, [&](qint64 position) {
+                    const qint64 own = std::max<qint64>(0, position - part.headSize());
+                    bytesRead_ += own - told;
+                    told = own;
+                    return !stop_ && !failed_ && (!alsoTell || alsoTell(bytesRead_));
+                });
+                newlines_[at] = part.newlines();
+            }
+        } catch (const std::bad_alloc &) {
+            faults_[at] = QStringLiteral("не хватило памяти");
+            failed_ = true;
+        } catch (const std::exception &e) {
+            faults_[at] = QString::fromLocal8Bit(e.what());
+            failed_ = true;
+        }
+        ++finished_;
+    }
+
+    const QString &path_;
+    const PartLayout &layout_;
+    const ProductionFileParts &parts_;
+    std::vector<ProductionPart> read_;
+    std::vector<qint64> newlines_;
+    std::vector<QString> faults_;
+    std::atomic<qint64> bytesRead_{0};
+    std::atomic<bool> stop_{false};
+    std::atomic<bool> failed_{false};
+    std::atomic<qsizetype> finished_{0};
+};
+
+} // namespace
+
 MeasuredLogs ReadProductionFile(const QString &path, const ReadProgress &progress,
                                 const ProductionFileParts &parts)
 {
@@ -156,125 +312,27 @@ MeasuredLogs ReadProductionFile(const QString &path, const ReadProgress &progres
         file.seek(0);
         return ReadProductionFile(file, progress);
     };
-    const qint64 size = file.size();
-    const qint64 count = std::min<qint64>(
-        parts.count > 0 ? parts.count : 2 * QThread::idealThreadCount(), size / parts.smallest);
-    if (count < 2)
+    const qint64 count =
+        std::min<qint64>(parts.count > 0 ? parts.count : 2 * QThread::idealThreadCount(),
+                         file.size() / parts.smallest);
+    const std::optional<PartLayout> layout = count < 2 ? std::nullopt : LayOutParts(file, count);
+    if (!layout)
         return readWhole();
-
-    // The head, and a stem's beginning near each even share of the file.
-    const qint64 firstStem = StemAfter(file, 0, std::min(LargestHead, size / count));
-    if (firstStem < 0)
-        return readWhole();
-    file.seek(0);
-    const QByteArray head = file.read(firstStem);
-    const std::optional<QByteArray> endOfHead = EndOfHead(head);
-    if (!endOfHead)
-        return readWhole();
-    QList<qint64> starts{0};
-    for (qint64 i = 1; i < count; ++i) {
-        const qint64 start = StemAfter(file, std::max(firstStem + 1, i * size / count), size);
-        if (start > starts.back())
-            starts.append(start);
-    }
-    starts.append(size);
-    const qsizetype partCount = starts.size() - 1;
-    if (partCount < 2)
-        return readWhole();
-
-    std::atomic<qint64> bytesRead{0};
-    std::atomic<bool> stop{false};
-    std::atomic<qsizetype> finished{0};
-    std::vector<ProductionPart> read(static_cast<size_t>(partCount));
-    std::vector<qint64> newlines(static_cast<size_t>(partCount));
-    // A part that fails in a way no file explains (the memory ran out) stops the others; the
-    // import is refused with the reason, the program goes on.
-    std::atomic<bool> failed{false};
-    std::vector<QString> faults(static_cast<size_t>(partCount));
-    const auto readPart = [&](qsizetype i, const ReadProgress &alsoTell) {
-        try {
-            if (parts.beforePart)
-                parts.beforePart(i);
-            FilePart part(path, i == 0 ? QByteArray() : head, starts.at(i), starts.at(i + 1),
-                          i == partCount - 1 ? QByteArray() : *endOfHead);
-            if (!part.openPart()) {
-                read[static_cast<size_t>(i)].error = QStringLiteral("файл не открывается");
-            } else {
-                qint64 told = 0;
-                read[static_cast<size_t>(i)] = ReadProductionStream(part, [&](qint64 at) {
-                    const qint64 own = std::max<qint64>(0, at - part.headSize());
-                    bytesRead += own - told;
-                    told = own;
-                    return !stop && !failed && (!alsoTell || alsoTell(bytesRead));
-                });
-                newlines[static_cast<size_t>(i)] = part.newlines();
-            }
-        } catch (const std::bad_alloc &) {
-            faults[static_cast<size_t>(i)] = QStringLiteral("не хватило памяти");
-            failed = true;
-        } catch (const std::exception &e) {
-            faults[static_cast<size_t>(i)] = QString::fromLocal8Bit(e.what());
-            failed = true;
-        }
-        ++finished;
-    };
-    std::vector<std::thread> threads;
-    for (qsizetype i = 1; i < partCount; ++i)
-        threads.emplace_back(readPart, i, ReadProgress{});
-    // The first part here, telling the progress; then the others are waited for, still telling.
-    // Should the progress raise, the others stop and are waited for all the same, and what it
-    // raised goes on to the caller.
-    std::exception_ptr progressFault;
-    const auto tell = [&](qint64 total) {
-        try {
-            if (progress && !stop && !progress(total))
-                stop = true;
-        } catch (...) {
-            progressFault = std::current_exception();
-            stop = true;
-        }
-        return !stop;
-    };
-    readPart(0, tell);
-    while (finished < partCount && !progressFault) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        tell(bytesRead);
-    }
-    for (std::thread &thread : threads)
-        thread.join();
-    if (progressFault)
-        std::rethrow_exception(progressFault);
-    if (failed) {
-        MeasuredLogs result;
-        for (const QString &fault : faults)
-            if (!fault.isEmpty()) {
-                result.error = QStringLiteral("файл не прочитан: ") + fault;
-                break;
-            }
+    PartsReading reading(path, *layout, parts);
+    reading.run(progress);
+    MeasuredLogs result;
+    if (const QString fault = reading.fault(); !fault.isEmpty()) {
+        result.error = QStringLiteral("файл не прочитан: ") + fault;
         return result;
     }
-
-    if (stop) {
-        MeasuredLogs result;
+    if (reading.stopped()) {
         result.cancelled = true;
         return result;
     }
-    // A part that is no document of its own, split inside a comment or below a stem, or a
-    // fault: the file is read whole, for the same logs or the fault's line.
-    for (const ProductionPart &part : read)
-        if (!part.error.isEmpty())
-            return readWhole();
-    // A part's lines count from its head: they are made the file's.
-    const qint64 headLines = head.count('\n');
-    qint64 linesBefore = newlines[0];
-    QList<ProductionPart> joined;
-    for (qsizetype i = 0; i < partCount; ++i) {
-        if (i > 0) {
-            for (MeasuredLog &log : read[static_cast<size_t>(i)].logs)
-                log.line = static_cast<int>(log.line - headLines + linesBefore);
-            linesBefore += newlines[static_cast<size_t>(i)];
-        }
-        joined.append(std::move(read[static_cast<size_t>(i)]));
-    }
-    return JoinProductionParts(std::move(joined));
+    // A part that is no document of its own, or a fault: the file is read whole, for the same
+    // logs or the fault's line.
+    std::optional<QList<ProductionPart>> joined = reading.joined();
+    if (!joined)
+        return readWhole();
+    return JoinProductionParts(std::move(*joined));
 }
