@@ -78,7 +78,7 @@ int openOnly(int argc, char *argv[], const QString &path)
     clock.start();
     LotParse parse = ReadLotFile(path);
     RunAction(boxes, [&] { lists.loadSpecies(); });
-    if (!parse.ok() || !lists.openLot(parse.lot).materialShown || !boxes.boxes.isEmpty())
+    if (!parse.ok() || !lists.openLot(parse.lot).listsLoaded || !boxes.boxes.isEmpty())
         return 1;
     std::printf("%lld %ld %ld\n", static_cast<long long>(clock.elapsed()), before,
                 memoryKb("VmHWM:"));

@@ -385,7 +385,7 @@ void TestWorkTable::lotRecomputedFromTheTables()
     QSignalSpy moved(table_.get(), &WorkTable::currentCellMoved);
     const LotRecount recount = table_->setLot(lot);
     QVERIFY(recount.taken());
-    QVERIFY(recount.materialShown);
+    QVERIFY(recount.listsLoaded);
     QCOMPARE(recount.changedRows, 1);
     QCOMPARE(Texts(table_->rows())[0].mid(4), (QStringList{"0.27", "      0.5400"}));
     QCOMPARE(Texts(table_->rows())[2].mid(4), (QStringList{"0.27", "      0.2700"}));

@@ -126,7 +126,7 @@ std::optional<int> ReadCommandLine(int argc, char *argv[], CommandLine &line)
             return 2;
         }
         line.importFile = parser.value(import);
-        line.reportOutput = parser.value(output);
+        line.output = parser.value(output);
         line.material = parser.value(material);
         line.speciesAnswers = parser.values(species);
         if (parser.isSet(allowance)) {
@@ -148,7 +148,7 @@ std::optional<int> ReadCommandLine(int argc, char *argv[], CommandLine &line)
     }
     line.reportLot = parser.value(report);
     if (line.importFile.isEmpty())
-        line.reportOutput = parser.value(output);
+        line.output = parser.value(output);
     if (parser.isSet(tables)) {
         const QFileInfo folder(parser.value(tables));
         if (!folder.isDir()) {
@@ -226,9 +226,9 @@ int RunReportCommand(const CommandLine &line)
         return fail(1, QStringLiteral("Отчёт не записан: команда прервана."));
     };
     const TableFolder folder = TableFolder::chosen(line.tableDirectory);
-    const QString output = QFileInfo(line.reportOutput).absoluteFilePath();
+    const QString output = QFileInfo(line.output).absoluteFilePath();
     // Told before the lot is read and the office started.
-    if (const QString problem = ReportFileProblem(line.reportOutput); !problem.isEmpty())
+    if (const QString problem = ReportFileProblem(line.output); !problem.isEmpty())
         return fail(2, problem + u'.');
     const QString templatePath = ReportTemplatePath(QCoreApplication::applicationDirPath());
     if (!RegularFileExists(templatePath))
@@ -258,7 +258,7 @@ int RunReportCommand(const CommandLine &line)
     if (!recount.firstFailure.isEmpty())
         return fail(2, QStringLiteral("Таблицы «%1» не годятся для отчёта: %2")
                            .arg(folder.path(), recount.firstFailure));
-    if (boxes.count > 0 || !recount.materialShown)
+    if (boxes.count > 0 || !recount.listsLoaded)
         return fail(2, QStringLiteral("Таблицы «%1» не годятся для отчёта: о них есть сообщения "
                                       "выше.")
                            .arg(folder.path()));

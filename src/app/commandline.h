@@ -16,12 +16,12 @@
 struct CommandLine {
     QString tableDirectory; ///< empty: "tab" beside the program
     bool check = false;
-    QString reportLot;          ///< "--report": the lot file whose report is written
-    QString reportOutput;       ///< "--output": the file the report goes into
-    QString lotFile;            ///< a lot file to open in the window (an absolute path), or empty
-    QString importFile;         ///< "--import": the file of measured logs
-    QString material;           ///< "--material": the lot's material by name, or empty (roundwood)
-    int allowanceCm = 0;        ///< "--allowance"
+    QString reportLot;   ///< "--report": the lot file whose report is written
+    QString output;      ///< "--output": the file written (the report, or the lot of "--import")
+    QString lotFile;     ///< a lot file to open in the window (an absolute path), or empty
+    QString importFile;  ///< "--import": the file of measured logs
+    QString material;    ///< "--material": the lot's material by name, or empty (roundwood)
+    int allowanceCm = 0; ///< "--allowance"
     QStringList speciesAnswers; ///< "--species GROUP=ПОРОДА" (or "GROUP=-")
 };
 

@@ -42,9 +42,8 @@ int RunImportCommand(const CommandLine &line)
         return fail(QStringLiteral("Материала «%1» нет; есть %2.")
                         .arg(line.material, names.join(QStringLiteral(", "))));
     }
-    if (QFileInfo(line.reportOutput).suffix().compare(u"tsv", Qt::CaseInsensitive) != 0)
-        return fail(
-            QStringLiteral("Партия записывается в файл .tsv: «%1».").arg(line.reportOutput));
+    if (QFileInfo(line.output).suffix().compare(u"tsv", Qt::CaseInsensitive) != 0)
+        return fail(QStringLiteral("Партия записывается в файл .tsv: «%1».").arg(line.output));
 
     const TableFolder folder = TableFolder::chosen(line.tableDirectory);
     PrintedBoxes boxes;
@@ -117,14 +116,14 @@ int RunImportCommand(const CommandLine &line)
         const LotRecount recount = RecountLot(lot, folder, species);
         if (!recount.taken())
             return fail(QStringLiteral("Партия не сложилась: ") + recount.refusal + u'.');
-        SaveLotFile(line.reportOutput, lot);
+        SaveLotFile(line.output, lot);
     } catch (const Error &error) {
         return fail(QStringLiteral("Партия не записана: ") + error.text());
     }
     print(stdout, QStringLiteral("Импорт: %1, строк %2 → %3")
                       .arg(LogsCounted(plan.pieces))
                       .arg(lot.rows.size())
-                      .arg(QFileInfo(line.reportOutput).absoluteFilePath()));
+                      .arg(QFileInfo(line.output).absoluteFilePath()));
     sayLeftOut(stdout);
     return 0;
 }

@@ -181,7 +181,7 @@ bool LotDocument::apply(Lot lot, const QString &path, int linesBeforeRows)
                         LotErrorText(shownPath, recount.refusalInFile(linesBeforeRows, rows)));
         return false;
     }
-    emit lotOpened(recount.materialShown);
+    emit lotOpened(recount.listsLoaded);
     setPath(path);
     lotChanged();
 

@@ -71,7 +71,7 @@ class LotDocument : public QObject {
     /// The recovery file cannot be written (why), or can again (an empty text).
     void recoveryProblem(const QString &problem);
     /// A lot was put on the table; whether its material's tables loaded as its command loads them.
-    void lotOpened(bool materialShown);
+    void lotOpened(bool listsLoaded);
 
   private:
     void lotChanged();

@@ -69,7 +69,7 @@ void LotImport::importFile(const QString &path)
     // A list whose columns the heading does not name is read once they are chosen.
     MeasuredLogs read;
     read.kind = QStringLiteral("список брёвен");
-    if (kind.productionFile || kind.layout.complete() || kind.layout.binary)
+    if (kind.format == ImportFormat::ProductionFile || kind.layout.complete() || kind.layout.binary)
         read = readMeasurements(path, kind, std::nullopt, window_);
     if (read.cancelled) {
         say(QStringLiteral("Импорт отменён"));
@@ -80,7 +80,7 @@ void LotImport::importFile(const QString &path)
         return;
     }
     std::optional<LogListColumns> columns;
-    if (!kind.productionFile)
+    if (kind.format == ImportFormat::LogList)
         columns = LogListColumns{kind.layout, [this, path, kind](const LogListLayout &layout) {
                                      return readMeasurements(path, kind, layout,
                                                              QApplication::activeModalWidget());

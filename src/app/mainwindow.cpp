@@ -286,9 +286,9 @@ void MainWindow::showTable()
         tally_->showTally(true); // the lists of the new material or lot
 }
 
-void MainWindow::lotOpened(bool materialShown)
+void MainWindow::lotOpened(bool listsLoaded)
 {
-    if (materialShown && table_->material())
+    if (listsLoaded && table_->material())
         showMaterialName(*table_->material());
     showTable();
 }

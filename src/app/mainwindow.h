@@ -113,7 +113,7 @@ class MainWindow : public QMainWindow {
     void setDeleteEnabled(bool enabled);
     void showMaterialName(Material material);
     void updateTitle();
-    void lotOpened(bool materialShown);
+    void lotOpened(bool listsLoaded);
     void undo();
     void redo();
     // Undoes (or redoes) the last step and says what it was where the user looks: the status

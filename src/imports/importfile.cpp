@@ -42,8 +42,9 @@ ImportFileKind LookAtImportFile(const QString &path)
         kind.error = QStringLiteral("файл пуст");
         return kind;
     }
-    kind.productionFile = LooksLikeProductionFile(head);
-    if (!kind.productionFile)
+    kind.format =
+        LooksLikeProductionFile(head) ? ImportFormat::ProductionFile : ImportFormat::LogList;
+    if (kind.format == ImportFormat::LogList)
         kind.layout = GuessLogListLayout(head);
     return kind;
 }
@@ -63,7 +64,7 @@ MeasuredLogs ReadMeasuredLogs(const QString &path, const ImportFileKind &kind,
         result.error = kind.error;
         return result;
     }
-    if (kind.productionFile)
+    if (kind.format == ImportFormat::ProductionFile)
         return ReadProductionFile(path, progress);
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {

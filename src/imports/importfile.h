@@ -9,10 +9,16 @@
 #include "loglist.h"
 #include "measuredlogs.h"
 
+/// The kinds of file measured logs are imported from.
+enum class ImportFormat {
+    ProductionFile, ///< a harvester's production file (StanForD 2010, .hpr)
+    LogList,        ///< a list of logs, a line each (a caliper's, a spreadsheet's)
+};
+
 /// What a file is, before its logs are read: a production file, or a list of logs with the
 /// layout its beginning suggests; or why it cannot be read.
 struct ImportFileKind {
-    bool productionFile = false;
+    ImportFormat format = ImportFormat::LogList;
     LogListLayout layout; ///< a list's
     QString error;
     qint64 size = 0;

@@ -20,7 +20,7 @@ struct LotRecount {
     QString refusal;    ///< empty when the lot was taken
     int changedRows = 0;
     QString firstFailure;
-    bool materialShown = false; ///< the material's tables were loaded as its command loads them
+    bool listsLoaded = false; ///< the material's lists were loaded as its command loads them
     bool taken() const { return refusal.isEmpty(); }
     /// The refusal as an error of the lot file, on its line in a file whose rows begin after
     /// `linesBeforeRows` lines (a material is refused on line 2) and hold `rows` rows, the

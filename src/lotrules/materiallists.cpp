@@ -19,7 +19,7 @@ LotRecount MaterialLists::openLot(Lot &lot)
     LotRecount recount = RecountLot(lot, folder_, species_.items);
     if (!recount.taken())
         return recount;
-    recount.materialShown = RunAction(boxes_, [&] {
+    recount.listsLoaded = RunAction(boxes_, [&] {
         setMaterial(lot.material);
         warnAboutTableFaults();
         loadMaterial(lot.material);

@@ -30,7 +30,7 @@ class MaterialLists {
     /// A lot's values made ready to work on, the same for the window and the commands: the lot
     /// recounted by the tables of the folder against the species list read before, and, when the
     /// recount took it, its material and the material's lists loaded as the material's command
-    /// loads them (`materialShown`: they loaded), messages going to the boxes.
+    /// loads them (`listsLoaded`: they loaded), messages going to the boxes.
     LotRecount openLot(Lot &lot);
     const TextList &species() const { return species_; }
     const TextList &lengths() const { return lengths_; }
