@@ -56,4 +56,22 @@ status=0
 grep -q 'порода «LAUV» не берётся: 9 брёвен' "$work/lauv.out" ||
     fail "LAUV=- not told: $(cat "$work/lauv.out")"
 [ ! -e "$work/lauv-out.tsv" ] || fail "LAUV=- still took its logs"
+
+# A list whose heading names no column is refused unless --columns names them, by number or by
+# heading; a column named that the list has not is refused, naming the list's.
+printf 'Дерево;Метры;Толщина;Сколько\nСосна;4,1;24,3;2\nЕль;5,05;20,5;1\n' >"$work/list.csv"
+status=0
+"$program" --import "$work/list.csv" --output "$work/list.tsv" 2>"$work/list.err" || status=$?
+[ "$status" = 2 ] || fail "a list of unnamed columns: exit $status"
+"$program" --import "$work/list.csv" --output "$work/list.tsv" --columns 1,2,3,4 >/dev/null ||
+    fail "--columns by number: exit $?"
+grep -q $'^Сосна\t4.1\t24\t     2' "$work/list.tsv" || fail "--columns 1,2,3,4: $(cat "$work/list.tsv")"
+"$program" --import "$work/list.csv" --output "$work/list2.tsv" \
+    --columns 'дерево, Метры,Толщина' >/dev/null || fail "--columns by heading: exit $?"
+grep -q $'^Сосна\t4.1\t24\t     1' "$work/list2.tsv" || fail "--columns by heading: $(cat "$work/list2.tsv")"
+status=0
+"$program" --import "$work/list.csv" --output "$work/list3.tsv" --columns 1,2,Диаметр \
+    2>"$work/list3.err" || status=$?
+[ "$status" = 2 ] && grep -q 'столбца «Диаметр» в списке нет (Дерево, Метры, Толщина, Сколько)' \
+    "$work/list3.err" || fail "an unknown column: exit $status, $(cat "$work/list3.err")"
 echo "imports: OK"

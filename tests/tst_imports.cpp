@@ -10,6 +10,7 @@
 
 #include "common/errors.h"
 #include "common/messages.h"
+#include "imports/columnprofiles.h"
 #include "imports/importfile.h"
 #include "imports/importplan.h"
 #include "imports/loglist.h"
@@ -82,6 +83,9 @@ class TestImports : public QObject {
     void productionFileReadInParts_data();
     void productionFileReadInParts();
     void aPartThatFailsRefusesTheFile();
+    void columnsNamed_data();
+    void columnsNamed();
+    void columnsRememberedByTheHeading();
     void logLists_data();
     void logLists();
     void placedByTheTallysRule();
@@ -284,6 +288,60 @@ void TestImports::aPartThatFailsRefusesTheFile()
     QVERIFY_THROWS_EXCEPTION(
         Error,
         ReadProductionFile(path, [](qint64) -> bool { throw Error(u"стоп"_qs); }, {4, 1000, {}}));
+}
+
+void TestImports::columnsNamed_data()
+{
+    QTest::addColumn<QString>("named");
+    QTest::addColumn<QList<int>>("columns"); // empty: refused
+    QTest::addColumn<QString>("why");
+    QTest::newRow("by number") << u"2,1,3"_qs << QList<int>{1, 0, 2, -1} << QString();
+    QTest::newRow("by heading, blanks and case aside")
+        << u" дерево ,МЕТРЫ,Толщина,Сколько"_qs << QList<int>{0, 1, 2, 3} << QString();
+    QTest::newRow("a column the list has not")
+        << u"1,2,Диаметр"_qs << QList<int>{}
+        << u"--columns: столбца «Диаметр» в списке нет (Дерево, Метры, Толщина, Сколько)"_qs;
+    QTest::newRow("beyond the last") << u"1,2,5"_qs << QList<int>{}
+                                     << u"--columns: столбца «5» в списке нет (Дерево, Метры, "
+                                        "Толщина, Сколько)"_qs;
+    QTest::newRow("twice") << u"1,2,1"_qs << QList<int>{}
+                           << u"--columns: столбец «1» назван дважды"_qs;
+    QTest::newRow("too few") << u"1,2"_qs << QList<int>{}
+                             << u"--columns «1,2»: пишется порода,длина,диаметр[,кол-во] — "
+                                "номера столбцов или их заголовки"_qs;
+}
+
+void TestImports::columnsNamed()
+{
+    QFETCH(QString, named);
+    QFETCH(QList<int>, columns);
+    QFETCH(QString, why);
+    const LogListLayout guessed =
+        GuessLogListLayout("Дерево;Метры;Толщина;Сколько\nСосна;4,1;24,3;2\n");
+    QVERIFY(guessed.heading && !guessed.complete());
+    QString said;
+    const std::optional<LogListLayout> layout = LayoutWithColumns(guessed, named, &said);
+    QCOMPARE(said, why);
+    QCOMPARE(layout.has_value(), !columns.isEmpty());
+    if (layout)
+        QCOMPARE(QList<int>(layout->columns.begin(), layout->columns.end()), columns);
+}
+
+void TestImports::columnsRememberedByTheHeading()
+{
+    QTemporaryDir dir;
+    QSettings settings(dir.filePath(u"derbal.conf"_qs), QSettings::IniFormat);
+    ColumnProfiles profiles(settings);
+    const LogListLayout guessed =
+        GuessLogListLayout("Дерево;Метры;Толщина;Сколько\nСосна;4,1;24,3;2\n");
+    QCOMPARE(profiles.applied(guessed).columns, guessed.columns); // nothing remembered yet
+    profiles.remember(*LayoutWithColumns(guessed, u"1,2,3"_qs, nullptr));
+    QCOMPARE(profiles.applied(guessed).columns, (std::array<int, ListColumnCount>{0, 1, 2, -1}));
+    // Another heading line has its own; a list without one has none.
+    const LogListLayout other = GuessLogListLayout("Дерево;Метры;Толщина\nСосна;4,1;24,3\n");
+    QCOMPARE(profiles.applied(other).columns, other.columns);
+    const LogListLayout bare = GuessLogListLayout("Сосна;4,1;24,3\n");
+    QCOMPARE(profiles.applied(bare).columns, bare.columns);
 }
 
 void TestImports::logLists_data()

@@ -37,6 +37,7 @@
 #include "app/lotimport.h"
 #include "app/mainwindow.h"
 #include "app/picklist.h"
+#include "app/programsettings.h"
 #include "app/stringgrid.h"
 #include "installedboxes.h"
 #include "lots/autosave.h"
@@ -727,7 +728,10 @@ static int workUntilEnded(int argc, char *argv[], const char *savedTo)
 void TestLotWindow::listColumnsChosen()
 {
     // A list whose heading names no column: the window shows its first lines and the columns
-    // are chosen; the list is read again as each choice changes.
+    // are chosen; the list is read again as each choice changes. The import's answers of other
+    // runs are forgotten first, and this one's afterwards.
+    ProgramSettings().remove(u"import"_qs);
+    const auto forgotten = qScopeGuard([] { ProgramSettings().remove(u"import"_qs); });
     MainWindow form;
     form.show();
     Parts(form).roundwoodAction->trigger();
@@ -766,8 +770,9 @@ void TestLotWindow::listColumnsChosen()
             QCOMPARE(dialog.summaryLabel->text(), u"Будет взято: 3 бревна."_qs);
             QCOMPARE(dialog.groupGrid->rowCount(), 2);
             QVERIFY(dialog.addButton->isEnabled());
+            dialog.addButton->click();
         }();
-        return true;
+        return dialog.result() == QDialog::Accepted;
     };
     form.findChild<QAction *>(QStringLiteral("ImportItem"))->trigger();
     QVERIFY(asked);
@@ -775,6 +780,26 @@ void TestLotWindow::listColumnsChosen()
              (QStringList{u"Сосна"_qs, u"4.0"_qs, u"24"_qs, u"     2"_qs}));
     QCOMPARE(Texts(form.table().rows())[1].mid(0, 4),
              (QStringList{u"Осина"_qs, u"5.0"_qs, u"20"_qs, u"     1"_qs}));
+
+    // The next list with that heading line opens with the columns chosen, read at once.
+    WriteRawFile(
+        path("столбцы-2.csv"),
+        QStringEncoder("windows-1251")(u"Дерево;Метры;Толщина;Сколько\nСосна;4,1;24,6;3\n"_qs));
+    form.importer().askPath = [&] { return path("столбцы-2.csv"); };
+    asked = false;
+    form.importer().choose = [&](ImportDialog &dialog) {
+        asked = true;
+        [&] {
+            QCOMPARE(dialog.columnBoxes[0]->currentText(), u"1: Дерево"_qs);
+            QCOMPARE(dialog.columnBoxes[2]->currentText(), u"3: Толщина"_qs);
+            QCOMPARE(dialog.columnBoxes[3]->currentText(), u"4: Сколько"_qs);
+            QCOMPARE(dialog.summaryLabel->text(), u"Будет взято: 3 бревна."_qs);
+            QVERIFY(dialog.addButton->isEnabled());
+        }();
+        return false;
+    };
+    form.findChild<QAction *>(QStringLiteral("ImportItem"))->trigger();
+    QVERIFY(asked);
 }
 
 void TestLotWindow::staleWindowAsksBeforeOverwriting()

@@ -84,6 +84,11 @@ std::optional<int> ReadCommandLine(int argc, char *argv[], CommandLine &line)
         QStringLiteral("Порода для группы пород файла при --import: ГРУППА=Порода, или ГРУППА=- "
                        "чтобы её брёвна не брать; можно несколько раз."),
         QStringLiteral("группа=порода"));
+    const QCommandLineOption columns(
+        QStringLiteral("columns"),
+        QStringLiteral("Столбцы списка брёвен для --import, когда заголовок их не называет: "
+                       "порода,длина,диаметр[,кол-во] — номера столбцов (с 1) или их заголовки."),
+        QStringLiteral("столбцы"));
     parser.addOption(tables);
     parser.addOption(check);
     parser.addOption(report);
@@ -92,6 +97,7 @@ std::optional<int> ReadCommandLine(int argc, char *argv[], CommandLine &line)
     parser.addOption(material);
     parser.addOption(allowance);
     parser.addOption(species);
+    parser.addOption(columns);
     if (!parser.parse(QCoreApplication::arguments())) {
         print(stderr, parser.errorText());
         print(stderr, QStringLiteral("Справка: derbal --help"));
@@ -129,6 +135,7 @@ std::optional<int> ReadCommandLine(int argc, char *argv[], CommandLine &line)
         line.output = parser.value(output);
         line.material = parser.value(material);
         line.speciesAnswers = parser.values(species);
+        line.columns = parser.value(columns);
         if (parser.isSet(allowance)) {
             bool ok = false;
             line.allowanceCm = parser.value(allowance).toInt(&ok);
@@ -138,8 +145,10 @@ std::optional<int> ReadCommandLine(int argc, char *argv[], CommandLine &line)
                 return 2;
             }
         }
-    } else if (parser.isSet(material) || parser.isSet(allowance) || parser.isSet(species)) {
-        print(stderr, QStringLiteral("--material, --allowance и --species задаются с --import."));
+    } else if (parser.isSet(material) || parser.isSet(allowance) || parser.isSet(species) ||
+               parser.isSet(columns)) {
+        print(stderr, QStringLiteral("--material, --allowance, --species и --columns задаются с "
+                                     "--import."));
         return 2;
     } else if (parser.isSet(report) != parser.isSet(output)) {
         print(stderr, QStringLiteral("--report и --output задаются вместе: derbal --report "

@@ -23,6 +23,7 @@ struct CommandLine {
     QString material;    ///< "--material": the lot's material by name, or empty (roundwood)
     int allowanceCm = 0; ///< "--allowance"
     QStringList speciesAnswers; ///< "--species GROUP=ПОРОДА" (or "GROUP=-")
+    QString columns; ///< "--columns": a list's columns, "species,length,diameter[,pieces]"
 };
 
 /// Reads the arguments; returns the exit status when the program is to end at once (help,

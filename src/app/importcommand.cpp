@@ -7,6 +7,7 @@
 
 #include "commandline.h"
 #include "common/errors.h"
+#include "imports/columnprofiles.h"
 #include "imports/importfile.h"
 #include "imports/importplan.h"
 #include "imports/speciesnames.h"
@@ -75,7 +76,19 @@ int RunImportCommand(const CommandLine &line)
         choices.speciesOfGroup.insert(FoldedSpeciesName(group), index);
     }
 
-    const MeasuredLogs read = ReadMeasuredLogs(line.importFile);
+    // A list's columns named on the command line take the place of those its heading names.
+    const ImportFileKind kind = LookAtImportFile(line.importFile);
+    std::optional<LogListLayout> layout;
+    if (!line.columns.isEmpty() && kind.error.isEmpty()) {
+        if (kind.format != ImportFormat::LogList)
+            return fail(QStringLiteral("--columns задаётся для списка брёвен, а «%1» — файл "
+                                       "харвестера.")
+                            .arg(line.importFile));
+        QString why;
+        if (!(layout = LayoutWithColumns(kind.layout, line.columns, &why)))
+            return fail(why + u'.');
+    }
+    const MeasuredLogs read = ReadMeasuredLogs(line.importFile, kind, {}, layout);
     if (!read.ok())
         return fail(ImportProblemText(line.importFile, read.errorLine, read.error));
     ImportTables tables;

@@ -15,6 +15,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include "imports/columnprofiles.h"
 #include "imports/speciesnames.h"
 #include "programsettings.h"
 #include "widgets/spokennotice.h"
@@ -138,18 +139,19 @@ QWidget *ImportDialog::makeColumnChoice()
         const char *name, *label, *spoken;
         int chosen;
     };
-    const Choice choices[4] = {
-        {"ImportSpeciesColumn", "По&рода:", "Столбец породы", list.species},
-        {"ImportLengthColumn", "Д&лина, м:", "Столбец длины, м", list.length},
-        {"ImportDiameterColumn", "&Диаметр, см:", "Столбец диаметра, см", list.diameter},
-        {"ImportPiecesColumn", "&Кол-во:", "Столбец количества", list.pieces},
+    const Choice choices[ListColumnCount] = {
+        {"ImportSpeciesColumn", "По&рода:", "Столбец породы", list.column(SpeciesColumn)},
+        {"ImportLengthColumn", "Д&лина, м:", "Столбец длины, м", list.column(LengthColumn)},
+        {"ImportDiameterColumn", "&Диаметр, см:", "Столбец диаметра, см",
+         list.column(DiameterColumn)},
+        {"ImportPiecesColumn", "&Кол-во:", "Столбец количества", list.column(PiecesColumn)},
     };
     auto *form = new QFormLayout;
-    for (int i = 0; i < 4; ++i) {
+    for (int i = 0; i < ListColumnCount; ++i) {
         QComboBox *columnBox = columnBoxes[i] = new QComboBox(box);
         columnBox->setObjectName(QString::fromLatin1(choices[i].name));
         columnBox->setAccessibleName(QString::fromUtf8(choices[i].spoken));
-        const bool optional = i == 3;
+        const bool optional = i == PiecesColumn;
         if (optional)
             columnBox->addItem(QStringLiteral("нет (по одному бревну)"));
         columnBox->addItems(offered);
@@ -167,14 +169,18 @@ QWidget *ImportDialog::makeColumnChoice()
     return box;
 }
 
-void ImportDialog::readColumns()
+LogListLayout ImportDialog::chosenLayout() const
 {
     LogListLayout list = columns_->layout;
-    list.species = columnBoxes[0]->currentIndex();
-    list.length = columnBoxes[1]->currentIndex();
-    list.diameter = columnBoxes[2]->currentIndex();
-    list.pieces = columnBoxes[3]->currentIndex() - 1;
-    const QList<int> chosen{list.species, list.length, list.diameter, list.pieces};
+    for (int i = 0; i < ListColumnCount; ++i)
+        list.columns[i] = columnBoxes[i]->currentIndex() - (i == PiecesColumn ? 1 : 0);
+    return list;
+}
+
+void ImportDialog::readColumns()
+{
+    const LogListLayout list = chosenLayout();
+    const QList<int> chosen(list.columns.begin(), list.columns.end());
     bool twice = false;
     for (int i = 0; i < chosen.size(); ++i)
         twice = twice || (chosen[i] >= 0 && chosen.indexOf(chosen[i], i + 1) >= 0);
@@ -279,6 +285,9 @@ void ImportDialog::rememberAnswers()
 {
     QSettings settings = ProgramSettings();
     settings.setValue(AllowanceKey, allowanceBox->value());
+    // A list's columns, by its heading line, for the next list of its kind.
+    if (columns_)
+        ColumnProfiles(settings).remember(chosenLayout());
     for (int row = 0; row < groupGrid->rowCount(); ++row) {
         const QString group = groupGrid->item(row, 0)->text();
         if (SpeciesNamed(tables_.species, group) < 0)

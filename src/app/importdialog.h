@@ -4,6 +4,7 @@
 // name), the allowance on the length, and what will be left out and why. A list of logs shows
 // its first lines and which column holds what, to be chosen where the heading does not say.
 
+#include <array>
 #include <functional>
 #include <optional>
 
@@ -36,8 +37,8 @@ class ImportDialog : public QDialog {
     const ImportPlan &plan() const { return plan_; }
 
     QTableWidget *previewGrid = nullptr; ///< a list's first lines
-    /// A list's columns: species, length, diameter, pieces (the last may be none).
-    QComboBox *columnBoxes[4] = {};
+    /// A list's columns, by what they hold (ListColumn); the pieces may be in none.
+    std::array<QComboBox *, ListColumnCount> columnBoxes{};
     QSpinBox *allowanceBox;
     QTableWidget *groupGrid; ///< a group a row: its name, the species chosen
     QLabel *summaryLabel;
@@ -48,6 +49,8 @@ class ImportDialog : public QDialog {
 
   private:
     QWidget *makeColumnChoice();
+    // The list's layout with the columns chosen in the boxes.
+    LogListLayout chosenLayout() const;
     void readColumns();
     void showGroups();
     void replan();

@@ -7,7 +7,9 @@
 
 #include "common/errors.h"
 #include "importdialog.h"
+#include "imports/columnprofiles.h"
 #include "imports/importplan.h"
+#include "programsettings.h"
 #include "widgets/userboxes.h"
 #include "worktable/worktable.h"
 
@@ -61,10 +63,15 @@ void LotImport::importFile(const QString &path)
         if (showStatus)
             showStatus(message, 10000);
     };
-    const ImportFileKind kind = LookAtImportFile(path);
+    ImportFileKind kind = LookAtImportFile(path);
     if (!kind.error.isEmpty()) {
         refuse(kind.error, 0);
         return;
+    }
+    // A list whose columns were chosen once, by its heading line, opens with them.
+    if (kind.format == ImportFormat::LogList && !kind.layout.complete()) {
+        QSettings settings = ProgramSettings();
+        kind.layout = ColumnProfiles(settings).applied(kind.layout);
     }
     // A list whose columns the heading does not name is read once they are chosen.
     MeasuredLogs read;

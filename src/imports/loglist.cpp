@@ -115,20 +115,17 @@ LogListLayout GuessLogListLayout(const QByteArray &head)
     layout.heading = named > 0 || !anyNumber;
     if (layout.heading) {
         layout.headings = firstFields;
-        int *columns[] = {&layout.species, &layout.length, &layout.diameter, &layout.pieces};
         for (int c = 0; c < firstFields.size(); ++c) {
             const int column = ColumnNamed(firstFields.at(c));
-            if (column >= 0 && *columns[column] < 0)
-                *columns[column] = c;
+            if (column >= 0 && layout.columns[column] < 0)
+                layout.columns[column] = c;
         }
     } else {
         for (int c = 0; c < firstFields.size(); ++c)
             layout.headings.append(QStringLiteral("Столбец %1").arg(c + 1));
         // Species, length, diameter and pieces in that order.
-        layout.species = 0;
-        layout.length = firstFields.size() > 1 ? 1 : -1;
-        layout.diameter = firstFields.size() > 2 ? 2 : -1;
-        layout.pieces = firstFields.size() > 3 ? 3 : -1;
+        for (int c = 0; c < ListColumnCount; ++c)
+            layout.columns[c] = firstFields.size() > c ? c : -1;
     }
     for (qsizetype i = layout.heading ? 1 : 0;
          i < lines.size() && layout.firstLines.size() < PreviewLines; ++i)
@@ -177,13 +174,15 @@ MeasuredLogs ReadLogList(QIODevice &file, const LogListLayout &layout, const Rea
         const QStringList fields = SplitLogListLine(line, layout.separator);
         MeasuredLog log;
         log.line = lineNumber;
-        log.group = fields.value(layout.species);
-        if (const auto metres = NumberIn(fields.value(layout.length)); metres && *metres > 0)
+        log.group = fields.value(layout.column(SpeciesColumn));
+        if (const auto metres = NumberIn(fields.value(layout.column(LengthColumn)));
+            metres && *metres > 0)
             log.lengthCm = std::min(*metres, 1.0e5) * 100.0;
-        if (const auto cm = NumberIn(fields.value(layout.diameter)); cm && *cm > 0)
+        if (const auto cm = NumberIn(fields.value(layout.column(DiameterColumn))); cm && *cm > 0)
             log.hundredths = static_cast<int>(std::min(std::round(*cm * 100.0), 1.0e7));
-        if (layout.pieces >= 0 && !fields.value(layout.pieces).isEmpty()) {
-            const auto pieces = NumberIn(fields.value(layout.pieces));
+        const int piecesColumn = layout.column(PiecesColumn);
+        if (piecesColumn >= 0 && !fields.value(piecesColumn).isEmpty()) {
+            const auto pieces = NumberIn(fields.value(piecesColumn));
             log.pieces =
                 pieces && *pieces >= 1 && *pieces <= MaxLotCount && *pieces == std::floor(*pieces)
                     ? static_cast<int>(*pieces)

@@ -5,21 +5,32 @@
 // software and spreadsheets saved as CSV give. The columns are recognised from the heading, else
 // taken in that order, and can be chosen otherwise.
 
+#include <array>
+
 #include <QByteArray>
 #include <QIODevice>
 #include <QStringList>
 
 #include "measuredlogs.h"
 
+/// What a column of a list holds; the pieces may be in none (a log a line).
+enum ListColumn { SpeciesColumn, LengthColumn, DiameterColumn, PiecesColumn, ListColumnCount };
+
 struct LogListLayout {
     QByteArray encoding = "UTF-8"; ///< or "windows-1251"
     QChar separator = u'\t';
     bool heading = false; ///< the first line names the columns
     bool binary = false;  ///< the beginning holds bytes no text has
-    int species = -1, length = -1, diameter = -1, pieces = -1; ///< columns from 0; -1: none
+    /// The file's column (from 0) of each ListColumn; -1: none.
+    std::array<int, ListColumnCount> columns{-1, -1, -1, -1};
     QStringList headings;          ///< the heading line's fields, or "Столбец 1", …
     QList<QStringList> firstLines; ///< the first lines of logs, split, for a preview
-    bool complete() const { return species >= 0 && length >= 0 && diameter >= 0; }
+    int column(ListColumn what) const { return columns[what]; }
+    bool complete() const
+    {
+        return columns[SpeciesColumn] >= 0 && columns[LengthColumn] >= 0 &&
+               columns[DiameterColumn] >= 0;
+    }
 };
 
 /// The layout the beginning of a file suggests; `complete()` is false when the columns are not
