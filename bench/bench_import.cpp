@@ -82,10 +82,7 @@ int main(int argc, char *argv[])
     clock.start();
     const MeasuredLogs read = ReadMeasuredLogs(path);
     const qint64 reading = clock.restart();
-    ImportTables tables;
-    tables.species = lists.species().items;
-    tables.lengths = [&](int s) { return lists.tallyLengths(s, {}, {}); };
-    tables.logTables = [&](int s) { return lists.logTables(s, {}, {}); };
+    const ImportTables tables = ImportTablesOf(lists);
     const ImportPlan plan = PlanImport(read.logs, tables, {}, {0, 0});
     const qint64 placing = clock.restart();
     Lot lot;

@@ -26,10 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::ReadOnly);
     const MeasuredLogs read = ReadLogList(buffer, GuessLogListLayout(bytes));
-    ImportTables tables;
-    tables.species = lists->species().items;
-    tables.lengths = [](int s) { return lists->tallyLengths(s, {}, {}); };
-    tables.logTables = [](int s) { return lists->logTables(s, {}, {}); };
+    const ImportTables tables = ImportTablesOf(*lists);
     const ImportPlan plan = PlanImport(read.logs, tables, {}, {0, 0});
     if (plan.logs.size() + plan.leftOut.size() != read.logs.size())
         std::abort();

@@ -388,10 +388,7 @@ void TestImports::placedByTheTallysRule()
     lists.loadSpecies();
     lists.setMaterial(Material::Roundwood);
     lists.loadMaterial(Material::Roundwood);
-    ImportTables tables;
-    tables.species = lists.species().items;
-    tables.lengths = [&](int s) { return lists.tallyLengths(s, {}, {}); };
-    tables.logTables = [&](int s) { return lists.logTables(s, {}, {}); };
+    const ImportTables tables = ImportTablesOf(lists);
     const auto log = [](const char *group, double cm, int hundredths) {
         MeasuredLog made;
         made.group = QString::fromUtf8(group);

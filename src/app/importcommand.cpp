@@ -91,10 +91,7 @@ int RunImportCommand(const CommandLine &line)
     const MeasuredLogs read = ReadMeasuredLogs(line.importFile, kind, {}, layout);
     if (!read.ok())
         return fail(ImportProblemText(line.importFile, read.errorLine, read.error));
-    ImportTables tables;
-    tables.species = species;
-    tables.lengths = [&](int s) { return lists.tallyLengths(s, {}, {}); };
-    tables.logTables = [&](int s) { return lists.logTables(s, {}, {}); };
+    const ImportTables tables = ImportTablesOf(lists);
     const qint64 now = QDateTime::currentSecsSinceEpoch();
     ImportPlan plan;
     if (!RunAction(boxes, [&] {

@@ -92,11 +92,8 @@ void LotImport::importFile(const QString &path)
                                      return readMeasurements(path, kind, layout,
                                                              QApplication::activeModalWidget());
                                  }};
-    ImportTables tables;
-    tables.species = table_.species().items;
-    tables.lengths = [this](int s) { return table_.lengthsOfSpecies(s); };
-    tables.logTables = [this](int s) { return table_.logTablesOfSpecies(s); };
-    ImportDialog dialog(name, std::move(read), tables, window_, std::move(columns));
+    ImportDialog dialog(name, std::move(read), ImportTablesOf(table_.lists()), window_,
+                        std::move(columns));
     bool added = false;
     RunAction([&] {
         if (choose ? choose(dialog) : dialog.exec() == QDialog::Accepted) {

@@ -43,6 +43,15 @@ struct SpeciesOffer {
 
 } // namespace
 
+ImportTables ImportTablesOf(MaterialLists &lists)
+{
+    ImportTables tables;
+    tables.species = lists.species().items;
+    tables.lengths = [&lists](int s) { return lists.tallyLengths(s, {}, {}); };
+    tables.logTables = [&lists](int s) { return lists.logTables(s, {}, {}); };
+    return tables;
+}
+
 QStringList GroupsOf(const QList<MeasuredLog> &logs)
 {
     QStringList groups;

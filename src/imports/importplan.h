@@ -15,6 +15,7 @@
 
 #include "common/tallylog.h"
 #include "lotrules/lotlogs.h"
+#include "lotrules/materiallists.h"
 #include "lotrules/tallyentry.h"
 #include "lots/lotfile.h"
 #include "measuredlogs.h"
@@ -27,6 +28,10 @@ struct ImportTables {
     /// What the species offers a log; nothing when its tables are missing.
     std::function<std::optional<LogTables>(int species)> logTables;
 };
+
+/// What the material's lists offer the import, apart from any current row: their species, and
+/// for each species the lengths and the tables the tally offers it.
+ImportTables ImportTablesOf(MaterialLists &lists);
 
 /// The user's answers: the allowance, and for a species group the species (its position in the
 /// list) or -1 to leave its logs out; keyed by the group's folded name.

@@ -43,6 +43,8 @@ class WorkTable : public QObject {
     ~WorkTable() override;
 
     const TableFolder &folder() const { return cursor_.lists().folder(); }
+    /// The lists of the material: what it offers a log of each species, whatever row is current.
+    MaterialLists &lists() { return cursor_.lists(); }
 
     // ---- The lists ----
     /// Reads the species list and fills the counts 1 to 100; the counts stay empty when the
@@ -177,16 +179,6 @@ class WorkTable : public QObject {
     /// rows after the last; the row of the last log becomes current. Returns the rows added. An
     /// Error, with nothing changed, when a row or the lot would exceed its bounds.
     int importLogs(const QList<TallyLog> &logs, const QString &label);
-    /// The lengths and the tables the material offers a log of the species (by position),
-    /// apart from the current row: what logs from a file are placed by.
-    QStringList lengthsOfSpecies(int speciesIndex)
-    {
-        return cursor_.lists().tallyLengths(speciesIndex, {}, {});
-    }
-    std::optional<LogTables> logTablesOfSpecies(int speciesIndex)
-    {
-        return cursor_.lists().logTables(speciesIndex, {}, {});
-    }
     /// The row the log at the position was counted into (1-based), or 0.
     int rowOfLog(qsizetype position) const;
     /// What tells the time of a log: the seconds since 1970 (UTC); the clock by default.
