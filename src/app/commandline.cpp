@@ -1,16 +1,12 @@
 #include "commandline.h"
 
-#include <csignal>
 #include <cstdio>
 #include <optional>
-#include <thread>
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QStandardPaths>
-#include <QTemporaryDir>
 
 #include "common/errors.h"
 #include "common/itemcolumns.h"
@@ -18,21 +14,11 @@
 #include "common/version.h"
 #include "lotrules/materiallists.h"
 #include "printedboxes.h"
-#include "report/bufferedsheet.h"
-#include "report/exportjob.h"
-#include "report/office.h"
 #include "report/report.h"
 #include "tables/tablebasis.h"
 #include "tables/tablecheck.h"
 #include "translations.h"
 #include "worktable/worktable.h"
-
-namespace {
-
-// Set by a signal that asks the command to end.
-volatile std::sig_atomic_t stopRequested = 0;
-
-} // namespace
 
 std::optional<int> ReadCommandLine(int argc, char *argv[], CommandLine &line)
 {
@@ -216,121 +202,4 @@ int RunInstallCheck(const CommandLine &line)
     print(stdout, faults == 0 ? QStringLiteral("Всё в порядке.")
                               : QStringLiteral("Найдено неладного: %1.").arg(faults));
     return faults == 0 ? 0 : 1;
-}
-
-int RunReportCommand(const CommandLine &line)
-{
-    const auto fail = [](int code, const QString &text) {
-        print(stderr, text);
-        return code;
-    };
-    // Ctrl+C (or the end of the session) ends the command as a failure from its first moment,
-    // reading a big lot included.
-    struct sigaction stopping {};
-    stopping.sa_handler = [](int) { stopRequested = 1; };
-    sigemptyset(&stopping.sa_mask);
-    for (int signal : {SIGINT, SIGTERM, SIGHUP})
-        ::sigaction(signal, &stopping, nullptr);
-    const auto interrupted = [&] {
-        return fail(1, QStringLiteral("Отчёт не записан: команда прервана."));
-    };
-    const TableFolder folder = TableFolder::chosen(line.tableDirectory);
-    const QString output = QFileInfo(line.output).absoluteFilePath();
-    // Told before the lot is read and the office started.
-    if (const QString problem = ReportFileProblem(line.output); !problem.isEmpty())
-        return fail(2, problem + u'.');
-    const QString templatePath = ReportTemplatePath(QCoreApplication::applicationDirPath());
-    if (!RegularFileExists(templatePath))
-        return fail(2, QStringLiteral("Нет шаблона отчёта «%1».").arg(templatePath));
-
-    LotParse parse = ReadLotFile(line.reportLot);
-    if (!parse.ok())
-        return fail(2, LotErrorText(line.reportLot, parse) + u'.');
-    // The volumes are those of the tables now, as when the lot is opened in the window; any
-    // message about the tables means they cannot serve a report. The lot is recounted, with
-    // the material's lists loaded as the window loads them, and nothing else is built.
-    PrintedBoxes boxes;
-    MaterialLists lists(folder, boxes);
-    Lot &lot = parse.lot;
-    const int rows = static_cast<int>(lot.rows.size());
-    RunAction(boxes, [&] { lists.loadSpecies(); });
-    // A table that failed in the recount is the one reason told: what loading the lists says
-    // of it as well is held back until then.
-    boxes.hold();
-    const LotRecount recount = lists.openLot(lot);
-    if (recount.taken() && recount.firstFailure.isEmpty())
-        boxes.release();
-    if (!recount.taken())
-        return fail(
-            2, LotErrorText(line.reportLot, recount.refusalInFile(parse.linesBeforeRows, rows)) +
-                   u'.');
-    if (!recount.firstFailure.isEmpty())
-        return fail(2, QStringLiteral("Таблицы «%1» не годятся для отчёта: %2")
-                           .arg(folder.path(), recount.firstFailure));
-    if (boxes.count > 0 || !recount.listsLoaded)
-        return fail(2, QStringLiteral("Таблицы «%1» не годятся для отчёта: о них есть сообщения "
-                                      "выше.")
-                           .arg(folder.path()));
-    if (stopRequested)
-        return interrupted();
-
-    const ReportSettings settings = LotReportSettings(lot.material, folder, lot.details, lot.logs,
-                                                      lists.species().items, output);
-    // With a display the report is made in the user's office, which goes on. Without one the
-    // command has an office of its own (its own pipe and profile), ended with it: several
-    // commands at once never share one, and no office of the user's is ever ended.
-    OfficeOptions options = DefaultOfficeOptions();
-    std::optional<QTemporaryDir> profile;
-    if (options.headless) {
-        const QString cache =
-            QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
-        QDir().mkpath(cache + QStringLiteral("/derbal"));
-        profile.emplace(cache + QStringLiteral("/derbal/report-XXXXXX"));
-        if (!profile->isValid())
-            return fail(1, QStringLiteral("Не удаётся создать папку для LibreOffice в «%1»: %2.")
-                               .arg(cache, profile->errorString()));
-        options = OwnHeadlessOfficeOptions(profile->path());
-    }
-    qint64 started = 0;
-    ExportJob job(
-        std::move(lot.rows), [&] { return BufferedApplication(StartOffice(options, &started)); },
-        templatePath, ExportJob::DefaultBoundMs, settings);
-    if (!job.start())
-        return fail(1, QStringLiteral("Отчёт уже формируется."));
-    // Ctrl+C (or the end of the session) stops the export between two office calls, or while
-    // the office starts, and the office the command started still goes with it.
-    bool cancelled = false;
-    while (!job.finished()) {
-        if (stopRequested && !cancelled) {
-            job.cancel();
-            cancelled = true;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    const ExportOutcome outcome = job.outcome();
-    EndStartedHeadlessOffice(options, started);
-    if (cancelled && outcome.kind != ExportOutcome::Done)
-        return interrupted();
-    switch (outcome.kind) {
-    case ExportOutcome::Done:
-        print(stdout, QStringLiteral("Отчёт записан: ") + output);
-        return 0;
-    case ExportOutcome::NoApplication:
-        return fail(
-            1, QStringLiteral("LibreOffice не найден или не отвечает: отчёт не записан.") +
-                   (outcome.text.isEmpty() ? QString() : u' ' + ErrorReportText(outcome.text)));
-    case ExportOutcome::OfficeStopped:
-        if (job.timedOut())
-            return fail(1, QStringLiteral("Отчёт не записан: LibreOffice не отвечал дольше %1 с, "
-                                          "команда его остановила.")
-                               .arg(ExportJob::DefaultBoundMs / 1000));
-        return fail(1, QStringLiteral("Отчёт не записан: ") + outcome.text);
-    case ExportOutcome::NoTemplate:
-        return fail(2, QStringLiteral("Нет шаблона отчёта «%1».").arg(outcome.text));
-    case ExportOutcome::Failed:
-        return fail(2, QStringLiteral("Отчёт не записан: ") + outcome.text);
-    case ExportOutcome::Cancelled:
-        break;
-    }
-    return fail(1, QStringLiteral("Отчёт не записан: ") + outcome.text);
 }
