@@ -20,14 +20,61 @@
 #include "translations.h"
 #include "worktable/worktable.h"
 
-std::optional<int> ReadCommandLine(int argc, char *argv[], CommandLine &line)
-{
-    QCoreApplication app(argc, argv);
-    QCoreApplication::setApplicationName(QStringLiteral("derbal"));
-    QCoreApplication::setApplicationVersion(QStringLiteral(DERBAL_VERSION));
-    InstallQtRussianTranslations();
+namespace {
 
-    QCommandLineParser parser;
+// The options the command line takes besides --help and --version.
+struct Options {
+    QCommandLineOption tables{
+        QStringLiteral("tables"),
+        QStringLiteral("Брать таблицы объёмов из каталога <каталог>, а не из tab/ при программе."),
+        QStringLiteral("каталог")};
+    QCommandLineOption check{
+        QStringLiteral("check"),
+        QStringLiteral("Проверить установку: таблицы, шаблон отчёта и первую строку каждого "
+                       "материала; затем выйти.")};
+    QCommandLineOption report{
+        QStringLiteral("report"),
+        QStringLiteral("Записать отчёт по партии из файла <партия> (без окна, через LibreOffice) в "
+                       "файл, заданный --output; затем выйти."),
+        QStringLiteral("партия")};
+    QCommandLineOption output{QStringLiteral("output"),
+                              QStringLiteral("Файл отчёта для --report: .pdf, .ods или .xlsx."),
+                              QStringLiteral("файл")};
+    QCommandLineOption import{
+        QStringLiteral("import"),
+        QStringLiteral("Взять брёвна из файла харвестера (.hpr) или списка брёвен (.csv, .txt) и "
+                       "записать партию в файл, заданный --output (.tsv); затем выйти."),
+        QStringLiteral("файл")};
+    QCommandLineOption material{
+        QStringLiteral("material"),
+        QStringLiteral("Материал партии для --import (по умолчанию «Круглые лесоматериалы»)."),
+        QStringLiteral("материал")};
+    QCommandLineOption allowance{
+        QStringLiteral("allowance"),
+        QStringLiteral("Припуск по длине для --import, см (по умолчанию 0)."),
+        QStringLiteral("см")};
+    QCommandLineOption species{
+        QStringLiteral("species"),
+        QStringLiteral("Порода для группы пород файла при --import: ГРУППА=Порода, или ГРУППА=- "
+                       "чтобы её брёвна не брать; можно несколько раз."),
+        QStringLiteral("группа=порода")};
+    QCommandLineOption columns{
+        QStringLiteral("columns"),
+        QStringLiteral("Столбцы списка брёвен для --import, когда заголовок их не называет: "
+                       "порода,длина,диаметр[,кол-во] — номера столбцов (с 1) или их заголовки."),
+        QStringLiteral("столбцы")};
+
+    void addTo(QCommandLineParser &parser) const
+    {
+        for (const QCommandLineOption *option : {&tables, &check, &report, &output, &import,
+                                                 &material, &allowance, &species, &columns})
+            parser.addOption(*option);
+    }
+};
+
+// The program's options and its one positional argument, the lot to open.
+void Describe(QCommandLineParser &parser, const Options &options)
+{
     parser.setApplicationDescription(
         QStringLiteral("Дербаль — обмер и учёт лесоматериалов: объёмы по таблицам, итоги по "
                        "породам, отчёт в LibreOffice Calc."));
@@ -36,54 +83,75 @@ std::optional<int> ReadCommandLine(int argc, char *argv[], CommandLine &line)
                                  QStringLiteral("Файл партии, который открыть в окне."),
                                  QStringLiteral("[партия.tsv]"));
     parser.addVersionOption();
-    const QCommandLineOption tables(
-        QStringLiteral("tables"),
-        QStringLiteral("Брать таблицы объёмов из каталога <каталог>, а не из tab/ при программе."),
-        QStringLiteral("каталог"));
-    const QCommandLineOption check(
-        QStringLiteral("check"),
-        QStringLiteral("Проверить установку: таблицы, шаблон отчёта и первую строку каждого "
-                       "материала; затем выйти."));
-    const QCommandLineOption report(
-        QStringLiteral("report"),
-        QStringLiteral("Записать отчёт по партии из файла <партия> (без окна, через LibreOffice) в "
-                       "файл, заданный --output; затем выйти."),
-        QStringLiteral("партия"));
-    const QCommandLineOption output(
-        QStringLiteral("output"), QStringLiteral("Файл отчёта для --report: .pdf, .ods или .xlsx."),
-        QStringLiteral("файл"));
-    const QCommandLineOption import(
-        QStringLiteral("import"),
-        QStringLiteral("Взять брёвна из файла харвестера (.hpr) или списка брёвен (.csv, .txt) и "
-                       "записать партию в файл, заданный --output (.tsv); затем выйти."),
-        QStringLiteral("файл"));
-    const QCommandLineOption material(
-        QStringLiteral("material"),
-        QStringLiteral("Материал партии для --import (по умолчанию «Круглые лесоматериалы»)."),
-        QStringLiteral("материал"));
-    const QCommandLineOption allowance(
-        QStringLiteral("allowance"),
-        QStringLiteral("Припуск по длине для --import, см (по умолчанию 0)."),
-        QStringLiteral("см"));
-    const QCommandLineOption species(
-        QStringLiteral("species"),
-        QStringLiteral("Порода для группы пород файла при --import: ГРУППА=Порода, или ГРУППА=- "
-                       "чтобы её брёвна не брать; можно несколько раз."),
-        QStringLiteral("группа=порода"));
-    const QCommandLineOption columns(
-        QStringLiteral("columns"),
-        QStringLiteral("Столбцы списка брёвен для --import, когда заголовок их не называет: "
-                       "порода,длина,диаметр[,кол-во] — номера столбцов (с 1) или их заголовки."),
-        QStringLiteral("столбцы"));
-    parser.addOption(tables);
-    parser.addOption(check);
-    parser.addOption(report);
-    parser.addOption(output);
-    parser.addOption(import);
-    parser.addOption(material);
-    parser.addOption(allowance);
-    parser.addOption(species);
-    parser.addOption(columns);
+    options.addTo(parser);
+}
+
+// What is wrong with the options given together, in words; empty when nothing is.
+QString ReadCommands(const QCommandLineParser &parser, const Options &o, CommandLine &line)
+{
+    // One lot file may be named, to be opened in the window (as the file manager does).
+    const QStringList files = parser.positionalArguments();
+    const bool windowless =
+        parser.isSet(o.check) || parser.isSet(o.report) || parser.isSet(o.import);
+    if (files.size() > (windowless ? 0 : 1))
+        return QStringLiteral("Лишний аргумент: %1").arg(files.value(windowless ? 0 : 1));
+    if (!files.isEmpty())
+        line.lotFile = QFileInfo(files[0]).absoluteFilePath();
+    line.check = parser.isSet(o.check);
+    if (parser.isSet(o.report) + parser.isSet(o.import) + line.check > 1)
+        return QStringLiteral("--check, --report и --import не задаются вместе.");
+    if (parser.isSet(o.import)) {
+        if (!parser.isSet(o.output))
+            return QStringLiteral("--import и --output задаются вместе: derbal --import "
+                                  "замеры.hpr --output партия.tsv");
+        line.importFile = parser.value(o.import);
+        line.material = parser.value(o.material);
+        line.speciesAnswers = parser.values(o.species);
+        line.columns = parser.value(o.columns);
+        if (parser.isSet(o.allowance)) {
+            bool ok = false;
+            line.allowanceCm = parser.value(o.allowance).toInt(&ok);
+            if (!ok || line.allowanceCm < 0 || line.allowanceCm > 200)
+                return QStringLiteral("Припуск «%1»: целое число сантиметров от 0 до 200.")
+                    .arg(parser.value(o.allowance));
+        }
+    } else if (parser.isSet(o.material) || parser.isSet(o.allowance) || parser.isSet(o.species) ||
+               parser.isSet(o.columns)) {
+        return QStringLiteral("--material, --allowance, --species и --columns задаются с "
+                              "--import.");
+    } else if (parser.isSet(o.report) != parser.isSet(o.output)) {
+        return QStringLiteral("--report и --output задаются вместе: derbal --report "
+                              "партия.tsv --output отчёт.pdf");
+    }
+    line.reportLot = parser.value(o.report);
+    line.output = parser.value(o.output);
+    return QString();
+}
+
+// The table folder named with --tables, made absolute; what is wrong with it, in words.
+QString ReadTableFolder(const QString &named, CommandLine &line)
+{
+    const QFileInfo folder(named);
+    if (!folder.isDir())
+        return QStringLiteral("Каталога таблиц «%1» нет.").arg(named);
+    if (!folder.isReadable() || !folder.isExecutable())
+        return QStringLiteral("Каталог таблиц «%1» не читается.").arg(named);
+    line.tableDirectory = folder.absoluteFilePath();
+    return QString();
+}
+
+} // namespace
+
+std::optional<int> ReadCommandLine(int argc, char *argv[], CommandLine &line)
+{
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("derbal"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(DERBAL_VERSION));
+    InstallQtRussianTranslations();
+
+    QCommandLineParser parser;
+    const Options options;
+    Describe(parser, options);
     if (!parser.parse(QCoreApplication::arguments())) {
         print(stderr, parser.errorText());
         print(stderr, QStringLiteral("Справка: derbal --help"));
@@ -97,65 +165,12 @@ std::optional<int> ReadCommandLine(int argc, char *argv[], CommandLine &line)
         print(stdout, QStringLiteral("Дербаль " DERBAL_VERSION));
         return 0;
     }
-    // One lot file may be named, to be opened in the window (as the file manager does).
-    const QStringList files = parser.positionalArguments();
-    const bool windowless = parser.isSet(check) || parser.isSet(report) || parser.isSet(import);
-    if (files.size() > (windowless ? 0 : 1)) {
-        print(stderr, QStringLiteral("Лишний аргумент: %1").arg(files.value(windowless ? 0 : 1)));
+    QString wrong = ReadCommands(parser, options, line);
+    if (wrong.isEmpty() && parser.isSet(options.tables))
+        wrong = ReadTableFolder(parser.value(options.tables), line);
+    if (!wrong.isEmpty()) {
+        print(stderr, wrong);
         return 2;
-    }
-    if (!files.isEmpty())
-        line.lotFile = QFileInfo(files[0]).absoluteFilePath();
-    line.check = parser.isSet(check);
-    if (parser.isSet(report) + parser.isSet(import) + line.check > 1) {
-        print(stderr, QStringLiteral("--check, --report и --import не задаются вместе."));
-        return 2;
-    }
-    if (parser.isSet(import)) {
-        if (!parser.isSet(output)) {
-            print(stderr, QStringLiteral("--import и --output задаются вместе: derbal --import "
-                                         "замеры.hpr --output партия.tsv"));
-            return 2;
-        }
-        line.importFile = parser.value(import);
-        line.output = parser.value(output);
-        line.material = parser.value(material);
-        line.speciesAnswers = parser.values(species);
-        line.columns = parser.value(columns);
-        if (parser.isSet(allowance)) {
-            bool ok = false;
-            line.allowanceCm = parser.value(allowance).toInt(&ok);
-            if (!ok || line.allowanceCm < 0 || line.allowanceCm > 200) {
-                print(stderr, QStringLiteral("Припуск «%1»: целое число сантиметров от 0 до 200.")
-                                  .arg(parser.value(allowance)));
-                return 2;
-            }
-        }
-    } else if (parser.isSet(material) || parser.isSet(allowance) || parser.isSet(species) ||
-               parser.isSet(columns)) {
-        print(stderr, QStringLiteral("--material, --allowance, --species и --columns задаются с "
-                                     "--import."));
-        return 2;
-    } else if (parser.isSet(report) != parser.isSet(output)) {
-        print(stderr, QStringLiteral("--report и --output задаются вместе: derbal --report "
-                                     "партия.tsv --output отчёт.pdf"));
-        return 2;
-    }
-    line.reportLot = parser.value(report);
-    if (line.importFile.isEmpty())
-        line.output = parser.value(output);
-    if (parser.isSet(tables)) {
-        const QFileInfo folder(parser.value(tables));
-        if (!folder.isDir()) {
-            print(stderr, QStringLiteral("Каталога таблиц «%1» нет.").arg(parser.value(tables)));
-            return 2;
-        }
-        if (!folder.isReadable() || !folder.isExecutable()) {
-            print(stderr,
-                  QStringLiteral("Каталог таблиц «%1» не читается.").arg(parser.value(tables)));
-            return 2;
-        }
-        line.tableDirectory = folder.absoluteFilePath();
     }
     return std::nullopt;
 }
