@@ -4,6 +4,7 @@
 #include <array>
 #include <limits>
 #include <optional>
+#include <variant>
 
 #include <QFile>
 #include <QFileInfo>
@@ -386,23 +387,23 @@ NumberKey numberKeyOf(const RowText &species, QStringView length, QStringView di
     return {species.id(), numberKeyText(length), numberKeyText(diameter), category};
 }
 
-// The logs after the rows (version 3): their count, their headings and a line each. The logs of
-// a row may be fewer than its pieces (the rest counted by hand), never more.
-LotParse parseLogs(const FileLines &lines, const LotFileLines &at, LotParse parse)
+// The logs' count and headings after the rows, and the lines they fill: the first log's and the
+// end's (counted from 0); a failure when they are not there.
+std::optional<LotParse> readLogSection(const FileLines &lines, const LotFileLines &at,
+                                       qsizetype &first, qsizetype &end)
 {
     const int countLine = at.logCountLine();
-    const qsizetype from = countLine - 1;
-    const QStringList count = headFields(lines[from]);
+    const QStringList count = headFields(lines[countLine - 1]);
     const bool none = count.value(1).trimmed() == u"0";
     const std::optional<int> logs = none ? 0 : plainWholeNumber(count.value(1), MaxTallyLogs);
     if (count.value(0) != LogCountName || count.size() != 2 || !logs)
         return failure(countLine, QStringLiteral("нет строки «%1» с числом записей до %2")
                                       .arg(LogCountName)
                                       .arg(MaxTallyLogs));
-    if (headFields(lines[from + 1]) != LogHeadings)
+    if (headFields(lines[countLine]) != LogHeadings)
         return failure(countLine + 1, QStringLiteral("не та строка заголовков пересчёта"));
-    const qsizetype first = at.logLine(1) - 1; // the first log, counted from 0
-    const qsizetype end = first + *logs;
+    first = at.logLine(1) - 1;
+    end = first + *logs;
     if (lines.size() < end)
         return failure(static_cast<int>(lines.size()) + 1,
                        QStringLiteral("файл обрывается: записей пересчёта %1 из %2")
@@ -411,25 +412,77 @@ LotParse parseLogs(const FileLines &lines, const LotFileLines &at, LotParse pars
     if (lines.size() > end)
         return failure(static_cast<int>(end) + 1,
                        QStringLiteral("после последней записи пересчёта ещё есть текст"));
+    return std::nullopt;
+}
 
-    // A log belongs to the row of its species, length, diameter and category, the numbers
-    // compared as numbers ("4" is the row's "4.0", as a spreadsheet writes it back); it takes
-    // the row's texts, so that whatever opening makes of the row it makes of its logs.
-    QHash<NumberKey, qsizetype> rowOf;       // → the first row of the key
-    QHash<NumberKey, qsizetype> anyCategory; // the key without its category → the first row
-    QHash<qsizetype, qint64> piecesLeft;     // of the rows of a key, by its first row
-    for (qsizetype r = 0; r < parse.lot.rows.size(); ++r) {
-        const ItemRow &row = parse.lot.rows[r];
-        NumberKey key =
-            numberKeyOf(row.species, row.length.text(), row.diameter.text(), row.category);
-        const qsizetype firstRow = *rowOf.insert(key, rowOf.value(key, r));
-        piecesLeft[firstRow] += row.count;
-        key.category = -1;
-        if (!anyCategory.contains(key))
-            anyCategory.insert(key, r);
+// The rows the logs of a lot file belong to. A log belongs to the row of its species, length,
+// diameter and category, the numbers compared as numbers ("4" is the row's "4.0", as a
+// spreadsheet writes it back); it takes the row's texts, so that whatever opening makes of the
+// row it makes of its logs. The logs of a row may be fewer than its pieces (the rest counted by
+// hand), never more.
+class LogOwners {
+  public:
+    explicit LogOwners(const QList<ItemRow> &rows) : rows_(rows)
+    {
+        for (qsizetype r = 0; r < rows.size(); ++r) {
+            const ItemRow &row = rows[r];
+            NumberKey key =
+                numberKeyOf(row.species, row.length.text(), row.diameter.text(), row.category);
+            const qsizetype firstRow = *rowOf_.insert(key, rowOf_.value(key, r));
+            piecesLeft_[firstRow] += row.count;
+            key.category = -1;
+            if (!anyCategory_.contains(key))
+                anyCategory_.insert(key, r);
+        }
     }
-    QHash<RowKey, qsizetype> rowOfText; // a log's texts as written → its row, once found
-    parse.lot.logs.reserve(*logs);
+
+    // The row of the log's cells; empty, with why, when the lot has none.
+    std::optional<qsizetype> rowOf(const RowText &species, QStringView length, QStringView diameter,
+                                   int category, QString &why)
+    {
+        const RowKey written{species.id(), RowText(length).id(), RowText(diameter).id(),
+                             static_cast<quint8>(category)};
+        if (const auto known = rowOfText_.constFind(written); known != rowOfText_.cend())
+            return *known;
+        NumberKey key = numberKeyOf(species, length, diameter, category);
+        if (const auto found = rowOf_.constFind(key); found != rowOf_.cend())
+            return *rowOfText_.insert(written, *found);
+        const QString said =
+            QStringLiteral("%1 %2 × %3").arg(species.text(), length.trimmed(), diameter.trimmed());
+        key.category = -1;
+        const auto other = anyCategory_.constFind(key);
+        if (other == anyCategory_.cend()) {
+            why = QStringLiteral("строки «%1» для записи пересчёта в партии нет").arg(said);
+            return std::nullopt;
+        }
+        const auto named = [](int number) {
+            return number == 0 ? QStringLiteral("без разряда")
+                               : QStringLiteral("разряд %1").arg(number);
+        };
+        why = QStringLiteral("у записи пересчёта «%1» %2, а у её строки %3")
+                  .arg(said, named(category), named(rows_[*other].category));
+        return std::nullopt;
+    }
+
+    // Counts the log's pieces against its row's; false when the rows hold fewer.
+    bool take(qsizetype row, qint64 pieces) { return (piecesLeft_[row] -= pieces) >= 0; }
+
+  private:
+    const QList<ItemRow> &rows_;
+    QHash<NumberKey, qsizetype> rowOf_;       // → the first row of the key
+    QHash<NumberKey, qsizetype> anyCategory_; // the key without its category → the first row
+    QHash<qsizetype, qint64> piecesLeft_;     // of the rows of a key, by its first row
+    QHash<RowKey, qsizetype> rowOfText_;      // a log's texts as written → its row, once found
+};
+
+// The logs after the rows (version 3): their count, their headings and a line each.
+LotParse parseLogs(const FileLines &lines, const LotFileLines &at, LotParse parse)
+{
+    qsizetype first = 0, end = 0;
+    if (std::optional<LotParse> wrong = readLogSection(lines, at, first, end))
+        return *wrong;
+    LogOwners owners(parse.lot.rows);
+    parse.lot.logs.reserve(end - first);
     QList<QString> unquoted;
     std::array<QStringView, LogFields> cells;
     std::array<QString, LogFields> unescapedCells;
@@ -457,36 +510,18 @@ LotParse parseLogs(const FileLines &lines, const LotFileLines &at, LotParse pars
         if (!measured)
             return failure(
                 line, QStringLiteral("замер «%1» не диаметр вида 24.3").arg(cells[MeasuredField]));
-        const RowText species(cells[SpeciesField]);
-        const RowKey written{species.id(), RowText(cells[LengthField]).id(),
-                             RowText(cells[DiameterField]).id(), static_cast<quint8>(category)};
-        auto row = rowOfText.constFind(written);
-        if (row == rowOfText.cend()) {
-            NumberKey key =
-                numberKeyOf(species, cells[LengthField], cells[DiameterField], category);
-            const auto found = rowOf.constFind(key);
-            const QString said = QStringLiteral("%1 %2 × %3")
-                                     .arg(species.text(), cells[LengthField].trimmed(),
-                                          cells[DiameterField].trimmed());
-            if (found == rowOf.cend()) {
-                key.category = -1;
-                const auto other = anyCategory.constFind(key);
-                if (other == anyCategory.cend())
-                    return failure(
-                        line,
-                        QStringLiteral("строки «%1» для записи пересчёта в партии нет").arg(said));
-                const auto named = [](int number) {
-                    return number == 0 ? QStringLiteral("без разряда")
-                                       : QStringLiteral("разряд %1").arg(number);
-                };
-                return failure(
-                    line, QStringLiteral("у записи пересчёта «%1» %2, а у её строки "
-                                         "%3")
-                              .arg(said, named(category), named(parse.lot.rows[*other].category)));
-            }
-            row = rowOfText.insert(written, *found);
-        }
+        QString why;
+        const std::optional<qsizetype> row = owners.rowOf(
+            RowText(cells[SpeciesField]), cells[LengthField], cells[DiameterField], category, why);
+        if (!row)
+            return failure(line, why);
         const ItemRow &owner = parse.lot.rows[*row];
+        if (!owners.take(*row, pieces))
+            return failure(line,
+                           QStringLiteral("брёвен «%1 %2 × %3» в пересчёте больше, чем в строках "
+                                          "партии")
+                               .arg(owner.species.text(), owner.length.text(),
+                                    owner.diameter.text().trimmed()));
         TallyLog log;
         log.time = time->seconds;
         log.offset = time->offset;
@@ -496,24 +531,14 @@ LotParse parseLogs(const FileLines &lines, const LotFileLines &at, LotParse pars
         log.hundredths = *measured;
         log.pieces = pieces;
         log.category = owner.category;
-        qint64 &left = piecesLeft[*row];
-        left -= log.pieces;
-        if (left < 0)
-            return failure(line,
-                           QStringLiteral("брёвен «%1 %2 × %3» в пересчёте больше, чем в строках "
-                                          "партии")
-                               .arg(owner.species.text(), owner.length.text(),
-                                    owner.diameter.text().trimmed()));
         parse.lot.logs.append(log);
     }
     return parse;
 }
 
-LotParse parseLot(QByteArrayView bytes)
+// The first line: the format and its version; a failure when it is no lot file's.
+std::variant<int, LotParse> readVersion(const FileLines &lines)
 {
-    const FileLines lines(bytes);
-
-    // The first line names the format and its version.
     const QStringList first = headFields(lines[0]);
     if (first.value(0) != Signature || !first.value(1).startsWith(QStringLiteral("версия ")))
         return failure(1, QStringLiteral("это не файл партии Дербаля"));
@@ -525,8 +550,12 @@ LotParse parseLot(QByteArrayView bytes)
                                          "читает версию %2: нужна более новая программа")
                               .arg(*version)
                               .arg(Version));
+    return *version;
+}
 
-    LotParse parse;
+// The material (line 2) and, since version 2, the details of the lot, one line each.
+std::optional<LotParse> readHead(const FileLines &lines, int version, LotParse &parse)
+{
     const QStringList material = headFields(lines[1]);
     if (lines.size() < 2 || material.value(0) != QStringLiteral("Материал"))
         return failure(2, QStringLiteral("нет строки «Материал»"));
@@ -534,9 +563,7 @@ LotParse parseLot(QByteArrayView bytes)
     if (!known || material.size() != 2)
         return failure(2, QStringLiteral("неизвестный материал «%1»").arg(material.value(1)));
     parse.lot.material = *known;
-
-    // Since version 2 the details of the lot follow, one line each.
-    const int detailLines = *version >= 2 ? DetailFieldCount : 0;
+    const int detailLines = version >= 2 ? DetailFieldCount : 0;
     for (int f = 0; f < detailLines; ++f) {
         const int line = 3 + f;
         const QString name = DetailFieldName(DetailField(f));
@@ -558,6 +585,20 @@ LotParse parseLot(QByteArrayView bytes)
                            QStringLiteral("дата обмера «%1» не дата вида 2026-12-31").arg(*value));
         parse.lot.details.values[f] = *value;
     }
+    return std::nullopt;
+}
+
+LotParse parseLot(QByteArrayView bytes)
+{
+    const FileLines lines(bytes);
+    const std::variant<int, LotParse> read = readVersion(lines);
+    if (const auto *wrong = std::get_if<LotParse>(&read))
+        return *wrong;
+    const std::optional<int> version = std::get<int>(read);
+    LotParse parse;
+    if (std::optional<LotParse> wrong = readHead(lines, *version, parse))
+        return *wrong;
+    const int detailLines = *version >= 2 ? DetailFieldCount : 0;
     const int countLine = 3 + detailLines;
     parse.linesBeforeRows = countLine + 1;
 
