@@ -129,6 +129,7 @@ class TestLotWindow : public QObject {
     void detailsKeptWholeByOkWithoutAChange();
     void recentLots();
     void lotFileDroppedOnTheWindow();
+    void measurementsDroppedBeforeAMaterial();
     void measurementsImported();
     void listColumnsChosen();
     void staleWindowAsksBeforeOverwriting();
@@ -1018,6 +1019,51 @@ void TestLotWindow::lotFileDroppedOnTheWindow()
     refused.setAccepted(false);
     QApplication::sendEvent(&form, &refused);
     QVERIFY(!refused.isAccepted());
+}
+
+void TestLotWindow::measurementsDroppedBeforeAMaterial()
+{
+    // A caliper's list dropped on a window just opened: the material is asked, its table
+    // started, and the list imported into it; asked and cancelled, nothing is started.
+    WriteRawFile(path("замеры.csv"),
+                 QStringLiteral("Порода;Длина, м;Диаметр, см\nСосна;4,1;24,3\n").toUtf8());
+    const auto dropOn = [&](MainWindow &form) {
+        QMimeData data;
+        data.setUrls({QUrl::fromLocalFile(path("замеры.csv"))});
+        QDragEnterEvent enter(form.rect().center(), Qt::CopyAction, &data, Qt::LeftButton,
+                              Qt::NoModifier);
+        QApplication::sendEvent(&form, &enter);
+        QDropEvent drop(form.rect().center(), Qt::CopyAction, &data, Qt::LeftButton,
+                        Qt::NoModifier);
+        QApplication::sendEvent(&form, &drop);
+        QVERIFY(drop.isAccepted());
+    };
+    MainWindow cancelled;
+    cancelled.show();
+    bool askedMaterial = false;
+    cancelled.importer().askMaterial = [&] {
+        askedMaterial = true;
+        return std::optional<Material>();
+    };
+    dropOn(cancelled);
+    QTRY_VERIFY(askedMaterial);
+    QVERIFY(!cancelled.table().hasTable());
+
+    MainWindow form;
+    form.show();
+    form.importer().askMaterial = [] { return std::optional<Material>(Material::Roundwood); };
+    bool asked = false;
+    form.importer().choose = [&](ImportDialog &dialog) {
+        asked = true;
+        return dialog.addButton->isEnabled();
+    };
+    dropOn(form);
+    QTRY_VERIFY(asked);
+    QCOMPARE(form.table().material(), std::optional<Material>(Material::Roundwood));
+    QCOMPARE(Texts(form.table().rows()),
+             (QList<QStringList>{{u"Сосна"_qs, u"4.0"_qs, u"24"_qs, u"     1"_qs, u"0.26"_qs,
+                                  u"      0.2600"_qs}}));
+    QVERIFY(boxes_->boxes.isEmpty());
 }
 
 void TestLotWindow::measurementsImported()

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QInputDialog>
 #include <QProgressDialog>
 
 #include "common/errors.h"
@@ -13,6 +14,25 @@
 #include "widgets/userboxes.h"
 #include "worktable/worktable.h"
 
+namespace {
+
+// The materials by name, roundwood (a harvester's and a caliper's usual) chosen.
+std::optional<Material> AskMaterialOfTheLot(QWidget *window)
+{
+    QStringList names;
+    for (Material material : AllMaterials)
+        names.append(MaterialName(material));
+    bool chosen = false;
+    const QString name = QInputDialog::getItem(
+        window, QStringLiteral("Импорт замеров"), QStringLiteral("Материал партии:"), names,
+        static_cast<int>(names.indexOf(MaterialName(Material::Roundwood))), false, &chosen);
+    if (!chosen)
+        return std::nullopt;
+    return AllMaterials[static_cast<size_t>(names.indexOf(name))];
+}
+
+} // namespace
+
 LotImport::LotImport(WorkTable &table, QWidget *window)
     : QObject(window), table_(table), window_(window)
 {
@@ -22,6 +42,7 @@ LotImport::LotImport(WorkTable &table, QWidget *window)
             QStringLiteral("Замеры (*.hpr *.csv *.txt *.tsv);;Файлы харвестера (*.hpr);;"
                            "Списки брёвен (*.csv *.txt *.tsv);;Все файлы (*)"));
     };
+    askMaterial = [this] { return AskMaterialOfTheLot(window_); };
 }
 
 void LotImport::importChosen()
@@ -53,8 +74,14 @@ MeasuredLogs LotImport::readMeasurements(const QString &path, const ImportFileKi
 
 void LotImport::importFile(const QString &path)
 {
-    if (!table_.hasTable())
-        return;
+    if (!table_.hasTable()) {
+        const std::optional<Material> material = askMaterial ? askMaterial() : std::nullopt;
+        if (!material || !startMaterial)
+            return;
+        startMaterial(*material);
+        if (!table_.hasTable())
+            return;
+    }
     const QString name = QFileInfo(path).fileName();
     const auto refuse = [&](const QString &error, int line) {
         Messages().error(ImportProblemText(path, line, error));

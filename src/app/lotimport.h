@@ -10,6 +10,7 @@
 #include <QObject>
 #include <QString>
 
+#include "common/material.h"
 #include "imports/importfile.h"
 
 class ImportDialog;
@@ -26,11 +27,17 @@ class LotImport : public QObject {
     std::function<bool(ImportDialog &)> choose;
     /// Shows what happened in the window's status line, for the time given.
     std::function<void(const QString &message, int timeoutMs)> showStatus;
+    /// Asks which material a lot started for the file is of (a list of the materials); nothing
+    /// when the user cancels. A test answers it.
+    std::function<std::optional<Material>()> askMaterial;
+    /// Starts a table of the material as its menu command does (asking about unsaved changes).
+    std::function<void(Material)> startMaterial;
 
     /// Asks for the file, then imports it.
     void importChosen();
     /// Reads the file of measured logs and, as the import dialog is answered, adds them to the
-    /// lot in one step of undo.
+    /// lot in one step of undo. Before the first material, the material is asked first and its
+    /// table started (a file dropped on a window just opened).
     void importFile(const QString &path);
 
   private:

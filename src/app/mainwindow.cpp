@@ -135,6 +135,7 @@ void MainWindow::createControls()
     importer_->showStatus = [this](const QString &message, int timeoutMs) {
         showStatus(message, timeoutMs);
     };
+    importer_->startMaterial = [this](Material material) { chooseMaterial(material); };
 }
 
 void MainWindow::connectHandlers()
@@ -546,10 +547,11 @@ void MainWindow::dropEvent(QDropEvent *event)
         return;
     event->acceptProposedAction();
     // Opened once the drop is over: the save question must not run inside the drag. A file of
-    // measured logs is imported into the lot.
+    // measured logs is imported into the lot (before a material, into a table of the material
+    // asked for).
     const bool measurements = !path.endsWith(QStringLiteral(".tsv"), Qt::CaseInsensitive);
     QTimer::singleShot(0, this, [this, path, measurements] {
-        if (measurements && table_->hasTable())
+        if (measurements)
             importer_->importFile(path);
         else
             document_->open(path);
