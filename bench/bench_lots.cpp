@@ -95,7 +95,7 @@ void writeBigLot(const QString &path, int rows)
     table.loadSpecies();
     table.startMaterial(Material::Roundwood);
     PutRandomLot(table, rows);
-    SaveLotFile(path, table.lot());
+    SaveLotFile(path, table.contents().lot());
 }
 
 // The lot on the table with `logs` logs of the tally spread over its rows at random, each row
@@ -162,19 +162,19 @@ int main(int argc, char *argv[])
         Parts(form).roundwoodAction->trigger();
         RepeatFirstRow(form.table(), 1000);
         // Rows of other diameters, so that the logs fall in many rows.
-        Lot lot = form.table().lot();
+        Lot lot = form.table().contents().lot();
         for (qsizetype r = 0; r < lot.rows.size(); ++r)
-            lot.rows[r].diameter = RowText(form.table().diameters().at(
-                static_cast<int>(r % form.table().diameters().count())));
+            lot.rows[r].diameter = RowText(form.table().lists().diameters().at(
+                static_cast<int>(r % form.table().lists().diameters().count())));
         form.table().setLot(withLogs(lot, 100000));
         const QString path = dir.filePath(QStringLiteral("logs.tsv"));
         const double save = MedianMs([&] { form.document().save(path); }, 5);
         MainWindow other;
         const double open = MedianMs([&] { other.document().open(path); }, 5);
         std::printf("%8lld %10.1f %10.1f   (100,000 logs of the tally, %.1f MB)\n",
-                    static_cast<long long>(other.table().rowCount()), save, open,
+                    static_cast<long long>(other.table().contents().rowCount()), save, open,
                     QFileInfo(path).size() / 1e6);
-        if (other.table().logs().size() != 100000)
+        if (other.table().contents().logs().size() != 100000)
             return 1;
     }
 

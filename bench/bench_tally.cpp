@@ -68,7 +68,7 @@ int main(int argc, char *argv[])
         QElapsedTimer timer;
         timer.start();
         int i = 0;
-        while (window.table().logs().size() < 100000) {
+        while (window.table().contents().logs().size() < 100000) {
             window.table().tally(i % 2, i % 3, measured[i % (measured.size() - 1)]);
             ++i;
         }
@@ -80,7 +80,8 @@ int main(int argc, char *argv[])
             },
             61);
         std::printf("%-10s %8lld %18.3f %22.1f\n", whips ? "whips" : "roundwood",
-                    static_cast<long long>(window.table().logs().size()), entry, filling);
+                    static_cast<long long>(window.table().contents().logs().size()), entry,
+                    filling);
     }
     // A log is its diameter's digits and Enter; the species and length stay set.
     std::printf("keys per log: 2-digit diameter 3, 3-digit diameter 4 (\"24\" Enter, \"104\" "
@@ -122,16 +123,16 @@ int main(int argc, char *argv[])
             if (length != panelLength)
                 text.prepend(lengths.at(length).left(1) + u'/');
             if (species != panelSpecies)
-                text.prepend(window.table().species().at(species).left(1).toLower());
+                text.prepend(window.table().lists().species().at(species).left(1).toLower());
             window.tally().enterTally(panelSpecies, panelLength, text);
             panelSpecies = species;
             panelLength = length;
             typedKeys += text.size() + 1;
             listKeys += diameter.size() + 1;
         }
-        if (window.table().logs().size() != 300)
+        if (window.table().contents().logs().size() != 300)
             std::printf("the truck was not counted whole: %lld logs\n",
-                        static_cast<long long>(window.table().logs().size()));
+                        static_cast<long long>(window.table().contents().logs().size()));
         std::printf("mixed truck (300 logs to 0.1 cm, 2 species, 2 lengths, 20 changes): "
                     "%.2f keys a log through the lists, %.2f typed into the input\n",
                     listKeys / 300.0, typedKeys / 300.0);

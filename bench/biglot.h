@@ -9,12 +9,12 @@
 /// first row's category.
 inline void RepeatFirstRow(WorkTable &table, int rows)
 {
-    Lot lot = table.lot();
+    Lot lot = table.contents().lot();
     const ItemRow first = lot.rows.value(0);
     lot.rows.clear();
     for (int r = 0; r < rows; ++r) {
         ItemRow row = first;
-        row.species = RowText(table.species().at(r % 4));
+        row.species = RowText(table.lists().species().at(r % 4));
         lot.rows.append(row);
     }
     table.setLot(lot);
@@ -24,15 +24,17 @@ inline void RepeatFirstRow(WorkTable &table, int rows)
 /// (of the table's lists) and a count from 1 to 100 chosen at random, as a lot measured by hand.
 inline void PutRandomLot(WorkTable &table, int rows)
 {
-    Lot lot = table.lot();
+    Lot lot = table.contents().lot();
     const ItemRow first = lot.rows.value(0);
     lot.rows.clear();
     QRandomGenerator random(rows);
     for (int r = 0; r < rows; ++r) {
         ItemRow row = first;
-        row.species = RowText(table.species().at(random.bounded(4)));
-        row.length = RowText(table.lengths().at(random.bounded(table.lengths().count())));
-        row.diameter = RowText(table.diameters().at(random.bounded(table.diameters().count())));
+        row.species = RowText(table.lists().species().at(random.bounded(4)));
+        row.length =
+            RowText(table.lists().lengths().at(random.bounded(table.lists().lengths().count())));
+        row.diameter = RowText(
+            table.lists().diameters().at(random.bounded(table.lists().diameters().count())));
         row.count = 1 + random.bounded(100);
         lot.rows.append(row);
     }

@@ -75,7 +75,7 @@ std::unique_ptr<MainWindow> TestExportWindow::exportingForm(int boundMs)
 void TestExportWindow::hangingOfficeLeavesTheWindowAnswering()
 {
     const auto form = exportingForm(1500);
-    const QList<QStringList> rows = Texts(form->table().rows());
+    const QList<QStringList> rows = Texts(form->table().contents().rows());
     Parts(*form).exportButton->click();
     QVERIFY(form->exporter().running());
     QVERIFY(!Parts(*form).exportButton->isEnabled());
@@ -97,7 +97,7 @@ void TestExportWindow::hangingOfficeLeavesTheWindowAnswering()
                  QStringLiteral("Ошибка при вызове Excel\nLibreOffice не отвечает дольше 1.5 с")),
              qPrintable(boxes_->boxes[0].text));
     // The lot is as it was, and the next export may begin.
-    QCOMPARE(Texts(form->table().rows()), rows);
+    QCOMPARE(Texts(form->table().contents().rows()), rows);
     QVERIFY(Parts(*form).exportButton->isEnabled());
 }
 

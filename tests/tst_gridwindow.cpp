@@ -209,11 +209,11 @@ void TestGridWindow::materialStartsATable()
     QCOMPARE(Parts(*form_).totalsGrid->cell(1, 1), QStringLiteral("      0.1900"));
     QCOMPARE(Parts(*form_).grandTotalLabel->text(),
              QStringLiteral("Итого по всем породам:     0.1900 м.куб."));
-    QVERIFY(!form_->table().whips());
-    QVERIFY(form_->table().tablePath().endsWith(command == "N2"   ? "vkrug.tab"
-                                                : command == "N5" ? "vgerd.tab"
-                                                : command == "N8" ? "vmelk.tab"
-                                                                  : "td.tab"));
+    QVERIFY(!form_->table().lists().whips());
+    QVERIFY(form_->table().lists().tablePath().endsWith(command == "N2"   ? "vkrug.tab"
+                                                        : command == "N5" ? "vgerd.tab"
+                                                        : command == "N8" ? "vmelk.tab"
+                                                                          : "td.tab"));
     for (QWidget *w : {static_cast<QWidget *>(Parts(*form_).itemGrid),
                        static_cast<QWidget *>(Parts(*form_).pickList),
                        static_cast<QWidget *>(Parts(*form_).totalsGrid),
@@ -415,7 +415,7 @@ void TestGridWindow::declinedResetChangesNothing()
     Parts(*form_).roundwoodAction->trigger();
     Parts(*form_).insertRowAction->trigger();
     const QStringList before = row(2);
-    const QString path = form_->table().tablePath();
+    const QString path = form_->table().lists().tablePath();
     boxes_->answers = {false};
     boxes_->questionAnswers = {Answer::No}; // the changes need not be saved
     Parts(*form_).whipsAction->trigger();
@@ -424,8 +424,8 @@ void TestGridWindow::declinedResetChangesNothing()
     QCOMPARE(Parts(*form_).itemGrid->rowCount(), 3);
     QCOMPARE(row(2), before);
     QCOMPARE(Parts(*form_).materialLabel->text(), QStringLiteral("Круглые лесоматериалы:"));
-    QVERIFY(!form_->table().whips());
-    QCOMPARE(form_->table().tablePath(), path);
+    QVERIFY(!form_->table().lists().whips());
+    QCOMPARE(form_->table().lists().tablePath(), path);
     // The table still works in its mode.
     clickCell(2, 2);
     clickItem(QStringLiteral("24"));
@@ -452,27 +452,27 @@ void TestGridWindow::whipsCategorySpecies()
 {
     Parts(*form_).whipsAction->trigger();
     QCOMPARE(Parts(*form_).materialLabel->text(), QStringLiteral("Хлысты:"));
-    QVERIFY(form_->table().whips() && form_->table().hasCategoryTable());
-    QCOMPARE(form_->table().categoryNumber(), 1);
+    QVERIFY(form_->table().lists().whips() && form_->table().lists().hasCategoryTable());
+    QCOMPARE(form_->table().cursor().categoryNumber(), 1);
     QCOMPARE(row(1), (QStringList{"Сосна", "22", "20", "     1", "0.30", "      0.3000"}));
 
     clickCell(1, 1);
     QCOMPARE(Parts(*form_).pickList->count(), 3); // the category lengths of diameter 20
     clickItem(QStringLiteral("20"));
-    QCOMPARE(form_->table().categoryNumber(), 2);
+    QCOMPARE(form_->table().cursor().categoryNumber(), 2);
     QCOMPARE(row(1).mid(1), (QStringList{"20", "20", "     1", "0.27", "      0.2700"}));
 
     // Another diameter reloads the lengths and goes back to category 1.
     clickCell(2, 1);
     clickItem(QStringLiteral("24"));
-    QCOMPARE(form_->table().categoryNumber(), 1);
+    QCOMPARE(form_->table().cursor().categoryNumber(), 1);
     QCOMPARE(row(1).mid(1), (QStringList{"25", "24", "     1", "0.45", "      0.4500"}));
 
     // Another species resets the row to its first lengths, diameter and count.
     clickCell(0, 1);
     clickItem(QStringLiteral("Ель"));
     QCOMPARE(row(1), (QStringList{"Ель", "19", "16", "     1", "0.16", "      0.1600"}));
-    QVERIFY(form_->table().tablePath().endsWith("ev.tab"));
+    QVERIFY(form_->table().lists().tablePath().endsWith("ev.tab"));
     clickItem(QStringLiteral("Ель"));
     QCOMPARE(row(1), (QStringList{"Ель", "19", "16", "     1", "0.16", "      0.1600"}));
 }
@@ -482,7 +482,7 @@ void TestGridWindow::whipsSpeciesWithoutCategories()
     Parts(*form_).whipsAction->trigger();
     clickCell(0, 1);
     clickItem(QStringLiteral("Ясень")); // species 11
-    QVERIFY(!form_->table().hasCategoryTable());
+    QVERIFY(!form_->table().lists().hasCategoryTable());
     QCOMPARE(row(1), (QStringList{"Ясень", "10", "12", "     1", "0.05", "      0.0500"}));
     clickCell(1, 1);
     QCOMPARE(Parts(*form_).pickList->count(), 2);
@@ -495,12 +495,12 @@ void TestGridWindow::whipsSpeciesWithoutCategories()
     form_->table().setCellText(1, 2, QStringLiteral("22"));
     form_->table().setCellText(2, 2, QStringLiteral("20"));
     clickCell(1, 2);
-    QVERIFY(form_->table().hasCategoryTable());
+    QVERIFY(form_->table().lists().hasCategoryTable());
     QCOMPARE(Parts(*form_).pickList->item(0)->text(), QStringLiteral("22"));
     // A name not in the list counts as species 1.
     form_->table().setCellText(0, 2, QStringLiteral("Баобаб"));
     clickCell(2, 2);
-    QVERIFY(form_->table().tablePath().endsWith("sv.tab"));
+    QVERIFY(form_->table().lists().tablePath().endsWith("sv.tab"));
 }
 
 void TestGridWindow::categoryNumberFollowsTheRow()
@@ -511,11 +511,11 @@ void TestGridWindow::categoryNumberFollowsTheRow()
     Parts(*form_).insertRowAction->trigger();
     clickCell(1, 2);
     clickItem(QStringLiteral("22")); // row 2: category 1
-    QCOMPARE(form_->table().categoryNumber(), 1);
+    QCOMPARE(form_->table().cursor().categoryNumber(), 1);
 
     // Back in row 1, a count pick is looked up with row 1's category, not the last one picked.
     clickCell(3, 1);
-    QCOMPARE(form_->table().categoryNumber(), 2);
+    QCOMPARE(form_->table().cursor().categoryNumber(), 2);
     clickItem(QStringLiteral("     3"));
     QCOMPARE(row(1).mid(4), (QStringList{"0.27", "      0.8100"}));
 }
@@ -529,8 +529,8 @@ void TestGridWindow::deleteReselectsTheRowThatMovesUp()
     clickCell(3, 1);
     Parts(*form_).deleteRowAction->trigger(); // row 1 (Сосна) goes; Ясень takes its place
     QCOMPARE(Parts(*form_).itemGrid->cell(0, 1), QStringLiteral("Ясень"));
-    QVERIFY(!form_->table().hasCategoryTable());
-    QVERIFY(form_->table().tablePath().endsWith("av.tab"));
+    QVERIFY(!form_->table().lists().hasCategoryTable());
+    QVERIFY(form_->table().lists().tablePath().endsWith("av.tab"));
     clickItem(QStringLiteral("     2"));
     QCOMPARE(row(1).mid(3), (QStringList{"     2", "0.05", "      0.1000"}));
 }
@@ -561,7 +561,7 @@ void TestGridWindow::missingMaterialTable()
     const QString path = tabDir() + "vgerd.tab";
     QCOMPARE(boxes_->texts(), QStringList{"plain:Файл " + path + " не найден !"});
     QCOMPARE(Parts(*form_).materialLabel->text(), QStringLiteral("Круглые лесоматериалы:"));
-    QCOMPARE(form_->table().tablePath(), path);
+    QCOMPARE(form_->table().lists().tablePath(), path);
     QCOMPARE(Parts(*form_).itemGrid->rowCount(), 2);
     QVERIFY(Parts(*form_).itemGrid->isVisible());
     QVERIFY(form_->isVisible()); // the program goes on
@@ -630,12 +630,12 @@ void TestGridWindow::categoryWithARepeatedLengthStays()
     PickList *list = Parts(*form_).pickList;
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
                       list->visualItemRect(list->item(1)).center());
-    QCOMPARE(form_->table().categoryNumber(), 2);
+    QCOMPARE(form_->table().cursor().categoryNumber(), 2);
     QCOMPARE(row(1).mid(4), (QStringList{"0.27", "      0.2700"}));
 
     // Moving along the row keeps category 2; the count is looked up with it.
     clickCell(3, 1);
-    QCOMPARE(form_->table().categoryNumber(), 2);
+    QCOMPARE(form_->table().cursor().categoryNumber(), 2);
     clickItem(QStringLiteral("     2"));
     QCOMPARE(row(1).mid(4), (QStringList{"0.27", "      0.5400"}));
 
@@ -643,7 +643,7 @@ void TestGridWindow::categoryWithARepeatedLengthStays()
     Parts(*form_).insertRowAction->trigger();
     form_->table().setCellText(1, 2, QStringLiteral("10"));
     clickCell(3, 2);
-    QCOMPARE(form_->table().categoryNumber(), 3);
+    QCOMPARE(form_->table().cursor().categoryNumber(), 3);
 }
 
 void TestGridWindow::typingInTheGridMovesNothing()
@@ -802,14 +802,14 @@ void TestGridWindow::unsavedLotAskedAboutBeforeANewTable()
     Parts(*form_).roundwoodAction->trigger();
     for (int i = 0; i < 4; ++i)
         Parts(*form_).insertRowAction->trigger();
-    const QList<QStringList> rows = Texts(form_->table().rows());
+    const QList<QStringList> rows = Texts(form_->table().contents().rows());
 
     // "Отмена" keeps the lot and asks nothing more.
     boxes_->clear();
     boxes_->questionAnswers = {Answer::Cancel};
     Parts(*form_).whipsAction->trigger();
     QCOMPARE(boxes_->texts(), QStringList{"question:Сохранить изменения в партии?"});
-    QCOMPARE(Texts(form_->table().rows()), rows);
+    QCOMPARE(Texts(form_->table().contents().rows()), rows);
 
     // "Нет", then Enter on "Удалить таблицу?": a new table, which an undo takes back.
     boxes_->clear();
@@ -820,7 +820,7 @@ void TestGridWindow::unsavedLotAskedAboutBeforeANewTable()
     QCOMPARE(Parts(*form_).itemGrid->rowCount(), 2);
     QCOMPARE(Parts(*form_).materialLabel->text(), QStringLiteral("Хлысты:"));
     Parts(*form_).undoAction->trigger();
-    QCOMPARE(Texts(form_->table().rows()), rows);
+    QCOMPARE(Texts(form_->table().contents().rows()), rows);
     QCOMPARE(Parts(*form_).materialLabel->text(), QStringLiteral("Круглые лесоматериалы:"));
     QVERIFY(Parts(*form_).deleteRowAction->isEnabled());
     QVERIFY(form_->windowTitle().endsWith(u'*'));
@@ -867,7 +867,7 @@ void TestGridWindow::typedCountsBeyondTheList()
     QCOMPARE(Parts(*form_).itemGrid->cell(3, 1), QStringLiteral("    15")); // passed over
     QTest::keyClick(list, Qt::Key_Return);
     QCOMPARE(row(1).mid(3), (QStringList{"   150", "0.19", "     28.5000"}));
-    QCOMPARE(form_->table().lot().rows[0].count, 150);
+    QCOMPARE(form_->table().contents().lot().rows[0].count, 150);
 
     // With a pause between the keys (gloves), what was typed still counts as a whole.
     clickCell(3, 1);
@@ -932,11 +932,11 @@ void TestGridWindow::journalOfTheTally()
     // Enter on a log: its row is current in the grid (row 1: 24 cm; row 2: 20 cm).
     grid->setCurrentIndex(logs->index(1, 0));
     QTest::keyClick(grid, Qt::Key_Return);
-    QCOMPARE(form_->table().currentRow(), 1);
+    QCOMPARE(form_->table().cursor().row(), 1);
     QCOMPARE(Parts(*form_).itemGrid->row(), 1);
     grid->setCurrentIndex(logs->index(0, 0));
     QTest::keyClick(grid, Qt::Key_Enter);
-    QCOMPARE(form_->table().currentRow(), 2);
+    QCOMPARE(form_->table().cursor().row(), 2);
     QCOMPARE(Parts(*form_).itemGrid->row(), 2);
 
     // Delete on two logs of 20 cm (the newest, and two pieces of one entry): their row goes.
@@ -1004,8 +1004,8 @@ void TestGridWindow::journalActsOnlyOnWhatIsSeen()
     QTest::keyClick(grid, Qt::Key_Delete);
     QCOMPARE(journal->messageLabel->message(),
              QStringLiteral("Убрана запись № 35: Сосна 4.0, 20.9 → 20"));
-    QCOMPARE(form_->table().logs().size(), 34);
-    QCOMPARE(form_->table().logs().front().hundredths, 2400); // the old log stays
+    QCOMPARE(form_->table().contents().logs().size(), 34);
+    QCOMPARE(form_->table().contents().logs().front().hundredths, 2400); // the old log stays
 
     // A selection scrolled out of view is not taken.
     grid->selectionModel()->setCurrentIndex(logs->index(0, 0), QItemSelectionModel::ClearAndSelect |
@@ -1013,7 +1013,7 @@ void TestGridWindow::journalActsOnlyOnWhatIsSeen()
     grid->scrollToBottom();
     QVERIFY(!grid->viewport()->rect().intersects(grid->visualRect(logs->index(0, 0))));
     QTest::keyClick(grid, Qt::Key_Delete);
-    QCOMPARE(form_->table().logs().size(), 34);
+    QCOMPARE(form_->table().contents().logs().size(), 34);
     QCOMPARE(journal->messageLabel->message(), QStringLiteral("Выберите запись в журнале"));
     journal->close();
 }
@@ -1079,7 +1079,7 @@ void TestGridWindow::speciesAndLengthTypedIntoTheTally()
     QCOMPARE(enter(QStringLiteral("20.6")), QStringLiteral("Ель 5.0 × 20 → 1 шт."));
     QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(panel->diameterEdit));
     QCOMPARE(focusMoves.count(), 0);
-    QCOMPARE(form_->table().logs().size(), 2);
+    QCOMPARE(form_->table().contents().logs().size(), 2);
 }
 
 void TestGridWindow::tallyHeardWithoutLooking()

@@ -72,7 +72,7 @@ void writeTables()
 
 QList<QStringList> rowsOf(const MainWindow &form)
 {
-    return Texts(form.table().rows());
+    return Texts(form.table().contents().rows());
 }
 
 // A roundwood lot of three rows.
@@ -219,9 +219,9 @@ void TestLotWindow::whipsCategoriesComeBack()
     other.show();
     QVERIFY(other.document().open(path("хлысты.tsv")));
     QCOMPARE(rowsOf(other), rows);
-    QCOMPARE(Categories(other.table().rows()), (QList<int>{2, 0}));
-    QVERIFY(other.table().whips() && other.table().hasCategoryTable());
-    QCOMPARE(other.table().categoryNumber(), 2); // row 1 is current, with its own category
+    QCOMPARE(Categories(other.table().contents().rows()), (QList<int>{2, 0}));
+    QVERIFY(other.table().lists().whips() && other.table().lists().hasCategoryTable());
+    QCOMPARE(other.table().cursor().categoryNumber(), 2); // row 1 is current, with its own category
     QCOMPARE(boxes_->boxes.size(), 1);
     QVERIFY(boxes_->boxes[0].text.contains(QStringLiteral("porods.tab: пород 12")));
     // A count picked in row 1 is looked up with category 2.
@@ -262,7 +262,7 @@ void TestLotWindow::volumesWithoutTheirTableStayAsSaved()
     MainWindow form;
     boxes_->clear();
     QVERIFY(form.document().open(path("без таблицы.tsv")));
-    QCOMPARE(form.table().rows(), lot.rows);
+    QCOMPARE(form.table().contents().rows(), lot.rows);
     const QString told = boxes_->boxes.last().text;
     QVERIFY2(told.startsWith(QStringLiteral("Часть объёмов не пересчитана и оставлена как в "
                                             "файле: ")) &&
@@ -325,12 +325,12 @@ void TestLotWindow::volumesWithoutTheirTableMustBeVolumes()
     const bool opened = form.document().open(path("без таблицы.tsv"));
     QCOMPARE(opened, error.isEmpty());
     if (opened) {
-        QCOMPARE(form.table().rows(), lot.rows);
+        QCOMPARE(form.table().contents().rows(), lot.rows);
         return;
     }
     // The lot on screen as it was, with its file.
     QCOMPARE(rowsOf(form), onScreen);
-    QCOMPARE(form.table().material(), std::optional<Material>(Material::Roundwood));
+    QCOMPARE(form.table().contents().material(), std::optional<Material>(Material::Roundwood));
     QCOMPARE(form.document().path(), path("на экране.tsv"));
     QCOMPARE(boxes_->boxes.size(), 1);
     QVERIFY2(boxes_->boxes[0].text.endsWith(error + u'.'), qPrintable(boxes_->boxes[0].text));
@@ -525,7 +525,7 @@ void TestLotWindow::recoveryDeclinedIsKeptAside()
     MainWindow form;
     boxes_->questionAnswers = {Answer::No};
     form.document().offerRecovery();
-    QVERIFY(!form.table().hasTable());
+    QVERIFY(!form.table().contents().hasTable());
     QVERIFY(!QFile::exists(recovery));
     const QStringList aside = QDir(RecoveryFolder()).entryList({"recovery-*.tsv"}, QDir::Files);
     QCOMPARE(aside.size(), 1);
@@ -619,7 +619,7 @@ void TestLotWindow::unreadableRecoveryIsToldAndKeptAside()
     QCOMPARE(boxes_->boxes.size(), 1);
     QVERIFY2(boxes_->boxes[0].text.contains(QStringLiteral("строка 5: длина «1e309» не число")),
              qPrintable(boxes_->boxes[0].text));
-    QVERIFY(!form.table().hasTable());
+    QVERIFY(!form.table().contents().hasTable());
     QVERIFY(!QFile::exists(recovery));
 }
 
@@ -777,9 +777,9 @@ void TestLotWindow::listColumnsChosen()
     };
     form.findChild<QAction *>(QStringLiteral("ImportItem"))->trigger();
     QVERIFY(asked);
-    QCOMPARE(Texts(form.table().rows())[0].mid(0, 4),
+    QCOMPARE(Texts(form.table().contents().rows())[0].mid(0, 4),
              (QStringList{u"Сосна"_qs, u"4.0"_qs, u"24"_qs, u"     2"_qs}));
-    QCOMPARE(Texts(form.table().rows())[1].mid(0, 4),
+    QCOMPARE(Texts(form.table().contents().rows())[1].mid(0, 4),
              (QStringList{u"Осина"_qs, u"5.0"_qs, u"20"_qs, u"     1"_qs}));
 
     // The next list with that heading line opens with the columns chosen, read at once.
@@ -887,7 +887,7 @@ void TestLotWindow::detailsOfTheLot()
     expected.value(DetailField::Organization) = QStringLiteral("Лесхоз");
     expected.value(DetailField::Quarter) = QStringLiteral("12");
     expected.value(DetailField::MeasuredOn) = QDate::currentDate().toString(Qt::ISODate);
-    QCOMPARE(form.table().details(), expected);
+    QCOMPARE(form.table().contents().details(), expected);
     QVERIFY(form.document().modified());
 
     // Cancelled, nothing changes.
@@ -896,19 +896,19 @@ void TestLotWindow::detailsOfTheLot()
         Parts(form).detailsDialog->reject();
     });
     Parts(form).lotDetailsAction->trigger();
-    QCOMPARE(form.table().details(), expected);
+    QCOMPARE(form.table().contents().details(), expected);
 
     // One step of undo; kept by the recovery file and by the lot's file.
     Parts(form).undoAction->trigger();
-    QVERIFY(form.table().details().isEmpty());
+    QVERIFY(form.table().contents().details().isEmpty());
     Parts(form).redoAction->trigger();
-    QCOMPARE(form.table().details(), expected);
+    QCOMPARE(form.table().contents().details(), expected);
     form.document().autosave().flush();
     QCOMPARE(ReadLotFile(form.document().autosave().path()).lot.details, expected);
     QVERIFY(form.document().save(path("с шапкой.tsv")));
     MainWindow again;
     QVERIFY(again.document().open(path("с шапкой.tsv")));
-    QCOMPARE(again.table().details(), expected);
+    QCOMPARE(again.table().contents().details(), expected);
 }
 
 void TestLotWindow::detailsKeptWholeByOkWithoutAChange()
@@ -924,15 +924,15 @@ void TestLotWindow::detailsKeptWholeByOkWithoutAChange()
     details.value(DetailField::Place) = QStringLiteral("склад\nдвор ");
     form.table().setDetails(details);
     QVERIFY(form.document().save(path("длинные.tsv")));
-    const quint64 generation = form.table().generation();
+    const quint64 generation = form.table().contents().generation();
 
     QTimer::singleShot(0, &form, [&] {
         QCOMPARE(Parts(form).detailsDialog->textFields[0]->text().size(), 10000); // shown whole
         Parts(form).detailsDialog->accept();
     });
     Parts(form).lotDetailsAction->trigger();
-    QCOMPARE(form.table().details(), details);
-    QCOMPARE(form.table().generation(), generation);
+    QCOMPARE(form.table().contents().details(), details);
+    QCOMPARE(form.table().contents().generation(), generation);
     QVERIFY(!form.document().modified());
 
     QTimer::singleShot(0, &form, [&] {
@@ -944,7 +944,7 @@ void TestLotWindow::detailsKeptWholeByOkWithoutAChange()
     LotDetails expected = details;
     expected.value(DetailField::Quarter) = QStringLiteral("7");
     expected.value(DetailField::MeasuredOn) = QDate::currentDate().toString(Qt::ISODate);
-    QCOMPARE(form.table().details(), expected);
+    QCOMPARE(form.table().contents().details(), expected);
 }
 
 void TestLotWindow::recentLots()
@@ -1047,7 +1047,7 @@ void TestLotWindow::measurementsDroppedBeforeAMaterial()
     };
     dropOn(cancelled);
     QTRY_VERIFY(askedMaterial);
-    QVERIFY(!cancelled.table().hasTable());
+    QVERIFY(!cancelled.table().contents().hasTable());
 
     MainWindow form;
     form.show();
@@ -1059,8 +1059,8 @@ void TestLotWindow::measurementsDroppedBeforeAMaterial()
     };
     dropOn(form);
     QTRY_VERIFY(asked);
-    QCOMPARE(form.table().material(), std::optional<Material>(Material::Roundwood));
-    QCOMPARE(Texts(form.table().rows()),
+    QCOMPARE(form.table().contents().material(), std::optional<Material>(Material::Roundwood));
+    QCOMPARE(Texts(form.table().contents().rows()),
              (QList<QStringList>{{u"Сосна"_qs, u"4.0"_qs, u"24"_qs, u"     1"_qs, u"0.26"_qs,
                                   u"      0.2600"_qs}}));
     QVERIFY(boxes_->boxes.isEmpty());
@@ -1102,20 +1102,20 @@ void TestLotWindow::measurementsImported()
     };
     importAction->trigger();
     QVERIFY(asked);
-    QCOMPARE(form.table().rowCount(), 2); // the starting row gave its place
-    QCOMPARE(Texts(form.table().rows())[0].mid(0, 4),
+    QCOMPARE(form.table().contents().rowCount(), 2); // the starting row gave its place
+    QCOMPARE(Texts(form.table().contents().rows())[0].mid(0, 4),
              (QStringList{QStringLiteral("Сосна"), QStringLiteral("4.0"), QStringLiteral("24"),
                           QStringLiteral("     2")}));
-    QCOMPARE(Texts(form.table().rows())[1].mid(0, 4),
+    QCOMPARE(Texts(form.table().contents().rows())[1].mid(0, 4),
              (QStringList{QStringLiteral("Осина"), QStringLiteral("5.0"), QStringLiteral("20"),
                           QStringLiteral("     1")}));
-    QCOMPARE(form.table().logs().size(), 2);
-    QCOMPARE(form.table().logs()[0].hundredths, 2430);
+    QCOMPARE(form.table().contents().logs().size(), 2);
+    QCOMPARE(form.table().contents().logs()[0].hundredths, 2430);
     QCOMPARE(Parts(form).statusMessage->text(),
              QStringLiteral("Импорт: 3 бревна из «калипер.csv»"));
     Parts(form).undoAction->trigger();
     QCOMPARE(Parts(form).statusMessage->text(), QStringLiteral("Отменено: Импорт: 3 бревна"));
-    QVERIFY(form.table().logs().isEmpty());
+    QVERIFY(form.table().contents().logs().isEmpty());
 
     // A file that is none is told, naming it; the lot stays.
     WriteRawFile(path("отчёт.hpr"), "<?xml version=\"1.0\"?><html/>");
@@ -1130,8 +1130,8 @@ void TestLotWindow::measurementsImported()
 
     // A broken one is told with its line, in one sentence (the reader's own text ends in a
     // full stop already); the lot stays as it was.
-    const QList<QStringList> rowsBefore = Texts(form.table().rows());
-    const qsizetype logsBefore = form.table().logs().size();
+    const QList<QStringList> rowsBefore = Texts(form.table().contents().rows());
+    const qsizetype logsBefore = form.table().contents().logs().size();
     WriteRawFile(path("обрыв.hpr"), "<?xml version=\"1.0\"?>\n<HarvestedProduction "
                                     "xmlns=\"urn:skogforsk:stanford2010\">\n<Machine>\n</Stem>\n");
     form.importer().askPath = [&] { return path("обрыв.hpr"); };
@@ -1143,7 +1143,7 @@ void TestLotWindow::measurementsImported()
                              QStringLiteral("», строка 4: ")),
              qPrintable(told));
     QVERIFY2(told.endsWith(u'.') && !told.endsWith(QStringLiteral("..")), qPrintable(told));
-    QCOMPARE(Texts(form.table().rows()), rowsBefore);
-    QCOMPARE(form.table().logs().size(), logsBefore);
+    QCOMPARE(Texts(form.table().contents().rows()), rowsBefore);
+    QCOMPARE(form.table().contents().logs().size(), logsBefore);
     boxes_->boxes.clear();
 }

@@ -1074,7 +1074,7 @@ void TestReport::lotSavedBackByCalcOpensAgain()
     QVERIFY(table.tally(1, length, QStringLiteral("18.6")).taken);
     QTemporaryDir dir;
     const QString saved = dir.filePath(QStringLiteral("партия.tsv"));
-    SaveLotFile(saved, table.lot());
+    SaveLotFile(saved, table.contents().lot());
 
     QProcess calc;
     calc.setWorkingDirectory(dir.path());
@@ -1093,12 +1093,12 @@ void TestReport::lotSavedBackByCalcOpensAgain()
     QCOMPARE(read.lot.rows[0].length.text(), QStringLiteral("4")); // what Calc made of it
     QCOMPARE(read.lot.logs.size(), 4);
 
-    WorkTable other(table.folder(), boxes);
+    WorkTable other(table.lists().folder(), boxes);
     other.loadSpecies();
     QVERIFY(other.setLot(read.lot).taken());
-    QCOMPARE(other.lot(), table.lot());
+    QCOMPARE(other.contents().lot(), table.contents().lot());
     QVERIFY(other.removeLogs({0}).taken); // the journal acts on the rows
-    QCOMPARE(other.rows()[0].count, table.rows()[0].count - 1);
+    QCOMPARE(other.contents().rows()[0].count, table.contents().rows()[0].count - 1);
 }
 
 void TestReport::officeStartedForAReportEndsWhenIdle()

@@ -189,19 +189,19 @@ void TestStartWindow::formCreateFillsTheLists()
     QCOMPARE(headings, (QStringList{"Порода", "Длина, м.", "Диаметр, см.", "Кол-во, ед.",
                                     "Объём ед., м.куб.", "Объём всех, м.куб."}));
 
-    QCOMPARE(form.table().species().items, (QStringList{"Сосна", "Ель", "Берёза"}));
-    QCOMPARE(form.table().species().itemIndex, 1);
+    QCOMPARE(form.table().lists().species().items, (QStringList{"Сосна", "Ель", "Берёза"}));
+    QCOMPARE(form.table().lists().species().itemIndex, 1);
     QCOMPARE(Parts(form).pickList->count(), 3);
     QCOMPARE(Parts(form).pickList->item(2)->text(), QStringLiteral("Берёза"));
-    QCOMPARE(form.table().counts().count(), 100);
-    QCOMPARE(form.table().counts().at(0), QStringLiteral("     1"));
-    QCOMPARE(form.table().counts().at(9), QStringLiteral("    10"));
-    QCOMPARE(form.table().counts().at(99), QStringLiteral("   100"));
+    QCOMPARE(form.table().lists().counts().count(), 100);
+    QCOMPARE(form.table().lists().counts().at(0), QStringLiteral("     1"));
+    QCOMPARE(form.table().lists().counts().at(9), QStringLiteral("    10"));
+    QCOMPARE(form.table().lists().counts().at(99), QStringLiteral("   100"));
     QVERIFY(!form.returnFocusToGrid);
 
-    QVERIFY(form.table().tablePath().isEmpty());
-    QVERIFY(!form.table().whips());
-    QCOMPARE(form.table().categoryNumber(), 0);
+    QVERIFY(form.table().lists().tablePath().isEmpty());
+    QVERIFY(!form.table().lists().whips());
+    QCOMPARE(form.table().cursor().categoryNumber(), 0);
 }
 
 void TestStartWindow::missingSpeciesList()
@@ -214,7 +214,7 @@ void TestStartWindow::missingSpeciesList()
     QCOMPARE(boxes.boxes[0].text, QStringLiteral("Не найден файл \"%1\"").arg(speciesPath()));
     // The later steps are skipped, and the window still opens.
     QCOMPARE(Parts(form).pickList->count(), 0);
-    QCOMPARE(form.table().counts().count(), 0);
+    QCOMPARE(form.table().lists().counts().count(), 0);
     QCOMPARE(Parts(form).itemGrid->rowCount(), 1);
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));

@@ -123,16 +123,18 @@ class TestWorkTable : public QObject {
     // What the lot on the table is, as the user sees it.
     QStringList snapshot() const
     {
-        QStringList texts = ::texts(table_->totals());
-        for (const QStringList &row : Texts(table_->rows()))
+        QStringList texts = ::texts(table_->contents().totals());
+        for (const QStringList &row : Texts(table_->contents().rows()))
             texts.append(row.join(u'|'));
-        for (int category : Categories(table_->rows()))
+        for (int category : Categories(table_->contents().rows()))
             texts.append(QString::number(category));
-        texts.append(table_->material() ? MaterialName(*table_->material()) : QString());
-        texts.append(QString::number(table_->generation()));
-        texts.append(QStringList(table_->details().values.begin(), table_->details().values.end())
+        texts.append(table_->contents().material() ? MaterialName(*table_->contents().material())
+                                                   : QString());
+        texts.append(QString::number(table_->contents().generation()));
+        texts.append(QStringList(table_->contents().details().values.begin(),
+                                 table_->contents().details().values.end())
                          .join(u'|'));
-        for (const TallyLog &log : table_->logs())
+        for (const TallyLog &log : table_->contents().logs())
             texts.append(logText(log));
         return texts;
     }
@@ -148,7 +150,7 @@ class TestWorkTable : public QObject {
     QStringList logTexts() const
     {
         QStringList texts;
-        for (const TallyLog &log : table_->logs())
+        for (const TallyLog &log : table_->contents().logs())
             texts.append(logText(log));
         return texts;
     }
@@ -156,18 +158,21 @@ class TestWorkTable : public QObject {
     bool logsFitTheRows() const
     {
         QHash<RowKey, qint64> left;
-        for (const ItemRow &row : table_->rows())
+        for (const ItemRow &row : table_->contents().rows())
             left[KeyOf(row)] += row.count;
-        for (const TallyLog &log : table_->logs())
+        for (const TallyLog &log : table_->contents().logs())
             if ((left[KeyOf(log)] -= log.pieces) < 0)
                 return false;
         return true;
     }
     // The totals as the rule sums them from scratch.
-    QStringList ruleTotals() const { return texts(SumTotals(Texts(table_->rows()), Species)); }
+    QStringList ruleTotals() const
+    {
+        return texts(SumTotals(Texts(table_->contents().rows()), Species));
+    }
     int indexOf(int col, const QString &text) const
     {
-        return static_cast<int>(table_->listOf(col)->items.indexOf(text));
+        return static_cast<int>(table_->lists().listOf(col)->items.indexOf(text));
     }
     // A random command of the user's: a row inserted (one in ten), a row deleted (one in ten), or
     // a pick in a random cell.
@@ -176,14 +181,14 @@ class TestWorkTable : public QObject {
         const int action = random.bounded(10);
         if (action == 0) {
             table_->insertRow();
-        } else if (action == 1 && table_->rowCount() > 1) {
-            table_->selectCell(0, 1 + random.bounded(table_->rowCount()));
+        } else if (action == 1 && table_->contents().rowCount() > 1) {
+            table_->selectCell(0, 1 + random.bounded(table_->contents().rowCount()));
             table_->deleteRow();
         } else if (action == 2) {
             // A log measured between 7 and 47 cm, now and then a few or one taken away.
             const int diameter = 700 + random.bounded(4000);
             const int pieces = random.bounded(5) == 0 ? -1 - random.bounded(3) : 1;
-            table_->tally(random.bounded(3), random.bounded(table_->lengths().count()),
+            table_->tally(random.bounded(3), random.bounded(table_->lists().lengths().count()),
                           QStringLiteral("%1.%2*%3")
                               .arg(diameter / 100)
                               .arg(diameter % 100, 2, 10, QLatin1Char('0'))
@@ -191,8 +196,8 @@ class TestWorkTable : public QObject {
                               .prepend(pieces < 0 ? QStringLiteral("-") : QString()));
         } else {
             const int col = random.bounded(4);
-            table_->selectCell(col, 1 + random.bounded(table_->rowCount()));
-            table_->pick(random.bounded(table_->listOf(col)->count()));
+            table_->selectCell(col, 1 + random.bounded(table_->contents().rowCount()));
+            table_->pick(random.bounded(table_->lists().listOf(col)->count()));
         }
     }
     void pickText(int col, int row, const QString &text)
@@ -225,116 +230,118 @@ void TestWorkTable::init()
 
 void TestWorkTable::materialStartsOneRow()
 {
-    QCOMPARE(table_->counts().count(), 100);
-    QVERIFY(!table_->hasTable());
+    QCOMPARE(table_->lists().counts().count(), 100);
+    QVERIFY(!table_->contents().hasTable());
     QSignalSpy changed(table_.get(), &WorkTable::changed);
     QSignalSpy started(table_.get(), &WorkTable::newLotStarted);
     QSignalSpy moved(table_.get(), &WorkTable::currentCellMoved);
     table_->startMaterial(Material::Roundwood);
 
-    QVERIFY(table_->hasTable());
-    QCOMPARE(table_->material(), Material::Roundwood);
-    QCOMPARE(Texts(table_->rows()),
+    QVERIFY(table_->contents().hasTable());
+    QCOMPARE(table_->contents().material(), Material::Roundwood);
+    QCOMPARE(Texts(table_->contents().rows()),
              (QList<QStringList>{{"Сосна", "3.0", "8", "     1", "0.01", "      0.0100"}}));
-    QCOMPARE(table_->currentRow(), 1);
-    QCOMPARE(table_->currentCol(), 0);
+    QCOMPARE(table_->cursor().row(), 1);
+    QCOMPARE(table_->cursor().col(), 0);
     QCOMPARE(changed.count(), 1); // once for the whole command
     QCOMPARE(started.count(), 1);
     QCOMPARE(moved.count(), 1);
-    QCOMPARE(texts(table_->totals()),
+    QCOMPARE(texts(table_->contents().totals()),
              (QStringList{"Сосна|      0.0100", "Итого по всем породам:     0.0100 м.куб."}));
-    QVERIFY(table_->tablePath().endsWith("vkrug.tab"));
-    QCOMPARE(table_->itemModel()->rowCount(), 1);
-    QCOMPARE(table_->totalsModel()->index(0, 1).data().toString(), QStringLiteral("      0.0100"));
+    QVERIFY(table_->lists().tablePath().endsWith("vkrug.tab"));
+    QCOMPARE(table_->contents().itemModel()->rowCount(), 1);
+    QCOMPARE(table_->contents().totalsModel()->index(0, 1).data().toString(),
+             QStringLiteral("      0.0100"));
     QVERIFY(boxes_.boxes.isEmpty());
 }
 
 void TestWorkTable::pickWritesAndLooksUp()
 {
     table_->startMaterial(Material::Roundwood);
-    const quint64 before = table_->generation();
-    QSignalSpy rowChanged(table_->itemModel(), &QAbstractItemModel::dataChanged);
+    const quint64 before = table_->contents().generation();
+    QSignalSpy rowChanged(table_->contents().itemModel(), &QAbstractItemModel::dataChanged);
     pickText(DiameterCol, 1, QStringLiteral("24"));
     pickText(CountCol, 1, QStringLiteral("     5"));
     pickText(SpeciesCol, 1, QStringLiteral("Ель"));
-    QCOMPARE(Texts(table_->rows()).front(),
+    QCOMPARE(Texts(table_->contents().rows()).front(),
              (QStringList{"Ель", "3.0", "24", "     5", "0.4270", "      2.1350"}));
-    QVERIFY(table_->generation() > before);
+    QVERIFY(table_->contents().generation() > before);
     QVERIFY(!rowChanged.isEmpty());
-    QCOMPARE(texts(table_->totals()),
+    QCOMPARE(texts(table_->contents().totals()),
              (QStringList{"Ель|      2.1350", "Итого по всем породам:     2.1350 м.куб."}));
 
     // A pick outside the list or with no current row changes nothing.
-    const quint64 now = table_->generation();
+    const quint64 now = table_->contents().generation();
     table_->pick(1000);
     table_->pick(-1);
-    QCOMPARE(table_->generation(), now);
+    QCOMPARE(table_->contents().generation(), now);
 }
 
 void TestWorkTable::whipsCategoryFollowsTheRow()
 {
     table_->startMaterial(Material::Whips);
-    QVERIFY(table_->whips() && table_->hasCategoryTable());
-    QCOMPARE(Texts(table_->rows()).front(),
+    QVERIFY(table_->lists().whips() && table_->lists().hasCategoryTable());
+    QCOMPARE(Texts(table_->contents().rows()).front(),
              (QStringList{"Сосна", "22", "20", "     1", "0.30", "      0.3000"}));
     pickText(LengthCol, 1, QStringLiteral("20")); // category 2
-    QCOMPARE(table_->categoryNumber(), 2);
-    QCOMPARE(Categories(table_->rows()), QList<int>{2});
+    QCOMPARE(table_->cursor().categoryNumber(), 2);
+    QCOMPARE(Categories(table_->contents().rows()), QList<int>{2});
     table_->insertRow();
     pickText(LengthCol, 2, QStringLiteral("22")); // row 2: category 1
-    QCOMPARE(Categories(table_->rows()), (QList<int>{2, 1}));
+    QCOMPARE(Categories(table_->contents().rows()), (QList<int>{2, 1}));
 
     // Back in row 1 the count is looked up by row 1's category.
     pickText(CountCol, 1, QStringLiteral("     3"));
-    QCOMPARE(table_->categoryNumber(), 2);
-    QCOMPARE(Texts(table_->rows()).front().mid(4), (QStringList{"0.27", "      0.8100"}));
+    QCOMPARE(table_->cursor().categoryNumber(), 2);
+    QCOMPARE(Texts(table_->contents().rows()).front().mid(4),
+             (QStringList{"0.27", "      0.8100"}));
 
     // A species without a category table is looked up by its length.
     pickText(SpeciesCol, 2, QStringLiteral("Ясень"));
-    QVERIFY(!table_->hasCategoryTable());
-    QCOMPARE(Texts(table_->rows())[1],
+    QVERIFY(!table_->lists().hasCategoryTable());
+    QCOMPARE(Texts(table_->contents().rows())[1],
              (QStringList{"Ясень", "10", "12", "     1", "0.05", "      0.0500"}));
-    QCOMPARE(Categories(table_->rows()), (QList<int>{2, 0}));
-    QCOMPARE(Categories(table_->lot().rows), (QList<int>{2, 0}));
-    QCOMPARE(texts(table_->totals()), ruleTotals());
+    QCOMPARE(Categories(table_->contents().rows()), (QList<int>{2, 0}));
+    QCOMPARE(Categories(table_->contents().lot().rows), (QList<int>{2, 0}));
+    QCOMPARE(texts(table_->contents().totals()), ruleTotals());
 }
 
 void TestWorkTable::insertAndDelete()
 {
     table_->startMaterial(Material::Roundwood);
     table_->deleteRow(); // the only row stays
-    QCOMPARE(table_->rowCount(), 1);
+    QCOMPARE(table_->contents().rowCount(), 1);
     table_->insertRow();
     pickText(CountCol, 2, QStringLiteral("     2"));
     table_->insertRow(); // a copy of the last row, wherever the current cell is
     table_->selectCell(CountCol, 1);
-    QCOMPARE(Texts(table_->rows())[2], Texts(table_->rows())[1]);
+    QCOMPARE(Texts(table_->contents().rows())[2], Texts(table_->contents().rows())[1]);
     pickText(CountCol, 3, QStringLiteral("     3"));
-    QCOMPARE(texts(table_->totals()).last(),
+    QCOMPARE(texts(table_->contents().totals()).last(),
              QStringLiteral("Итого по всем породам:     0.0600 м.куб."));
 
     // Deleting row 2 of 3 moves row 3 up; the current cell stays and is selected anew.
     QSignalSpy moved(table_.get(), &WorkTable::currentCellMoved);
     table_->selectCell(CountCol, 2);
     table_->deleteRow();
-    QCOMPARE(table_->rowCount(), 2);
-    QCOMPARE(table_->cell(CountCol, 2), QStringLiteral("     3"));
-    QCOMPARE(table_->currentRow(), 2);
+    QCOMPARE(table_->contents().rowCount(), 2);
+    QCOMPARE(table_->contents().cell(CountCol, 2), QStringLiteral("     3"));
+    QCOMPARE(table_->cursor().row(), 2);
     QCOMPARE(moved.count(), 1);
-    QCOMPARE(texts(table_->totals()), ruleTotals());
+    QCOMPARE(texts(table_->contents().totals()), ruleTotals());
 
     // Deleting the last row moves the current cell up.
     table_->deleteRow();
-    QCOMPARE(table_->rowCount(), 1);
-    QCOMPARE(table_->currentRow(), 1);
-    QCOMPARE(texts(table_->totals()), ruleTotals());
+    QCOMPARE(table_->contents().rowCount(), 1);
+    QCOMPARE(table_->cursor().row(), 1);
+    QCOMPARE(texts(table_->contents().totals()), ruleTotals());
 
     // Down on the last row appends a copy; elsewhere it appends nothing.
     table_->arrowDown();
-    QCOMPARE(table_->rowCount(), 2);
+    QCOMPARE(table_->contents().rowCount(), 2);
     table_->selectCell(CountCol, 1);
     table_->arrowDown();
-    QCOMPARE(table_->rowCount(), 2);
+    QCOMPARE(table_->contents().rowCount(), 2);
 }
 
 void TestWorkTable::resetKeepsOneRow()
@@ -346,30 +353,30 @@ void TestWorkTable::resetKeepsOneRow()
     QSignalSpy started(table_.get(), &WorkTable::newLotStarted);
     table_->startMaterial(Material::Whips);
     QCOMPARE(started.count(), 1);
-    QCOMPARE(table_->rowCount(), 1);
-    QCOMPARE(table_->currentRow(), 1);
-    QCOMPARE(table_->currentCol(), 0);
-    QCOMPARE(table_->material(), Material::Whips);
-    QCOMPARE(Categories(table_->rows()), QList<int>{1});
-    QCOMPARE(texts(table_->totals()),
+    QCOMPARE(table_->contents().rowCount(), 1);
+    QCOMPARE(table_->cursor().row(), 1);
+    QCOMPARE(table_->cursor().col(), 0);
+    QCOMPARE(table_->contents().material(), Material::Whips);
+    QCOMPARE(Categories(table_->contents().rows()), QList<int>{1});
+    QCOMPARE(texts(table_->contents().totals()),
              (QStringList{"Сосна|      0.3000", "Итого по всем породам:     0.3000 м.куб."}));
 
     // A material whose table is missing ends after its message; the rows stay as they were.
     boxes_.clear();
     QVERIFY_THROWS_EXCEPTION(ActionAborted, table_->startMaterial(Material::Poles));
     QCOMPARE(boxes_.boxes.size(), 1);
-    QCOMPARE(table_->rowCount(), 1);
-    QVERIFY(table_->tablePath().endsWith("vgerd.tab"));
+    QCOMPARE(table_->contents().rowCount(), 1);
+    QVERIFY(table_->lists().tablePath().endsWith("vgerd.tab"));
 
     // The first table of the session without its volume table: the row stays unfilled, its
     // count empty as its other cells.
     QVERIFY(QFile::remove(dir_.path() + QStringLiteral("/tab/vkrug.tab")));
-    WorkTable fresh(table_->folder(), boxes_);
+    WorkTable fresh(table_->lists().folder(), boxes_);
     fresh.loadSpecies();
     QVERIFY_THROWS_EXCEPTION(ActionAborted, fresh.startMaterial(Material::Roundwood));
-    QCOMPARE(fresh.rowCount(), 1);
-    QCOMPARE(fresh.cell(CountCol, 1), QString());
-    QCOMPARE(fresh.cell(SpeciesCol, 1), QString());
+    QCOMPARE(fresh.contents().rowCount(), 1);
+    QCOMPARE(fresh.contents().cell(CountCol, 1), QString());
+    QCOMPARE(fresh.contents().cell(SpeciesCol, 1), QString());
 }
 
 void TestWorkTable::lotRecomputedFromTheTables()
@@ -387,19 +394,19 @@ void TestWorkTable::lotRecomputedFromTheTables()
     QVERIFY(recount.taken());
     QVERIFY(recount.listsLoaded);
     QCOMPARE(recount.changedRows, 1);
-    QCOMPARE(Texts(table_->rows())[0].mid(4), (QStringList{"0.27", "      0.5400"}));
-    QCOMPARE(Texts(table_->rows())[2].mid(4), (QStringList{"0.27", "      0.2700"}));
-    QCOMPARE(Categories(table_->rows()), (QList<int>{2, 0, 2}));
-    QCOMPARE(table_->material(), Material::Whips);
+    QCOMPARE(Texts(table_->contents().rows())[0].mid(4), (QStringList{"0.27", "      0.5400"}));
+    QCOMPARE(Texts(table_->contents().rows())[2].mid(4), (QStringList{"0.27", "      0.2700"}));
+    QCOMPARE(Categories(table_->contents().rows()), (QList<int>{2, 0, 2}));
+    QCOMPARE(table_->contents().material(), Material::Whips);
     QCOMPARE(moved.count(), 1);
-    QCOMPARE(table_->categoryNumber(), 2); // row 1 is current, with its own category
-    QCOMPARE(texts(table_->totals()), ruleTotals());
+    QCOMPARE(table_->cursor().categoryNumber(), 2); // row 1 is current, with its own category
+    QCOMPARE(texts(table_->contents().totals()), ruleTotals());
 }
 
 void TestWorkTable::lotWithUnknownSpeciesRefused()
 {
     table_->startMaterial(Material::Roundwood);
-    const QList<QStringList> before = Texts(table_->rows());
+    const QList<QStringList> before = Texts(table_->contents().rows());
     Lot lot;
     lot.rows =
         Rows({{"Сосна", "3.0", "8", "     1", "", ""}, {"Баобаб", "3.0", "8", "     1", "", ""}},
@@ -408,7 +415,7 @@ void TestWorkTable::lotWithUnknownSpeciesRefused()
     QVERIFY(!recount.taken());
     QCOMPARE(recount.refusedRow, 2);
     QVERIFY(recount.refusal.contains(QStringLiteral("Баобаб")));
-    QCOMPARE(Texts(table_->rows()), before);
+    QCOMPARE(Texts(table_->contents().rows()), before);
 }
 
 void TestWorkTable::logsFollowTheirRowsWhenALotOpens()
@@ -425,16 +432,17 @@ void TestWorkTable::logsFollowTheirRowsWhenALotOpens()
     LotParse read = ParseLotFile(LotFileText(lot).replace("\t23.0\t", "\t23\t"));
     QVERIFY2(read.ok(), qPrintable(read.error));
     QVERIFY(table_->setLot(read.lot).taken());
-    QCOMPARE(Texts(table_->rows())[0].mid(0, 3), (QStringList{"Сосна", "4.0", "24"}));
-    for (const TallyLog &log : table_->logs())
-        QCOMPARE(KeyOf(log), KeyOf(table_->rows()[log.species.text() == "Сосна" ? 0 : 1]));
+    QCOMPARE(Texts(table_->contents().rows())[0].mid(0, 3), (QStringList{"Сосна", "4.0", "24"}));
+    for (const TallyLog &log : table_->contents().logs())
+        QCOMPARE(KeyOf(log),
+                 KeyOf(table_->contents().rows()[log.species.text() == "Сосна" ? 0 : 1]));
     QCOMPARE(table_->rowOfLog(0), 1);
     QVERIFY(table_->removeLogs({1}).taken);
-    QCOMPARE(table_->rows()[0].count, 1);
+    QCOMPARE(table_->contents().rows()[0].count, 1);
     QVERIFY(logsFitTheRows());
-    const LotParse saved = ParseLotFile(LotFileText(table_->lot()));
+    const LotParse saved = ParseLotFile(LotFileText(table_->contents().lot()));
     QVERIFY2(saved.ok(), qPrintable(saved.error));
-    QCOMPARE(saved.lot, table_->lot());
+    QCOMPARE(saved.lot, table_->contents().lot());
 
     // A measured diameter outside its row's class is refused, naming its line.
     lot.logs[1].hundredths = 5000;
@@ -444,7 +452,7 @@ void TestWorkTable::logsFollowTheirRowsWhenALotOpens()
     QCOMPARE(recount.refusal,
              QStringLiteral("замер 50.0 см не в ступени толщины 24 см своей строки"));
     QCOMPARE(recount.refusalInFile(LotLinesBeforeRows, 2).line, LotLinesBeforeRows + 2 + 2 + 2);
-    QCOMPARE(table_->rows()[0].count, 1); // the table is as it was
+    QCOMPARE(table_->contents().rows()[0].count, 1); // the table is as it was
 
     // Whips: the nearest diameter of the species' list (of two as near, the larger).
     Lot whips;
@@ -466,48 +474,52 @@ void TestWorkTable::randomEditsKeepTheTotalsOfTheRule()
     for (int step = 0; step < 3000; ++step) {
         randomCommand(random);
         if (step % 7 == 0)
-            QCOMPARE(texts(table_->totals()), ruleTotals());
+            QCOMPARE(texts(table_->contents().totals()), ruleTotals());
     }
-    QCOMPARE(texts(table_->totals()), ruleTotals());
-    QVERIFY(table_->rowCount() > 10);
+    QCOMPARE(texts(table_->contents().totals()), ruleTotals());
+    QVERIFY(table_->contents().rowCount() > 10);
 }
 
 void TestWorkTable::irregularVolumesFallBackOnTheRule()
 {
     // A negative volume and one too big to be summed in ten-thousandths: the rule itself.
-    WriteTableFile(table_->folder().filePath("vkrug.tab"),
+    WriteTableFile(table_->lists().folder().filePath("vkrug.tab"),
                    "Д\t4.0\r\n20\t-0.5\r\n24\t9999999.9\r\n28\t0.3\r\n");
     table_->startMaterial(Material::Roundwood);
     for (const char *diameter : {"20", "24", "28"}) {
         table_->insertRow();
-        pickText(DiameterCol, table_->rowCount(), QString::fromLatin1(diameter));
-        QCOMPARE(texts(table_->totals()), ruleTotals());
+        pickText(DiameterCol, table_->contents().rowCount(), QString::fromLatin1(diameter));
+        QCOMPARE(texts(table_->contents().totals()), ruleTotals());
     }
     table_->setCellText(RowVolumeCol, 1, QStringLiteral("old total"));
     table_->selectCell(CountCol, 2);
     table_->pick(0);
-    QCOMPARE(texts(table_->totals()), ruleTotals());
+    QCOMPARE(texts(table_->contents().totals()), ruleTotals());
 }
 
 void TestWorkTable::rowsWithoutAVolumeAreCounted()
 {
     // Diameter 14 has no volume at 8.0 m in the fixture.
     table_->startMaterial(Material::Roundwood);
-    QCOMPARE(WithoutVolumeLine(table_->totals()), QString());
+    QCOMPARE(WithoutVolumeLine(table_->contents().totals()), QString());
     pickText(LengthCol, 1, QStringLiteral("8.0"));
     pickText(DiameterCol, 1, QStringLiteral("14"));
     pickText(CountCol, 1, QStringLiteral("     7"));
-    QCOMPARE(table_->cell(RowVolumeCol, 1), QStringLiteral("нет"));
-    QCOMPARE(WithoutVolumeLine(table_->totals()), QStringLiteral("без объёма: 1 строка, 7 шт."));
+    QCOMPARE(table_->contents().cell(RowVolumeCol, 1), QStringLiteral("нет"));
+    QCOMPARE(WithoutVolumeLine(table_->contents().totals()),
+             QStringLiteral("без объёма: 1 строка, 7 шт."));
     table_->insertRow();
     table_->insertRow();
-    QCOMPARE(WithoutVolumeLine(table_->totals()), QStringLiteral("без объёма: 3 строки, 21 шт."));
+    QCOMPARE(WithoutVolumeLine(table_->contents().totals()),
+             QStringLiteral("без объёма: 3 строки, 21 шт."));
     for (int i = 0; i < 3; ++i)
         table_->insertRow();
-    QCOMPARE(WithoutVolumeLine(table_->totals()), QStringLiteral("без объёма: 6 строк, 42 шт."));
-    QCOMPARE(texts(table_->totals()), ruleTotals());
+    QCOMPARE(WithoutVolumeLine(table_->contents().totals()),
+             QStringLiteral("без объёма: 6 строк, 42 шт."));
+    QCOMPARE(texts(table_->contents().totals()), ruleTotals());
     pickText(DiameterCol, 1, QStringLiteral("16"));
-    QCOMPARE(WithoutVolumeLine(table_->totals()), QStringLiteral("без объёма: 5 строк, 35 шт."));
+    QCOMPARE(WithoutVolumeLine(table_->contents().totals()),
+             QStringLiteral("без объёма: 5 строк, 35 шт."));
 }
 
 void TestWorkTable::bigLots_data()
@@ -524,29 +536,30 @@ void TestWorkTable::bigLots()
     Lot lot;
     QRandomGenerator random(rows);
     for (int r = 0; r < rows; ++r) {
-        lot.rows.append(ItemRowOf(
-            {Species[random.bounded(Species.size())], table_->lengths().at(random.bounded(8)),
-             table_->diameters().at(random.bounded(20)), FormatInteger(1 + random.bounded(100), 6),
-             QString(), QString()}));
+        lot.rows.append(
+            ItemRowOf({Species[random.bounded(Species.size())],
+                       table_->lists().lengths().at(random.bounded(8)),
+                       table_->lists().diameters().at(random.bounded(20)),
+                       FormatInteger(1 + random.bounded(100), 6), QString(), QString()}));
     }
     QVERIFY(table_->setLot(lot).taken());
-    QCOMPARE(table_->rowCount(), rows);
-    QCOMPARE(texts(table_->totals()), ruleTotals());
+    QCOMPARE(table_->contents().rowCount(), rows);
+    QCOMPARE(texts(table_->contents().totals()), ruleTotals());
 
     pickText(CountCol, rows / 2, QStringLiteral("    77"));
     pickText(SpeciesCol, rows, QStringLiteral("Дуб"));
     table_->selectCell(0, 1);
     table_->deleteRow();
     table_->insertRow();
-    QCOMPARE(table_->rowCount(), rows);
-    QCOMPARE(table_->cell(CountCol, rows / 2 - 1), QStringLiteral("    77"));
-    QCOMPARE(texts(table_->totals()), ruleTotals());
+    QCOMPARE(table_->contents().rowCount(), rows);
+    QCOMPARE(table_->contents().cell(CountCol, rows / 2 - 1), QStringLiteral("    77"));
+    QCOMPARE(texts(table_->contents().totals()), ruleTotals());
 }
 
 void TestWorkTable::undoAndRedoEveryCommand()
 {
     table_->startMaterial(Material::Whips);
-    QVERIFY(!table_->canUndo()); // the first table is where the history begins
+    QVERIFY(!table_->history().canUndo()); // the first table is where the history begins
     QList<QStringList> states{snapshot()};
     const auto step = [&](const std::function<void()> &command) {
         command();
@@ -568,29 +581,30 @@ void TestWorkTable::undoAndRedoEveryCommand()
         details.value(DetailField::MeasuredOn) = QStringLiteral("2026-12-15");
         table_->setDetails(details);
     });
-    QVERIFY(table_->canUndo());
+    QVERIFY(table_->history().canUndo());
 
     QSignalSpy changed(table_.get(), &WorkTable::changed);
     for (qsizetype k = states.size() - 1; k > 0; --k) {
         table_->undo();
         QCOMPARE(snapshot(), states[k - 1]);
-        QCOMPARE(texts(table_->totals()), ruleTotals());
+        QCOMPARE(texts(table_->contents().totals()), ruleTotals());
     }
-    QVERIFY(!table_->canUndo());
+    QVERIFY(!table_->history().canUndo());
     QCOMPARE(changed.count(), states.size() - 1);
     // The look-up state follows the current row: a count picked now uses its category.
-    QCOMPARE(table_->categoryNumber(), Categories(table_->rows()).value(table_->currentRow() - 1));
+    QCOMPARE(table_->cursor().categoryNumber(),
+             Categories(table_->contents().rows()).value(table_->cursor().row() - 1));
     for (qsizetype k = 1; k < states.size(); ++k) {
         table_->redo();
         QCOMPARE(snapshot(), states[k]);
     }
-    QVERIFY(!table_->canRedo());
+    QVERIFY(!table_->history().canRedo());
 
     // A new command after an undo leaves nothing to redo.
     table_->undo();
-    QVERIFY(table_->canRedo());
+    QVERIFY(table_->history().canRedo());
     table_->insertRow();
-    QVERIFY(!table_->canRedo());
+    QVERIFY(!table_->history().canRedo());
 }
 
 void TestWorkTable::aListenerThatRaisesLeavesTheHistorySound()
@@ -604,15 +618,15 @@ void TestWorkTable::aListenerThatRaisesLeavesTheHistorySound()
             throw Error(QStringLiteral("слушатель"));
     });
     QVERIFY_THROWS_EXCEPTION(Error, table_->insertRow());
-    QCOMPARE(table_->rowCount(), 2);
-    QCOMPARE(table_->undoLabel(), QStringLiteral("новая строка"));
+    QCOMPARE(table_->contents().rowCount(), 2);
+    QCOMPARE(table_->history().undoLabel(), QStringLiteral("новая строка"));
     table_->deleteRow();
-    QCOMPARE(table_->undoLabel(), QStringLiteral("удаление строки 1"));
+    QCOMPARE(table_->history().undoLabel(), QStringLiteral("удаление строки 1"));
     table_->undo();
-    QCOMPARE(table_->rowCount(), 2);
-    QCOMPARE(table_->redoLabel(), QStringLiteral("удаление строки 1"));
+    QCOMPARE(table_->contents().rowCount(), 2);
+    QCOMPARE(table_->history().redoLabel(), QStringLiteral("удаление строки 1"));
     table_->undo();
-    QCOMPARE(table_->rowCount(), 1);
+    QCOMPARE(table_->contents().rowCount(), 1);
 }
 
 void TestWorkTable::undoANewTableAndAnOpenedLot()
@@ -628,15 +642,15 @@ void TestWorkTable::undoANewTableAndAnOpenedLot()
 
     table_->startMaterial(Material::Whips);
     const QStringList whips = snapshot();
-    QVERIFY(table_->details().isEmpty()); // a new lot
+    QVERIFY(table_->contents().details().isEmpty()); // a new lot
     table_->undo();
     QCOMPARE(snapshot(), roundwood);
     QCOMPARE(replaced.count(), 1);
-    QVERIFY(!table_->whips());
-    QVERIFY(table_->tablePath().endsWith("vkrug.tab"));
-    QCOMPARE(table_->lengths().at(0), QStringLiteral("3.0")); // the material's lists again
-    pickText(CountCol, 2, QStringLiteral("     2"));          // and it works on in roundwood
-    QCOMPARE(texts(table_->totals()), ruleTotals());
+    QVERIFY(!table_->lists().whips());
+    QVERIFY(table_->lists().tablePath().endsWith("vkrug.tab"));
+    QCOMPARE(table_->lists().lengths().at(0), QStringLiteral("3.0")); // the material's lists again
+    pickText(CountCol, 2, QStringLiteral("     2")); // and it works on in roundwood
+    QCOMPARE(texts(table_->contents().totals()), ruleTotals());
     table_->undo();
     table_->redo();
     table_->undo();
@@ -647,14 +661,14 @@ void TestWorkTable::undoANewTableAndAnOpenedLot()
     lot.rows = Rows({{"Сосна", "20", "20", "     2", "", ""}}, {2});
     lot.details.value(DetailField::Place) = QStringLiteral("Нижний склад");
     table_->setLot(lot);
-    QCOMPARE(table_->details(), lot.details);
+    QCOMPARE(table_->contents().details(), lot.details);
     const QStringList opened = snapshot();
     table_->undo();
     QCOMPARE(snapshot(), roundwood);
     table_->redo();
     QCOMPARE(snapshot(), opened);
-    QVERIFY(table_->whips());
-    QCOMPARE(table_->categoryNumber(), 2);
+    QVERIFY(table_->lists().whips());
+    QCOMPARE(table_->cursor().categoryNumber(), 2);
     QVERIFY(whips != opened);
 }
 
@@ -674,17 +688,17 @@ void TestWorkTable::randomCommandsUndoneAndRedone()
             table_->redo();
             QCOMPARE(snapshot(), states[++at]);
         } else {
-            const quint64 before = table_->generation();
+            const quint64 before = table_->contents().generation();
             randomCommand(random);
-            if (table_->generation() != before) {
+            if (table_->contents().generation() != before) {
                 states.resize(++at);
                 states.append(snapshot());
             }
         }
         QVERIFY(logsFitTheRows());
     }
-    QVERIFY(!table_->logs().isEmpty());
-    QCOMPARE(texts(table_->totals()), ruleTotals());
+    QVERIFY(!table_->contents().logs().isEmpty());
+    QCOMPARE(texts(table_->contents().totals()), ruleTotals());
 }
 
 void TestWorkTable::roundwoodDiameterClass_data()
@@ -803,7 +817,7 @@ void TestWorkTable::speciesAndLengthTypedIntoTheTally()
     QVERIFY(outcome.taken);
     QCOMPARE(outcome.message, QStringLiteral("Длина 6.0"));
     QCOMPARE(outcome.length, 3);
-    QCOMPARE(table_->logs().size(), 1);
+    QCOMPARE(table_->contents().logs().size(), 1);
     outcome = table_->tally(1, 3, "лис/7 30.1");
     QCOMPARE(outcome.message, QStringLiteral("Лиственница 7.0 × 30 → 1 шт."));
     QCOMPARE((std::pair{outcome.species, outcome.length}), (std::pair{2, 4}));
@@ -813,8 +827,8 @@ void TestWorkTable::speciesAndLengthTypedIntoTheTally()
     table_->undo();
     outcome = table_->tally(2, 4, "с");
     QCOMPARE(outcome.message, QStringLiteral("Сосна"));
-    QCOMPARE(table_->logs().size(), 2);
-    QCOMPARE(table_->undoCount(), 2); // two logs: a choice is no step
+    QCOMPARE(table_->contents().logs().size(), 2);
+    QCOMPARE(table_->history().undoCount(), 2); // two logs: a choice is no step
 
     // Refused, and nothing changes.
     const QStringList before = snapshot();
@@ -860,11 +874,11 @@ void TestWorkTable::tallyCountsLogsIntoTheirRows()
     // Some hundreds of logs, each counted into the row of its species, length and class; the
     // rows and totals are those of the same lot entered row by row.
     table_->startMaterial(Material::Roundwood);
-    const QStringList lengths = table_->lengths().items;
+    const QStringList lengths = table_->lists().lengths().items;
     QMap<std::tuple<int, int, int>, int> expected; // species, length, class → count
     QList<std::tuple<int, int, int>> order;
     QRandomGenerator random(5);
-    const int undoBefore = table_->undoCount();
+    const int undoBefore = table_->history().undoCount();
     for (int log = 0; log < 400; ++log) {
         const int species = random.bounded(4);
         const int length = random.bounded(static_cast<int>(lengths.size()));
@@ -883,11 +897,11 @@ void TestWorkTable::tallyCountsLogsIntoTheirRows()
         if (!expected.contains(key))
             order.append(key);
         expected[key] += pieces;
-        QCOMPARE(table_->currentRow(), outcome.row);
+        QCOMPARE(table_->cursor().row(), outcome.row);
         QVERIFY2(outcome.message.endsWith(QStringLiteral(" → %1 шт.").arg(expected[key])),
                  qPrintable(outcome.message));
     }
-    QCOMPARE(table_->undoCount(), undoBefore + 400); // one step each
+    QCOMPARE(table_->history().undoCount(), undoBefore + 400); // one step each
 
     // The same lot entered as rows: the first log took the place of the start row.
     QList<QStringList> rows;
@@ -895,11 +909,11 @@ void TestWorkTable::tallyCountsLogsIntoTheirRows()
         const auto &[species, length, diameterClass] = key;
         ItemRow row = ItemRowOf({Species[species], lengths[length], QString::number(diameterClass),
                                  FormatInteger(expected[key], 6), QString(), QString()});
-        LookupRowVolume(table_->tablePath(), row, std::nullopt);
+        LookupRowVolume(table_->lists().tablePath(), row, std::nullopt);
         rows.append(ItemRowTexts(row));
     }
-    QCOMPARE(Texts(table_->rows()), rows);
-    QCOMPARE(texts(table_->totals()), texts(SumTotals(rows, Species)));
+    QCOMPARE(Texts(table_->contents().rows()), rows);
+    QCOMPARE(texts(table_->contents().totals()), texts(SumTotals(rows, Species)));
     QVERIFY(std::any_of(rows.cbegin(), rows.cend(),
                         [](const QStringList &row) { return row[CountCol].toInt() > 100; }));
 }
@@ -908,22 +922,22 @@ void TestWorkTable::tallyTakesLogsAwayAndRefuses()
 {
     table_->startMaterial(Material::Roundwood); // diameters 8 to 46 by 2
     QCOMPARE(table_->tally(0, 0, "8").message, QStringLiteral("Сосна 3.0 × 8 → 1 шт."));
-    QCOMPARE(table_->rowCount(), 1); // in place of the start row
+    QCOMPARE(table_->contents().rowCount(), 1); // in place of the start row
     QCOMPARE(table_->tally(0, 0, "24*3").message, QStringLiteral("Сосна 3.0 × 24 → 3 шт."));
     QCOMPARE(table_->tally(0, 0, "-24,9").message, QStringLiteral("Сосна 3.0 × 24 → 2 шт."));
-    QCOMPARE(table_->rowCount(), 2);
+    QCOMPARE(table_->contents().rowCount(), 2);
     // Never below zero: the row goes.
     const WorkTable::TallyOutcome gone = table_->tally(0, 0, "-24*5");
     QVERIFY(gone.taken);
     QCOMPARE(gone.message, QStringLiteral("Сосна 3.0 × 24 → 0 шт., строка убрана"));
-    QCOMPARE(table_->rowCount(), 1);
+    QCOMPARE(table_->contents().rowCount(), 1);
     table_->undo();
-    QCOMPARE(Texts(table_->rows())[1][CountCol], QStringLiteral("     2"));
+    QCOMPARE(Texts(table_->contents().rows())[1][CountCol], QStringLiteral("     2"));
 
     // Refused, and nothing changes: a diameter outside the table or no class of it, a text that
     // is no entry, a row to take from that is not there, the only row of the lot.
     const QStringList before = snapshot();
-    const int steps = table_->undoCount();
+    const int steps = table_->history().undoCount();
     const std::pair<const char *, const char *> refusals[] = {
         {"5", "Диаметра 5 см нет в таблице (8–46 см)"},
         {"13", "Диаметра 13 см нет в таблице (8–46 см)"},
@@ -939,11 +953,11 @@ void TestWorkTable::tallyTakesLogsAwayAndRefuses()
         QCOMPARE(outcome.message, QString::fromUtf8(message));
     }
     QCOMPARE(snapshot(), before);
-    QCOMPARE(table_->undoCount(), steps);
+    QCOMPARE(table_->history().undoCount(), steps);
     table_->selectCell(0, 2);
     table_->deleteRow();
     QVERIFY(!table_->tally(0, 0, "-8*5").taken); // the first row is the only one
-    QCOMPARE(table_->rowCount(), 1);
+    QCOMPARE(table_->contents().rowCount(), 1);
 }
 
 void TestWorkTable::tallyOfWhipsByCategory()
@@ -954,18 +968,18 @@ void TestWorkTable::tallyOfWhipsByCategory()
     QCOMPARE(table_->tallyLengths(0), (QStringList{"22", "20", "18"}));
     const WorkTable::TallyOutcome outcome = table_->tally(0, 1, "23");
     QCOMPARE(outcome.message, QStringLiteral("Сосна 23 × 24 → 1 шт."));
-    QCOMPARE(Texts(table_->rows()),
+    QCOMPARE(Texts(table_->contents().rows()),
              (QList<QStringList>{{"Сосна", "23", "24", "     1", "0.41", "      0.4100"}}));
-    QCOMPARE(Categories(table_->rows()), (QList<int>{2}));
+    QCOMPARE(Categories(table_->contents().rows()), (QList<int>{2}));
     QCOMPARE(table_->tally(0, 1, "24,5").message, QStringLiteral("Сосна 23 × 24 → 2 шт."));
     // The same diameter in another category is another row.
     QCOMPARE(table_->tally(0, 0, "24").message, QStringLiteral("Сосна 25 × 24 → 1 шт."));
-    QCOMPARE(Categories(table_->rows()), (QList<int>{2, 1}));
+    QCOMPARE(Categories(table_->contents().rows()), (QList<int>{2, 1}));
     // A species without categories is counted by its own lengths.
     QCOMPARE(table_->tallyLengths(10), (QStringList{"10", "12"}));
     QCOMPARE(table_->tally(10, 1, "13").message, QStringLiteral("Ясень 12 × 14 → 1 шт."));
-    QCOMPARE(Texts(table_->rows()).last().mid(4), (QStringList{"0.08", "      0.0800"}));
-    QCOMPARE(texts(table_->totals()), ruleTotals());
+    QCOMPARE(Texts(table_->contents().rows()).last().mid(4), (QStringList{"0.08", "      0.0800"}));
+    QCOMPARE(texts(table_->contents().totals()), ruleTotals());
 }
 
 void TestWorkTable::mergeEqualRows()
@@ -983,21 +997,23 @@ void TestWorkTable::mergeEqualRows()
     table_->insertRow();
     pickText(LengthCol, 5, QStringLiteral("4.0"));
     const QStringList before = snapshot();
-    const int steps = table_->undoCount();
+    const int steps = table_->history().undoCount();
 
     QCOMPARE(table_->mergeEqualRows(), 2);
-    QCOMPARE(table_->rowCount(), 3);
-    QCOMPARE(Texts(table_->rows())[0].mid(0, 4), (QStringList{"Сосна", "3.0", "8", "     8"}));
-    QCOMPARE(Texts(table_->rows())[1].mid(0, 4), (QStringList{"Сосна", "3.0", "24", "   100"}));
-    QCOMPARE(Texts(table_->rows())[2][LengthCol], QStringLiteral("4.0"));
-    QList<ItemRow> looked = table_->rows();
+    QCOMPARE(table_->contents().rowCount(), 3);
+    QCOMPARE(Texts(table_->contents().rows())[0].mid(0, 4),
+             (QStringList{"Сосна", "3.0", "8", "     8"}));
+    QCOMPARE(Texts(table_->contents().rows())[1].mid(0, 4),
+             (QStringList{"Сосна", "3.0", "24", "   100"}));
+    QCOMPARE(Texts(table_->contents().rows())[2][LengthCol], QStringLiteral("4.0"));
+    QList<ItemRow> looked = table_->contents().rows();
     for (ItemRow &row : looked)
-        LookupRowVolume(table_->tablePath(), row, std::nullopt);
-    QCOMPARE(Texts(table_->rows()), Texts(looked)); // volumes of the merged counts
-    QCOMPARE(texts(table_->totals()), ruleTotals());
-    QCOMPARE(table_->undoCount(), steps + 1);
+        LookupRowVolume(table_->lists().tablePath(), row, std::nullopt);
+    QCOMPARE(Texts(table_->contents().rows()), Texts(looked)); // volumes of the merged counts
+    QCOMPARE(texts(table_->contents().totals()), ruleTotals());
+    QCOMPARE(table_->history().undoCount(), steps + 1);
     QCOMPARE(table_->mergeEqualRows(), 0); // nothing more to merge, no step
-    QCOMPARE(table_->undoCount(), steps + 1);
+    QCOMPARE(table_->history().undoCount(), steps + 1);
     table_->undo();
     QCOMPARE(snapshot(), before);
 }
@@ -1068,63 +1084,66 @@ void TestWorkTable::firstLogTakesTheStartRowsPlace()
     // The row a table starts with is no log: the first log counted replaces it, one step back
     // brings it again.
     table_->startMaterial(Material::Roundwood);
-    QVERIFY(table_->holdsOnlyTheStartingRow());
+    QVERIFY(table_->contents().holdsOnlyTheStartingRow());
     const QStringList started = snapshot();
-    QCOMPARE(Texts(table_->rows())[0].mid(0, 4), (QStringList{"Сосна", "3.0", "8", "     1"}));
+    QCOMPARE(Texts(table_->contents().rows())[0].mid(0, 4),
+             (QStringList{"Сосна", "3.0", "8", "     1"}));
     QVERIFY(!table_->tally(0, 0, "-8").taken); // nothing to take away from it
     QCOMPARE(table_->tally(0, 0, "8*2").message, QStringLiteral("Сосна 3.0 × 8 → 2 шт."));
-    QCOMPARE(table_->rowCount(), 1);
-    QCOMPARE(texts(table_->totals()), ruleTotals());
+    QCOMPARE(table_->contents().rowCount(), 1);
+    QCOMPARE(texts(table_->contents().totals()), ruleTotals());
     table_->undo();
     QCOMPARE(snapshot(), started);
     table_->redo();
-    QCOMPARE(Texts(table_->rows())[0][CountCol], QStringLiteral("     2"));
+    QCOMPARE(Texts(table_->contents().rows())[0][CountCol], QStringLiteral("     2"));
     table_->undo();
     QCOMPARE(table_->tally(1, 1, "24").message, QStringLiteral("Ель 4.0 × 24 → 1 шт."));
-    QCOMPARE(table_->rowCount(), 1);
-    QCOMPARE(Texts(table_->rows())[0].mid(0, 4), (QStringList{"Ель", "4.0", "24", "     1"}));
-    QCOMPARE(Categories(table_->rows()), QList<int>{0});
-    QCOMPARE(texts(table_->totals()), ruleTotals());
+    QCOMPARE(table_->contents().rowCount(), 1);
+    QCOMPARE(Texts(table_->contents().rows())[0].mid(0, 4),
+             (QStringList{"Ель", "4.0", "24", "     1"}));
+    QCOMPARE(Categories(table_->contents().rows()), QList<int>{0});
+    QCOMPARE(texts(table_->contents().totals()), ruleTotals());
 
     // A species and a length picked in it, as the tally panel takes them from the current
     // row, keep it a starting row: the logs counted are the lot's only pieces, and undoing the
     // picks and the logs brings it back as it was started.
     table_->startMaterial(Material::Roundwood);
-    const int steps = table_->undoCount();
+    const int steps = table_->history().undoCount();
     pickText(SpeciesCol, 1, QStringLiteral("Ель"));
     pickText(LengthCol, 1, QStringLiteral("4.0"));
-    QVERIFY(table_->holdsOnlyTheStartingRow());
+    QVERIFY(table_->contents().holdsOnlyTheStartingRow());
     for (const char *entry : {"24.3", "30.1", "18.7"})
         QVERIFY(table_->tally(1, 1, entry).taken);
     qint64 pieces = 0;
-    for (const ItemRow &row : table_->rows())
+    for (const ItemRow &row : table_->contents().rows())
         pieces += row.count;
     QCOMPARE(pieces, 3);
-    QCOMPARE(table_->logs().size(), 3);
-    while (table_->undoCount() > steps)
+    QCOMPARE(table_->contents().logs().size(), 3);
+    while (table_->history().undoCount() > steps)
         table_->undo();
-    QCOMPARE(Texts(table_->rows())[0].mid(0, 4), (QStringList{"Сосна", "3.0", "8", "     1"}));
-    QVERIFY(table_->holdsOnlyTheStartingRow());
+    QCOMPARE(Texts(table_->contents().rows())[0].mid(0, 4),
+             (QStringList{"Сосна", "3.0", "8", "     1"}));
+    QVERIFY(table_->contents().holdsOnlyTheStartingRow());
     table_->redo();
-    QVERIFY(table_->holdsOnlyTheStartingRow());
+    QVERIFY(table_->contents().holdsOnlyTheStartingRow());
 
     // A start row given a diameter or a count is the lot's: the logs go below it.
     table_->startMaterial(Material::Roundwood);
     pickText(DiameterCol, 1, QStringLiteral("8")); // the same diameter again: still chosen
-    QVERIFY(!table_->holdsOnlyTheStartingRow());
+    QVERIFY(!table_->contents().holdsOnlyTheStartingRow());
     table_->undo();
-    QVERIFY(table_->holdsOnlyTheStartingRow());
+    QVERIFY(table_->contents().holdsOnlyTheStartingRow());
     pickText(CountCol, 1, QStringLiteral("     1")); // the same count again: still picked
-    QVERIFY(!table_->holdsOnlyTheStartingRow());
+    QVERIFY(!table_->contents().holdsOnlyTheStartingRow());
     table_->tally(0, 0, "24");
-    QCOMPARE(table_->rowCount(), 2);
+    QCOMPARE(table_->contents().rowCount(), 2);
     // So is a lot of one row opened from a file.
-    Lot lot = table_->lot();
+    Lot lot = table_->contents().lot();
     lot.rows.removeLast();
     table_->setLot(lot);
-    QVERIFY(!table_->holdsOnlyTheStartingRow());
+    QVERIFY(!table_->contents().holdsOnlyTheStartingRow());
     table_->tally(0, 0, "24");
-    QCOMPARE(table_->rowCount(), 2);
+    QCOMPARE(table_->contents().rowCount(), 2);
 }
 
 void TestWorkTable::marksSurviveTheHistorysLimit()
@@ -1135,28 +1154,28 @@ void TestWorkTable::marksSurviveTheHistorysLimit()
     table_->selectCell(CountCol, 1);
     for (int i = 0; i < 10010; ++i)
         table_->pick(i % 5);
-    const int full = table_->undoCount();
-    QCOMPARE(table_->cell(CountCol, 1), QStringLiteral("     5"));
+    const int full = table_->history().undoCount();
+    QCOMPARE(table_->contents().cell(CountCol, 1), QStringLiteral("     5"));
 
-    quint64 mark = table_->historyMark();
+    quint64 mark = table_->history().mark();
     for (int i = 10; i < 13; ++i)
         table_->pick(i);
-    QCOMPARE(table_->undoCount(), full);
+    QCOMPARE(table_->history().undoCount(), full);
     table_->undoTo(mark);
-    QCOMPARE(table_->cell(CountCol, 1), QStringLiteral("     5"));
-    QVERIFY(!table_->canRedo());
+    QCOMPARE(table_->contents().cell(CountCol, 1), QStringLiteral("     5"));
+    QVERIFY(!table_->history().canRedo());
 
-    mark = table_->historyMark();
+    mark = table_->history().mark();
     for (int i = 20; i < 24; ++i)
         table_->pick(i);
     table_->joinStepsSince(mark);
-    QCOMPARE(table_->undoCount(), full - 3);
+    QCOMPARE(table_->history().undoCount(), full - 3);
     table_->undo();
-    QCOMPARE(table_->cell(CountCol, 1), QStringLiteral("     5"));
+    QCOMPARE(table_->contents().cell(CountCol, 1), QStringLiteral("     5"));
     table_->redo();
-    QCOMPARE(table_->cell(CountCol, 1), QStringLiteral("    24"));
-    table_->undoTo(table_->historyMark()); // no steps since: nothing happens
-    QCOMPARE(table_->cell(CountCol, 1), QStringLiteral("    24"));
+    QCOMPARE(table_->contents().cell(CountCol, 1), QStringLiteral("    24"));
+    table_->undoTo(table_->history().mark()); // no steps since: nothing happens
+    QCOMPARE(table_->contents().cell(CountCol, 1), QStringLiteral("    24"));
 }
 
 void TestWorkTable::typingEndsOnAChoice_data()
@@ -1281,29 +1300,29 @@ void TestWorkTable::deleteCommandFollowsTheRows()
 {
     QSignalSpy told(table_.get(), &WorkTable::canDeleteRowChanged);
     table_->startMaterial(Material::Roundwood);
-    QVERIFY(!table_->canDeleteRow());
+    QVERIFY(!table_->contents().canDeleteRow());
     QCOMPARE(told.count(), 0);
     table_->insertRow();
-    QVERIFY(table_->canDeleteRow());
+    QVERIFY(table_->contents().canDeleteRow());
     QCOMPARE(told.takeFirst(), QVariantList{true});
     table_->insertRow();
     QCOMPARE(told.count(), 0); // told once
     // A new table leaves the command as it was, though the one row cannot be deleted.
     table_->startMaterial(Material::Roundwood);
-    QVERIFY(!table_->canDeleteRow());
+    QVERIFY(!table_->contents().canDeleteRow());
     QCOMPARE(told.count(), 0);
     table_->undo();
     QCOMPARE(told.count(), 0); // three rows again: still true
     table_->selectCell(SpeciesCol, 3);
     table_->deleteRow();
     table_->deleteRow();
-    QVERIFY(!table_->canDeleteRow());
+    QVERIFY(!table_->contents().canDeleteRow());
     QCOMPARE(told.takeFirst(), QVariantList{false});
 }
 
 void TestWorkTable::materialListsFollowTheSpecies()
 {
-    MaterialLists lists(table_->folder(), boxes_);
+    MaterialLists lists(table_->lists().folder(), boxes_);
     lists.loadSpecies();
     QCOMPARE(lists.counts().count(), 100);
     QCOMPARE(lists.counts().at(0), QStringLiteral("     1"));
@@ -1450,17 +1469,19 @@ void TestWorkTable::importedLogsAreOneStep()
                                  log("Сосна", "4.0", "24", 2410)},
                                 QStringLiteral("Импорт: 3 бревна")),
              2);
-    QCOMPARE(table_->rowCount(), 2);
-    QCOMPARE(Texts(table_->rows())[0].mid(0, 4), (QStringList{"Сосна", "4.0", "24", "     2"}));
-    QCOMPARE(Texts(table_->rows())[1].mid(0, 4), (QStringList{"Ель", "5.0", "10", "     1"}));
-    QVERIFY(!Texts(table_->rows())[0][RowVolumeCol].trimmed().isEmpty());
-    QCOMPARE(texts(table_->totals()), ruleTotals());
-    QCOMPARE(table_->logs().size(), 3);
-    QCOMPARE(table_->currentRow(), 1); // the last log's row
+    QCOMPARE(table_->contents().rowCount(), 2);
+    QCOMPARE(Texts(table_->contents().rows())[0].mid(0, 4),
+             (QStringList{"Сосна", "4.0", "24", "     2"}));
+    QCOMPARE(Texts(table_->contents().rows())[1].mid(0, 4),
+             (QStringList{"Ель", "5.0", "10", "     1"}));
+    QVERIFY(!Texts(table_->contents().rows())[0][RowVolumeCol].trimmed().isEmpty());
+    QCOMPARE(texts(table_->contents().totals()), ruleTotals());
+    QCOMPARE(table_->contents().logs().size(), 3);
+    QCOMPARE(table_->cursor().row(), 1); // the last log's row
     const QStringList imported = snapshot();
     QCOMPARE(table_->undo(), QStringLiteral("Импорт: 3 бревна"));
     QCOMPARE(snapshot(), started);
-    QVERIFY(table_->logs().isEmpty());
+    QVERIFY(table_->contents().logs().isEmpty());
     table_->redo();
     QCOMPARE(snapshot(), imported);
 
@@ -1482,7 +1503,7 @@ void TestWorkTable::equalRowsTakeAndGiveLogsAtTheFirst()
     table_->insertRow(); // a copy of row 1: Сосна 3.0 × 24, 1 шт.
     const auto counts = [&] {
         QList<int> counts;
-        for (const ItemRow &row : table_->rows())
+        for (const ItemRow &row : table_->contents().rows())
             counts.append(row.count);
         return counts;
     };
@@ -1493,7 +1514,7 @@ void TestWorkTable::equalRowsTakeAndGiveLogsAtTheFirst()
     table_->selectCell(SpeciesCol, 2);
     table_->importLogs({LogOf("Сосна", "3.0", "24", 2350, 2)}, QStringLiteral("Импорт"));
     QCOMPARE(counts(), (QList<int>{4, 1}));
-    QCOMPARE(table_->currentRow(), 1); // the row that took the logs
+    QCOMPARE(table_->cursor().row(), 1); // the row that took the logs
     QCOMPARE(table_->rowOfLog(2), 1);
 
     // The tallied and the imported logs go: the first row gives their three pieces.
@@ -1514,7 +1535,7 @@ void TestWorkTable::tallyKeepsEveryLog()
     qint64 now = 1797405302;
     table_->setClock([&] { return now++; });
     table_->startMaterial(Material::Roundwood);
-    const int steps = table_->undoCount();
+    const int steps = table_->history().undoCount();
     for (const char *entry : {"24.3", "23*4", "8", "25,95*2", "24.0"})
         QVERIFY(table_->tally(0, 0, QString::fromUtf8(entry)).taken);
     QCOMPARE(logTexts(), (QStringList{"Сосна 3.0 × 24 (0) 24.3*1 @1797405302",
@@ -1522,7 +1543,7 @@ void TestWorkTable::tallyKeepsEveryLog()
                                       "Сосна 3.0 × 8 (0) 8.0*1 @1797405304",
                                       "Сосна 3.0 × 26 (0) 25.95*2 @1797405305",
                                       "Сосна 3.0 × 24 (0) 24.0*1 @1797405306"}));
-    QCOMPARE(table_->lot().logs, table_->logs());
+    QCOMPARE(table_->contents().lot().logs, table_->contents().logs());
     // Taken away: the newest logs of the class first, a part of an entry of several.
     QVERIFY(table_->tally(0, 0, "-24").taken);
     QVERIFY(table_->tally(0, 0, "-23,5*2").taken);
@@ -1530,7 +1551,7 @@ void TestWorkTable::tallyKeepsEveryLog()
                                       "Сосна 3.0 × 24 (0) 23.0*2 @1797405303",
                                       "Сосна 3.0 × 8 (0) 8.0*1 @1797405304",
                                       "Сосна 3.0 × 26 (0) 25.95*2 @1797405305"}));
-    QCOMPARE(table_->undoCount(), steps + 7); // one step an entry, its log with it
+    QCOMPARE(table_->history().undoCount(), steps + 7); // one step an entry, its log with it
     table_->undo();
     table_->undo();
     QCOMPARE(logTexts().size(), 5);
@@ -1540,7 +1561,7 @@ void TestWorkTable::tallyKeepsEveryLog()
 
     // Whips: the log keeps its category; a new table starts without logs, undone it has them.
     table_->startMaterial(Material::Whips);
-    QVERIFY(table_->logs().isEmpty());
+    QVERIFY(table_->contents().logs().isEmpty());
     QVERIFY(table_->tally(0, 1, "23.4").taken);
     QCOMPARE(logTexts(), (QStringList{"Сосна 23 × 24 (2) 23.4*1 @1797405307"}));
     table_->undo();
@@ -1565,10 +1586,10 @@ void TestWorkTable::rowsChangedByHandKeepTheLogsThatFit()
     table_->pick(indexOf(CountCol, "     2"));
     QCOMPARE(logTexts(),
              (QStringList{"Сосна 3.0 × 24 (0) 24.1*1 @100", "Сосна 3.0 × 24 (0) 24.2*1 @101"}));
-    const int steps = table_->undoCount();
+    const int steps = table_->history().undoCount();
     pickText(DiameterCol, 1, "26"); // another class: the logs are not its
-    QVERIFY(table_->logs().isEmpty());
-    QCOMPARE(table_->undoCount(), steps + 1);
+    QVERIFY(table_->contents().logs().isEmpty());
+    QCOMPARE(table_->history().undoCount(), steps + 1);
     table_->undo();
     QCOMPARE(logTexts().size(), 2);
     // A row copied holds the key's logs as well as the first; deleting one of them keeps them.
@@ -1577,7 +1598,7 @@ void TestWorkTable::rowsChangedByHandKeepTheLogsThatFit()
     table_->deleteRow();
     QCOMPARE(logTexts().size(), 2);
     table_->deleteRow();
-    QVERIFY(!table_->canDeleteRow());
+    QVERIFY(!table_->contents().canDeleteRow());
     table_->tally(1, 0, "30"); // another row, so that the last of the key can go
     table_->selectCell(SpeciesCol, 1);
     table_->deleteRow();
@@ -1598,17 +1619,17 @@ void TestWorkTable::logsTakenOutOfTheLot()
     QCOMPARE(table_->rowOfLog(3), 3);
     QCOMPARE(table_->rowOfLog(4), 0);
     const QStringList before = snapshot();
-    const int steps = table_->undoCount();
+    const int steps = table_->history().undoCount();
 
     // Every log of row 1 and the only one of row 2: both rows go.
     const WorkTable::TallyOutcome outcome = table_->removeLogs({2, 0, 1});
     QVERIFY(outcome.taken);
     QCOMPARE(outcome.message, "Убрано записей: 3 (№ 1, 2, 3), 5 шт.");
     QCOMPARE(logTexts(), (QStringList{"Лиственница 3.0 × 8 (0) 8.0*1 @103"}));
-    QCOMPARE(table_->rowCount(), 1);
-    QCOMPARE(table_->rows()[0].species.text(), "Лиственница");
-    QCOMPARE(table_->undoCount(), steps + 1);
-    QCOMPARE(texts(table_->totals()), ruleTotals());
+    QCOMPARE(table_->contents().rowCount(), 1);
+    QCOMPARE(table_->contents().rows()[0].species.text(), "Лиственница");
+    QCOMPARE(table_->history().undoCount(), steps + 1);
+    QCOMPARE(texts(table_->contents().totals()), ruleTotals());
     QCOMPARE(table_->undo(), "убрано записей: 3 (№ 1, 2, 3), 5 шт.");
     QCOMPARE(snapshot(), before);
 
@@ -1616,9 +1637,9 @@ void TestWorkTable::logsTakenOutOfTheLot()
     table_->selectCell(CountCol, 1);
     table_->pick(indexOf(CountCol, "    10"));
     QCOMPARE(table_->removeLogs({0}).message, "Убрана запись № 1: Сосна 3.0, 24.1 → 24, 3 шт.");
-    QCOMPARE(table_->rows()[0].count, 7);
-    QCOMPARE(Texts(table_->rows())[0][RowVolumeCol],
-             FormatFixed(7 * table_->rows()[0].unitVolume.number().value(), 12, 4));
+    QCOMPARE(table_->contents().rows()[0].count, 7);
+    QCOMPARE(Texts(table_->contents().rows())[0][RowVolumeCol],
+             FormatFixed(7 * table_->contents().rows()[0].unitVolume.number().value(), 12, 4));
     table_->undo();
     QCOMPARE(table_->removeLogs({2}).message, "Убрана запись № 3: Сосна 3.0, 24.9 → 24");
     table_->undo();

@@ -209,7 +209,7 @@ int RunInstallCheck(const CommandLine &line)
             caption = MaterialName(material) + u':';
         QStringList row;
         for (int c = 0; c < ItemColumnCount; ++c)
-            row.append(table.cell(c, 1).trimmed());
+            row.append(table.contents().cell(c, 1).trimmed());
         print(stdout, caption + u' ' + row.join(QStringLiteral(" | ")));
         print(stdout, QStringLiteral("  ") + BasisLine(material, basis));
     }

@@ -19,7 +19,7 @@ LotDocument::LotDocument(WorkTable &table, MessageBoxes &boxes, QWidget *dialogP
       autosave_(std::make_unique<Autosave>(
           ClaimRecoveryFile(RecoveryFolder()),
           [this] {
-              return RecoveredLot{table_.lot(), path_, !modified(), pathStamp_};
+              return RecoveredLot{table_.contents().lot(), path_, !modified(), pathStamp_};
           },
           200, [this](const QString &failure) { recoveryWritten(failure); }))
 {
@@ -49,7 +49,7 @@ LotDocument::~LotDocument() = default;
 
 bool LotDocument::modified() const
 {
-    return restored_ || table_.generation() != savedGeneration_;
+    return restored_ || table_.contents().generation() != savedGeneration_;
 }
 
 QString LotDocument::title() const
@@ -57,13 +57,13 @@ QString LotDocument::title() const
     QString title = ProgramTitle();
     if (!path_.isEmpty())
         title += QStringLiteral(" — ") + QFileInfo(path_).fileName();
-    return table_.hasTable() && modified() ? title + u'*' : title;
+    return table_.contents().hasTable() && modified() ? title + u'*' : title;
 }
 
 void LotDocument::lotChanged()
 {
-    if (table_.hasTable() && table_.generation() != autosaved_) {
-        autosaved_ = table_.generation();
+    if (table_.contents().hasTable() && table_.contents().generation() != autosaved_) {
+        autosaved_ = table_.contents().generation();
         autosave_->changed();
     }
     emit titleChanged();
@@ -73,7 +73,7 @@ void LotDocument::newLotStarted()
 {
     path_.clear();
     pathStamp_ = {};
-    savedGeneration_ = table_.generation();
+    savedGeneration_ = table_.contents().generation();
     restored_ = false;
     emit titleChanged();
 }
@@ -82,10 +82,10 @@ void LotDocument::setPath(const QString &path)
 {
     path_ = path;
     pathStamp_ = {};
-    savedGeneration_ = table_.generation();
+    savedGeneration_ = table_.contents().generation();
     restored_ = false;
     // The recovery file keeps the lot's file and that it is saved.
-    if (table_.hasTable())
+    if (table_.contents().hasTable())
         autosave_->changed();
     emit titleChanged();
     if (!path_.isEmpty())
@@ -118,7 +118,7 @@ void LotDocument::saveAs()
 
 bool LotDocument::save(const QString &path)
 {
-    if (!table_.hasTable())
+    if (!table_.contents().hasTable())
         return false;
     // Another window or program may have saved the file since this lot was read from it or
     // saved into it: its work is not overwritten without asking.
@@ -129,7 +129,7 @@ bool LotDocument::save(const QString &path)
                         false) != Answer::Yes)
         return false;
     const bool written = RunAction(boxes_, [&] {
-        SaveLotFile(path, table_.lot());
+        SaveLotFile(path, table_.contents().lot());
         setPath(absolute);
         pathStamp_ = StampOf(absolute);
     });
@@ -140,7 +140,7 @@ bool LotDocument::save(const QString &path)
 
 bool LotDocument::maybeSave()
 {
-    if (!table_.hasTable() || !modified())
+    if (!table_.contents().hasTable() || !modified())
         return true;
     switch (boxes_.question(QStringLiteral("Сохранить изменения в партии?"), true)) {
     case Answer::Yes: {
@@ -284,7 +284,7 @@ void LotDocument::endNormally()
 
 void LotDocument::endBySystem()
 {
-    if (table_.hasTable() && modified())
+    if (table_.contents().hasTable() && modified())
         autosave_->flush();
     else
         autosave_->clear();

@@ -74,12 +74,12 @@ MeasuredLogs LotImport::readMeasurements(const QString &path, const ImportFileKi
 
 void LotImport::importFile(const QString &path)
 {
-    if (!table_.hasTable()) {
+    if (!table_.contents().hasTable()) {
         const std::optional<Material> material = askMaterial ? askMaterial() : std::nullopt;
         if (!material || !startMaterial)
             return;
         startMaterial(*material);
-        if (!table_.hasTable())
+        if (!table_.contents().hasTable())
             return;
     }
     const QString name = QFileInfo(path).fileName();

@@ -100,7 +100,7 @@ void MainWindow::createControls()
     column->setSpacing(0);
     tallyPanel = new TallyPanel(central);
     tallyPanel->hide();
-    journalDialog = new JournalDialog(table_->journalModel(), this);
+    journalDialog = new JournalDialog(table_->contents().journalModel(), this);
     distributionDialog = new DistributionDialog(this);
     auto *client = new QWidget(central);
     client->setObjectName(QStringLiteral("ClientArea"));
@@ -110,7 +110,8 @@ void MainWindow::createControls()
     setCentralWidget(central);
     layout()->setSizeConstraint(QLayout::SetFixedSize);
 
-    area_ = BuildClientArea(client, table_->itemModel(), table_->totalsModel());
+    area_ =
+        BuildClientArea(client, table_->contents().itemModel(), table_->contents().totalsModel());
 
     status_ = new WindowStatus(statusBar());
 
@@ -174,7 +175,7 @@ void MainWindow::connectHandlers()
     area_.pickList->onKeyPress = [this](QChar key) { pickListKeyPress(key); };
     area_.pickList->onMouseDown = [this] { returnFocusToGrid = true; };
     area_.pickList->onMouseUp = [this] { returnFocusToGrid = false; };
-    area_.pickList->onTypingStarted = [this] { typingMark_ = table_->historyMark(); };
+    area_.pickList->onTypingStarted = [this] { typingMark_ = table_->history().mark(); };
     area_.pickList->onTypingEnded = [this](const QString &typed, const QString &sinceLastPause,
                                            bool byEnter) {
         typingEnded(typed, sinceLastPause, byEnter);
@@ -184,7 +185,7 @@ void MainWindow::connectHandlers()
     // A lot that has held pieces for a while is likely to be reported: the export controller
     // makes the office ready meanwhile.
     connect(table_.get(), &WorkTable::totalsChanged, exporter_.get(),
-            [this] { exporter_->lotHoldsPieces(table_->totals().pieces > 0); });
+            [this] { exporter_->lotHoldsPieces(table_->contents().totals().pieces > 0); });
     connect(table_.get(), &WorkTable::currentCellMoved, this, &MainWindow::showCurrentCell);
     connect(table_.get(), &WorkTable::historyChanged, this, &MainWindow::showHistory);
     connect(table_.get(), &WorkTable::canDeleteRowChanged, this, &MainWindow::setDeleteEnabled);
@@ -217,7 +218,7 @@ void MainWindow::loadSpecies()
 {
     RunAction([this] {
         table_->loadSpecies();
-        area_.pickList->setItems(table_->species().items);
+        area_.pickList->setItems(table_->lists().species().items);
         returnFocusToGrid = false;
     });
 }
@@ -227,15 +228,15 @@ void MainWindow::showAbout()
     RunAction([this] {
         // The basis of the tables in use: of the material on screen, and of every material in
         // the tool tip.
-        const TableBasis basis = ReadTableBasis(table_->folder());
+        const TableBasis basis = ReadTableBasis(table_->lists().folder());
         QStringList lines;
         for (Material material : AllMaterials)
             lines.append(BasisLine(material, basis));
         const QString shown =
-            table_->material()
-                ? BasisLine(*table_->material(), basis)
+            table_->contents().material()
+                ? BasisLine(*table_->contents().material(), basis)
                 : QStringLiteral("Таблицы: %1%2")
-                      .arg(table_->folder().path(),
+                      .arg(table_->lists().folder().path(),
                            basis.found ? QString()
                                        : QStringLiteral("; основание таблиц не указано"));
         aboutDialog_->showBasis(shown, lines.join(u'\n'));
@@ -258,10 +259,11 @@ void MainWindow::chooseMaterial(Material material)
     // Unsaved changes are asked about first, as at the end; the new table can still be undone.
     if (!document_->maybeSave())
         return;
-    if (table_->rowCount() > 1 && !Messages().confirm(QStringLiteral("Удалить таблицу?")))
+    if (table_->contents().rowCount() > 1 &&
+        !Messages().confirm(QStringLiteral("Удалить таблицу?")))
         return;
     const bool started = RunAction([&] { table_->startMaterial(material); });
-    if (table_->hasTable())
+    if (table_->contents().hasTable())
         showTable();
     if (started)
         showMaterialName(material);
@@ -289,8 +291,8 @@ void MainWindow::showTable()
 
 void MainWindow::lotOpened(bool listsLoaded)
 {
-    if (listsLoaded && table_->material())
-        showMaterialName(*table_->material());
+    if (listsLoaded && table_->contents().material())
+        showMaterialName(*table_->contents().material());
     showTable();
 }
 
@@ -331,14 +333,14 @@ void MainWindow::showHistory()
         action->setEnabled(!label.isEmpty());
         action->setText(label.isEmpty() ? item : item + QStringLiteral(": ") + label);
     };
-    name(menu_.undo, QStringLiteral("&Отменить"), table_->undoLabel());
-    name(menu_.redo, QStringLiteral("&Повторить"), table_->redoLabel());
+    name(menu_.undo, QStringLiteral("&Отменить"), table_->history().undoLabel());
+    name(menu_.redo, QStringLiteral("&Повторить"), table_->history().redoLabel());
 }
 
 void MainWindow::lotReplacedByHistory()
 {
-    if (table_->material())
-        showMaterialName(*table_->material());
+    if (table_->contents().material())
+        showMaterialName(*table_->contents().material());
     // Another material may have other lengths.
     if (tallyPanel->isVisible())
         tally_->showTally(true);
@@ -346,11 +348,11 @@ void MainWindow::lotReplacedByHistory()
 
 void MainWindow::showTotals()
 {
-    const QString grandTotal = table_->grandTotalLine();
-    const QString pieces = LotPiecesLine(table_->totals());
+    const QString grandTotal = table_->contents().grandTotalLine();
+    const QString pieces = LotPiecesLine(table_->contents().totals());
     area_.grandTotalLabel->setText(grandTotal);
     area_.lotPiecesLabel->setText(pieces);
-    status_->showTotals(grandTotal, pieces, WithoutVolumeLine(table_->totals()));
+    status_->showTotals(grandTotal, pieces, WithoutVolumeLine(table_->contents().totals()));
 }
 
 void MainWindow::setDeleteEnabled(bool enabled)
@@ -375,7 +377,7 @@ void MainWindow::showCurrentCell(int col, int row)
 
 void MainWindow::showPickList(int col)
 {
-    if (const TextList *list = table_->listOf(col)) {
+    if (const TextList *list = table_->lists().listOf(col)) {
         area_.pickList->setItems(list->items);
         area_.pickList->show();
     } else {
@@ -414,9 +416,9 @@ void MainWindow::showStatus(const QString &message, int timeoutMs, bool spoken)
 void MainWindow::typingEnded(const QString &typed, const QString &sinceLastPause, bool byEnter)
 {
     // Each item passed over while typing has been written; what counts is what was typed.
-    const int col = table_->currentCol();
-    const TextList *list = table_->listOf(col);
-    if (!list || table_->currentRow() < 1)
+    const int col = table_->cursor().col();
+    const TextList *list = table_->lists().listOf(col);
+    if (!list || table_->cursor().row() < 1)
         return;
     const TypingChoice choice = ChoiceAtTypingEnd(list->items, typed, sinceLastPause,
                                                   area_.pickList->currentRow(), col == CountCol);
@@ -451,7 +453,7 @@ void MainWindow::gridKeyDown(int key)
 
 void MainWindow::insertRow()
 {
-    if (!table_->hasTable())
+    if (!table_->contents().hasTable())
         return;
     RunAction([this] { table_->insertRow(); });
 }
@@ -486,31 +488,32 @@ void MainWindow::mergeEqualRows()
 
 ReportSettings MainWindow::reportSettings(const QString &outputPath) const
 {
-    return LotReportSettings(table_->material(), table_->folder(), table_->details(),
-                             table_->logs(), table_->species().items, outputPath);
+    return LotReportSettings(table_->contents().material(), table_->lists().folder(),
+                             table_->contents().details(), table_->contents().logs(),
+                             table_->lists().species().items, outputPath);
 }
 
 void MainWindow::exportReport()
 {
-    exporter_->start(table_->rows(), reportSettings(QString()));
+    exporter_->start(table_->contents().rows(), reportSettings(QString()));
 }
 
 void MainWindow::saveReport()
 {
-    if (!table_->hasTable() || exporter_->running())
+    if (!table_->contents().hasTable() || exporter_->running())
         return;
     // The office starts while the forester chooses the file.
     exporter_->warmUpOffice();
     const QString path = askReportPath ? askReportPath() : QString();
     if (!path.isEmpty())
-        exporter_->start(table_->rows(), reportSettings(path));
+        exporter_->start(table_->contents().rows(), reportSettings(path));
 }
 
 void MainWindow::editLotDetails()
 {
-    if (!table_->hasTable())
+    if (!table_->contents().hasTable())
         return;
-    detailsDialog->setDetails(table_->details());
+    detailsDialog->setDetails(table_->contents().details());
     if (detailsDialog->exec() == QDialog::Accepted)
         RunAction([this] { table_->setDetails(detailsDialog->details()); });
 }

@@ -47,7 +47,7 @@ TallyControls::TallyControls(WorkTable &table, const Widgets &widgets, QWidget *
 void TallyControls::showTally(bool shown)
 {
     TallyPanel *panel = widgets_.panel;
-    if (!shown || !table_.hasTable()) {
+    if (!shown || !table_.contents().hasTable()) {
         panel->hide();
         if (widgets_.panelAction->isChecked())
             widgets_.panelAction->setChecked(false);
@@ -55,13 +55,14 @@ void TallyControls::showTally(bool shown)
             focusGrid();
         return;
     }
-    const int row = std::max(table_.currentRow(), 1);
-    const int species = table_.speciesIndexOf(table_.cell(SpeciesCol, row));
-    panel->setSpecies(table_.species().items, species);
+    const int row = std::max(table_.cursor().row(), 1);
+    const int species = table_.lists().speciesIndexOf(table_.contents().cell(SpeciesCol, row));
+    panel->setSpecies(table_.lists().species().items, species);
     RunAction([&] {
         const QStringList lengths = table_.tallyLengths(species);
         panel->setLengths(
-            lengths, std::max(0, static_cast<int>(lengths.indexOf(table_.cell(LengthCol, row)))));
+            lengths,
+            std::max(0, static_cast<int>(lengths.indexOf(table_.contents().cell(LengthCol, row)))));
     });
     panel->openForEntry();
 }
@@ -83,7 +84,7 @@ void TallyControls::enterTally(int species, int length, const QString &text)
     TallyPanel *panel = widgets_.panel;
     // A species or length typed into the input: the panel's lists follow.
     if (outcome.taken && outcome.species >= 0) {
-        panel->setSpecies(table_.species().items, outcome.species);
+        panel->setSpecies(table_.lists().species().items, outcome.species);
         RunAction([&] { panel->setLengths(table_.tallyLengths(outcome.species), outcome.length); });
     }
     panel->showOutcome(outcome.taken, outcome.message);
@@ -102,7 +103,8 @@ void TallyControls::showJournal()
 
 TallySheet TallyControls::lotTallySheet() const
 {
-    return TallySheetOf(ItemRowsGrid(table_.rows()), table_.logs(), table_.species().items);
+    return TallySheetOf(ItemRowsGrid(table_.contents().rows()), table_.contents().logs(),
+                        table_.lists().species().items);
 }
 
 void TallyControls::showDistribution()
@@ -136,5 +138,5 @@ void TallyControls::goToRowOfLog(qsizetype position)
         return;
     }
     if (showRow)
-        showRow(std::max(table_.currentCol(), 0), row);
+        showRow(std::max(table_.cursor().col(), 0), row);
 }

@@ -9,9 +9,9 @@ EntryCursor::EntryCursor(TableFolder folder, MessageBoxes &boxes, const LotConte
 
 QString EntryCursor::cell(int col) const
 {
-    if (row_ < 1 || row_ > lot_.rows().count())
+    if (row_ < 1 || row_ > lot_.lotRows().count())
         return QString();
-    return ItemRowText(lot_.rows().at(row_ - 1), col);
+    return ItemRowText(lot_.lotRows().at(row_ - 1), col);
 }
 
 std::optional<int> EntryCursor::lookupCategory() const
@@ -32,9 +32,9 @@ bool EntryCursor::loadWhipsSpecies(int n, const std::optional<QString> &diameter
 
 void EntryCursor::select(int col, int row)
 {
-    const ItemRow values = lot_.rows().value(row - 1);
+    const ItemRow values = lot_.lotRows().value(row - 1);
     const auto text = [&](int column) {
-        return row >= 1 && row <= lot_.rows().count() ? ItemRowText(values, column) : QString();
+        return row >= 1 && row <= lot_.lotRows().count() ? ItemRowText(values, column) : QString();
     };
     // A row whose species' tables are missing stays reachable with empty lists, so that it can
     // be changed or deleted.

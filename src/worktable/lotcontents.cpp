@@ -26,6 +26,13 @@ QAbstractItemModel *LotContents::totalsModel() const
     return totalsModel_;
 }
 
+QString LotContents::cell(int col, int row) const
+{
+    if (row < 1 || row > rowCount())
+        return QString();
+    return ItemRowText(rows_.at(row - 1), col);
+}
+
 Lot LotContents::lot() const
 {
     Lot lot;

@@ -37,16 +37,39 @@ class LotContents {
     LotContents(UndoRecorder &recorder, QObject *modelsParent);
 
     // ---- What the lot holds ----
-    bool exists() const { return exists_; }
+    /// A material has been chosen: there are rows.
+    bool hasTable() const { return exists_; }
+    /// The material of the lot, once one is chosen.
     std::optional<Material> material() const { return material_; }
-    const LotRows &rows() const { return rows_; }
+    /// The rows with their sums and key index.
+    const LotRows &lotRows() const { return rows_; }
+    /// Every row. The list is shared: keeping a copy costs nothing until the table changes.
+    const QList<ItemRow> &rows() const { return rows_.rows(); }
+    int rowCount() const { return rows_.count(); }
+    /// The text of a cell as the grid shows it (rows from 1); empty outside the rows.
+    QString cell(int col, int row) const;
+    /// The category chosen in the row (from 1; whips of a species with a category table), or
+    /// 0. Two categories of a diameter may share a length, so the row's length alone does not
+    /// tell.
+    int category(int row) const { return rows_.value(row - 1).category; }
+    /// A row may be deleted: there is a table and more than one row in it.
+    bool canDeleteRow() const { return exists_ && rowCount() > 1; }
     const TallyJournal &journal() const { return journal_; }
+    /// The logs the tally counted, oldest first. A row holds at least as many pieces as its
+    /// logs: the rest were counted by hand.
+    const QList<TallyLog> &logs() const { return journal_.logs(); }
+    /// The details of the lot that head its report; a new table starts without any.
     const LotDetails &details() const { return details_; }
     const LotTotals &totals() const { return totals_; }
+    QString grandTotalLine() const { return GrandTotalLine(totals_.grandTotal); }
     /// Counts every change of the rows and their categories; never gives a number twice.
     quint64 generation() const { return generation_; }
     /// The one row is the one the table was started with.
     bool startingRow() const { return startingRow_; }
+    /// The table holds only the row it was started with: no row added, no diameter or count
+    /// chosen, typed or counted into it since (a species or a length chosen keeps it so: the
+    /// tally takes them from the current row). The first log counted takes its place.
+    bool holdsOnlyTheStartingRow() const { return exists_ && rowCount() == 1 && startingRow_; }
     /// The lot as a lot file holds it (shares the rows and the logs).
     Lot lot() const;
     /// The whole lot, as a replacement records it.

@@ -67,8 +67,8 @@ void WorkTable::countLogs(const TallyLog &log, TallyOutcome &outcome)
             .arg(log.species.text(), log.length.text(), log.diameter.text().trimmed());
     // The row a new table starts with is no log: the first log counted takes its place.
     const bool replacesStartingRow = log.pieces > 0 && holdsOnlyTheStartingRow();
-    int row = replacesStartingRow ? 1 : contents_.rows().find(KeyOf(values)) + 1;
-    const int before = row > 0 && !replacesStartingRow ? contents_.rows().at(row - 1).count : 0;
+    int row = replacesStartingRow ? 1 : contents_.lotRows().find(KeyOf(values)) + 1;
+    const int before = row > 0 && !replacesStartingRow ? contents_.lotRows().at(row - 1).count : 0;
     const long long after = static_cast<long long>(before) + log.pieces;
     if (row == 0 && log.pieces < 0) {
         outcome.message = QStringLiteral("Строки %1 нет: убавлять нечего").arg(said);
@@ -231,5 +231,5 @@ int WorkTable::rowOfLog(qsizetype position) const
     const TallyJournal &journal = contents_.journal();
     if (position < 0 || position >= journal.count())
         return 0;
-    return contents_.rows().find(KeyOf(journal.at(position))) + 1;
+    return contents_.lotRows().find(KeyOf(journal.at(position))) + 1;
 }

@@ -15,6 +15,10 @@ class UndoHistory {
     bool canUndo() const { return !undo_.empty(); }
     bool canRedo() const { return !redo_.empty(); }
     int undoCount() const { return static_cast<int>(undo_.size()); }
+    /// What an undo would take back ("удаление строки 3"); empty when nothing.
+    QString undoLabel() const { return nextLabel(false); }
+    /// What a redo would make again; empty when nothing.
+    QString redoLabel() const { return nextLabel(true); }
     /// What the step an undo (or, `forward`, a redo) would take back or make again did; empty
     /// when there is none.
     QString nextLabel(bool forward) const

@@ -34,13 +34,6 @@ void WorkTable::loadSpecies()
     contents_.setSpecies(cursor_.lists().species().items);
 }
 
-QString WorkTable::cell(int col, int row) const
-{
-    if (row < 1 || row > rowCount())
-        return QString();
-    return ItemRowText(contents_.rows().at(row - 1), col);
-}
-
 // ---- Row changes ----
 
 bool WorkTable::beginCommand(QString label)
@@ -296,7 +289,7 @@ void WorkTable::insertRow()
     runCommand(QStringLiteral("новая строка"), [&] {
         contents_.setStartingRow(false);
         const int last = rowCount();
-        const QList<ItemRow> copy{contents_.rows().value(last - 1)};
+        const QList<ItemRow> copy{contents_.lotRows().value(last - 1)};
         contents_.insertRows(last, copy);
         refreshTotals();
     });

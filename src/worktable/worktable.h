@@ -42,75 +42,22 @@ class WorkTable : public QObject {
     WorkTable(TableFolder folder, MessageBoxes &boxes, QObject *parent = nullptr);
     ~WorkTable() override;
 
-    const TableFolder &folder() const { return cursor_.lists().folder(); }
-    /// The lists of the material: what it offers a log of each species, whatever row is current.
-    MaterialLists &lists() { return cursor_.lists(); }
-
     // ---- The lists ----
+    /// The lists of the material and of the current row (species, lengths, diameters, counts,
+    /// the volume table it is looked up in, the table folder); what the material offers a log
+    /// of each species, whatever row is current.
+    const MaterialLists &lists() const { return cursor_.lists(); }
+    MaterialLists &lists() { return cursor_.lists(); }
     /// Reads the species list and fills the counts 1 to 100; the counts stay empty when the
     /// species list cannot be read.
     void loadSpecies();
-    const TextList &species() const { return cursor_.lists().species(); }
-    const TextList &lengths() const { return cursor_.lists().lengths(); }
-    const TextList &diameters() const { return cursor_.lists().diameters(); }
-    const TextList &counts() const { return cursor_.lists().counts(); }
-    /// The list a cell of the column is filled from; nullptr for the volume columns.
-    const TextList *listOf(int col) const { return cursor_.lists().listOf(col); }
 
-    // ---- The rows ----
-    /// A material has been chosen: there are rows.
-    bool hasTable() const { return contents_.exists(); }
-    /// The material of the lot, once one is chosen.
-    std::optional<Material> material() const { return contents_.material(); }
-    int rowCount() const { return contents_.rows().count(); }
-    /// Every row. The list is shared: keeping a copy costs nothing until the table changes.
-    const QList<ItemRow> &rows() const { return contents_.rows().rows(); }
-    /// The text of a cell as the grid shows it; empty outside the rows.
-    QString cell(int col, int row) const;
-    /// The category chosen in the row (whips of a species with a category table), or 0. Two
-    /// categories of a diameter may share a length, so the row's length alone does not tell.
-    int category(int row) const { return contents_.rows().value(row - 1).category; }
-    /// A row may be deleted: there is a table and more than one row in it.
-    bool canDeleteRow() const { return hasTable() && rowCount() > 1; }
-    /// The logs the tally counted, oldest first. A row holds at least as many pieces as its
-    /// logs: the rest were counted by hand.
-    const QList<TallyLog> &logs() const { return contents_.journal().logs(); }
-    /// The lot as a lot file holds it (shares the rows and the logs).
-    Lot lot() const { return contents_.lot(); }
-    /// The details of the lot that head its report; a new table starts without any.
-    const LotDetails &details() const { return contents_.details(); }
-    /// Counts every change of the rows and their categories.
-    quint64 generation() const { return contents_.generation(); }
-    /// The table holds only the row it was started with: no row added, no diameter or count
-    /// chosen, typed or counted into it since (a species or a length chosen keeps it so: the
-    /// tally takes them from the current row). The first log counted takes its place.
-    bool holdsOnlyTheStartingRow() const
-    {
-        return hasTable() && rowCount() == 1 && contents_.startingRow();
-    }
-
-    // ---- The current cell and the look-up state ----
-    int currentRow() const { return cursor_.row(); }
-    int currentCol() const { return cursor_.col(); }
-    /// The volume table the current row is looked up in.
-    const QString &tablePath() const { return cursor_.lists().tablePath(); }
-    bool whips() const { return cursor_.lists().whips(); }
-    /// Whips: the species of the current row has a category table.
-    bool hasCategoryTable() const { return cursor_.lists().hasCategoryTable(); }
-    /// Whips: the 1-based category the current row is looked up by.
-    int categoryNumber() const { return cursor_.categoryNumber(); }
-    /// The 0-based position of the species in the list; a name not in it counts as the first.
-    int speciesIndexOf(const QString &name) const { return cursor_.lists().speciesIndexOf(name); }
-
-    // ---- The totals ----
-    const LotTotals &totals() const { return contents_.totals(); }
-    QString grandTotalLine() const { return GrandTotalLine(totals().grandTotal); }
-
-    // ---- Models for the views ----
-    QAbstractItemModel *itemModel() const { return contents_.itemModel(); }
-    QAbstractItemModel *totalsModel() const { return contents_.totalsModel(); }
-    /// The logs, newest first.
-    TallyLogsModel *journalModel() const { return contents_.journalModel(); }
+    // ---- The lot and where the entry stands ----
+    /// The lot on the table: its rows and cells, logs, details, material, totals, the count of
+    /// its changes and the models the views show it through.
+    const LotContents &contents() const { return contents_; }
+    /// The current cell and the category the current row is looked up by.
+    const EntryCursor &cursor() const { return cursor_; }
 
     // ---- Commands ----
     /// Starts a table of the material: one row filled from the first items of its lists, its
@@ -190,24 +137,15 @@ class WorkTable : public QObject {
 
     // ---- Undo ----
     /// Every command that changed the lot is a step of the history, a new table and an opened
-    /// lot included (the first table of the session is where the history begins).
-    bool canUndo() const { return recorder_.history().canUndo(); }
-    bool canRedo() const { return recorder_.history().canRedo(); }
-    /// What an undo would take back ("удаление строки 3"); empty when nothing.
-    QString undoLabel() const { return recorder_.history().nextLabel(false); }
-    /// What a redo would make again; empty when nothing.
-    QString redoLabel() const { return recorder_.history().nextLabel(true); }
+    /// lot included (the first table of the session is where the history begins): what can be
+    /// undone or redone, their labels, the marks.
+    const UndoHistory &history() const { return recorder_.history(); }
     /// Takes the last step back: the rows, their volumes and categories, the totals and the
     /// count of changes are as they were before it; the current cell goes to the row it changed.
     /// Returns what the step did, in words ("Сосна 4.0 × 30, 1 шт."); empty when there was none.
     QString undo();
     /// Makes the step taken back again; returns what it did.
     QString redo();
-    /// How many steps can be undone.
-    int undoCount() const { return recorder_.history().undoCount(); }
-    /// A mark to come back to: the steps done from now on are those after it, however many
-    /// old steps the history drops meanwhile.
-    quint64 historyMark() const { return recorder_.history().mark(); }
     /// Takes back every step done since the mark; nothing is left to redo of them.
     void undoTo(quint64 mark);
     /// Makes the steps done since the mark one step (the picks of one typing in the list).
@@ -233,6 +171,27 @@ class WorkTable : public QObject {
 
   private:
     class Replacement;
+
+    // What the commands read of the lot, the cursor and the lists.
+    bool hasTable() const { return contents_.hasTable(); }
+    std::optional<Material> material() const { return contents_.material(); }
+    int rowCount() const { return contents_.rowCount(); }
+    const QList<ItemRow> &rows() const { return contents_.rows(); }
+    QString cell(int col, int row) const { return contents_.cell(col, row); }
+    int category(int row) const { return contents_.category(row); }
+    bool canDeleteRow() const { return contents_.canDeleteRow(); }
+    Lot lot() const { return contents_.lot(); }
+    bool holdsOnlyTheStartingRow() const { return contents_.holdsOnlyTheStartingRow(); }
+    const TableFolder &folder() const { return cursor_.lists().folder(); }
+    const TextList &species() const { return cursor_.lists().species(); }
+    const TextList &lengths() const { return cursor_.lists().lengths(); }
+    const TextList *listOf(int col) const { return cursor_.lists().listOf(col); }
+    const QString &tablePath() const { return cursor_.lists().tablePath(); }
+    bool whips() const { return cursor_.lists().whips(); }
+    bool hasCategoryTable() const { return cursor_.lists().hasCategoryTable(); }
+    int speciesIndexOf(const QString &name) const { return cursor_.lists().speciesIndexOf(name); }
+    bool canUndo() const { return recorder_.history().canUndo(); }
+    bool canRedo() const { return recorder_.history().canRedo(); }
 
     template <class Body> decltype(auto) runCommand(QString label, Body &&body);
     // The frame of a command: begun, it records a step (false when another command runs it);
