@@ -178,7 +178,6 @@ class WorkTable : public QObject {
     int rowCount() const { return contents_.rowCount(); }
     const QList<ItemRow> &rows() const { return contents_.rows(); }
     QString cell(int col, int row) const { return contents_.cell(col, row); }
-    int category(int row) const { return contents_.category(row); }
     bool canDeleteRow() const { return contents_.canDeleteRow(); }
     Lot lot() const { return contents_.lot(); }
     bool holdsOnlyTheStartingRow() const { return contents_.holdsOnlyTheStartingRow(); }
@@ -190,8 +189,6 @@ class WorkTable : public QObject {
     bool whips() const { return cursor_.lists().whips(); }
     bool hasCategoryTable() const { return cursor_.lists().hasCategoryTable(); }
     int speciesIndexOf(const QString &name) const { return cursor_.lists().speciesIndexOf(name); }
-    bool canUndo() const { return recorder_.history().canUndo(); }
-    bool canRedo() const { return recorder_.history().canRedo(); }
 
     template <class Body> decltype(auto) runCommand(QString label, Body &&body);
     // The frame of a command: begun, it records a step (false when another command runs it);
